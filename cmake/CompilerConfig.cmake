@@ -1,0 +1,16 @@
+# One place for warnings and sanitizers; every target links qlix_compiler_config PRIVATE.
+add_library(qlix_compiler_config INTERFACE)
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(qlix_compiler_config INTERFACE -Wall -Wextra -Wpedantic)
+  if(QLIX_WERROR)
+    target_compile_options(qlix_compiler_config INTERFACE -Werror)
+  endif()
+  if(QLIX_SANITIZE)
+    target_compile_options(qlix_compiler_config INTERFACE
+      -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(qlix_compiler_config INTERFACE -fsanitize=address,undefined)
+  endif()
+elseif(MSVC)
+  target_compile_options(qlix_compiler_config INTERFACE /W4)
+endif()

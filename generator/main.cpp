@@ -1,0 +1,8 @@
+#include <string>
+#include <vector>
+
+#include "generator/run.h"
+
+int main(int argc, char** argv) {
+    return qlix::RunGenerator(std::vector<std::string>(argv, argv + argc));
+}

@@ -1,0 +1,153 @@
+#include "generator/run.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "generator/level_file.h"
+#include "generator/mapwriter/preview.h"
+#include "generator/seed.h"
+#include "generator/stage1/connection.h"
+#include "generator/stage1/pits.h"
+#include "generator/stage1/tidying.h"
+#include "generator/stage1/wall_lines.h"
+#include "generator/stage1/zones_and_doors.h"
+#include "generator/stage2/crates.h"
+#include "generator/stage2/items.h"
+#include "generator/stage2/level_end.h"
+#include "generator/stage2/loose_crates.h"
+#include "generator/stage2/monsters.h"
+#include "generator/stage2/opened_walls.h"
+#include "generator/stage2/zones_and_lights.h"
+#include "platform/console.h"
+#include "settings/dofile_reader.h"
+
+namespace qlix {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    if (arguments.size() > 1) line.seed_text = arguments[1];
+    if (arguments.size() > 2) line.output_name = arguments[2];
+    line.pause_at_end = arguments.size() > 3;
+    return line;
+}
+
+bool LayOutLevel(RunState& run) {
+    // First stage: rooms, the start, connections, tidying, zones, doors and pits.
+    DrawWallLines(run);
+    FillBorderAreas(run);
+    FillRandomAreas(run);
+    if (!FindStartCell(run)) return false;
+    ConnectAreas(run);
+    TidyCorridors(run);
+    FillUnreached(run);
+    MarkDoorSides(run);
+    TrimDeadEnds(run);
+    CountAllExits(run);
+    NumberZones(run);
+    NumberDoors(run);
+    PlacePitRooms(run);
+    SpreadPits(run);
+
+    // Second stage: crates, opened walls, lights and sky, the level end, monsters and items.
+    FillCrateRooms(run);
+    MarkCrateNooks(run);
+    MarkCrateRoomNodes(run);
+    OpenSharedWalls(run);
+    GrowLooseCrates(run);
+    RenumberZones(run);
+    LayLights(run);
+    MarkPassageNodes(run);
+    PlaceLevelEnd(run);
+    PlaceMonsters(run);
+    PlaceItems(run);
+    return true;
+}
+
+namespace {
+
+// A fresh run: every layer and table zeroed, the random source seeded.
+std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings& settings,
+                                   std::uint32_t seed) {
+    auto run = std::make_unique<RunState>();
+    run->wad = wad;
+    run->settings = settings;
+    run->seed = seed;
+    run->random.Seed(seed);
+    return run;
+}
+
+// Each line reaches the disk as soon as it is complete, so the front end can read the
+// map's name while the picture is still being written. A file that cannot be created
+// loses its content; the run goes on.
+void WritePreviewFile(const std::string& text) {
+    std::FILE* file = std::fopen(kPreviewFileName, "wb");
+    if (file == nullptr) return;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::fwrite(text.data() + start, 1, end - start, file);
+        std::fflush(file);
+        start = end;
+    }
+    std::fclose(file);
+}
+
+void WriteWholeFile(const std::string& name, const std::string& text) {
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+}  // namespace
+
+LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& settings,
+                              std::uint32_t seed, std::optional<std::string_view> output_name) {
+    LevelTexts texts;
+    std::unique_ptr<RunState> run = StartRun(wad, settings, seed);
+    if (!LayOutLevel(*run)) return texts;
+    texts.has_start = true;
+    run->output_name = ChooseOutputName(output_name, seed);
+    texts.console_preview = ConsolePreviewText(run->level);
+    texts.preview_file = PreviewFileText(run->level, run->output_name, seed);
+    SnapshotLayout(run->level);
+    texts.map_file.reserve(1 << 20);
+    WriteLevelText(*run, texts.map_file);
+    return texts;
+}
+
+int RunGenerator(const std::vector<std::string>& arguments) {
+    const CommandLine command_line = ParseCommandLine(arguments);
+
+    std::string wad;
+    DoFileSettings settings;
+    ReadDoFile(wad, settings);
+
+    std::optional<std::string_view> seed_text;
+    if (command_line.seed_text) seed_text = *command_line.seed_text;
+    const std::uint32_t seed = ChooseSeed(seed_text, ClockSeconds());
+    std::unique_ptr<RunState> run = StartRun(wad, settings, seed);
+
+    if (!LayOutLevel(*run)) {
+        WriteConsoleText(kFatalMessage);
+        return 1;
+    }
+
+    std::optional<std::string_view> name_argument;
+    if (command_line.output_name) name_argument = *command_line.output_name;
+    run->output_name = ChooseOutputName(name_argument, seed);
+    WriteConsolePreview(ConsolePreviewText(run->level));
+    WritePreviewFile(PreviewFileText(run->level, run->output_name, seed));
+    SnapshotLayout(run->level);
+
+    std::string map_text;
+    map_text.reserve(1 << 20);
+    WriteLevelText(*run, map_text);
+    WriteWholeFile(run->output_name, map_text);
+
+    if (command_line.pause_at_end) ConsolePause();
+    return 0;
+}
+
+}  // namespace qlix

@@ -1,0 +1,110 @@
+#include "settings/dofile_reader.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/console.h"
+
+namespace qlix {
+namespace {
+
+constexpr std::size_t kNumberLimit = 99;  // 100-byte buffer
+constexpr std::size_t kWadLimit = 299;    // 300-byte buffer
+
+// Line reads as fgets does them on a file opened in text mode: CR LF reads as one line feed
+// on every platform, a read after end of file leaves the buffer as it was.
+class DoFileLines {
+public:
+    explicit DoFileLines(const std::optional<std::string>& bytes) : opened_(bytes.has_value()) {
+        if (!bytes) return;
+        text_.reserve(bytes->size());
+        for (std::size_t i = 0; i < bytes->size(); ++i) {
+            const char ch = (*bytes)[i];
+            if (ch == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') continue;
+            text_ += ch;
+        }
+    }
+
+    // `limit` is the buffer size minus one: the most characters a read stores, line feed
+    // included; the line feed itself is not kept.
+    void ReadLine(std::string& buffer, std::size_t limit) {
+        if (!opened_) {
+            buffer.clear();
+            return;
+        }
+        if (at_end_) return;
+        std::string line;
+        std::size_t taken = 0;
+        while (taken < limit) {
+            if (position_ >= text_.size()) {
+                at_end_ = true;
+                break;
+            }
+            const char ch = text_[position_++];
+            ++taken;
+            if (ch == '\n') break;
+            line += ch;
+        }
+        if (taken == 0 && at_end_) {
+            buffer.clear();
+            return;
+        }
+        // The buffer is a C string: whatever follows a NUL byte is not seen.
+        buffer = line.substr(0, line.find('\0'));
+    }
+
+private:
+    bool opened_;
+    std::string text_;
+    std::size_t position_ = 0;
+    bool at_end_ = false;
+};
+
+}  // namespace
+
+std::int32_t ParseLeadingNumber(std::string_view text) {
+    // Unsigned arithmetic gives the 32-bit wrap without overflow. As in the original rule,
+    // a value of -1 counts as "no digits yet", even when the wrap produced it.
+    std::uint32_t value = static_cast<std::uint32_t>(-1);
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') break;
+        const std::uint32_t base = value == static_cast<std::uint32_t>(-1) ? 0u : value;
+        value = base * 10u + static_cast<std::uint32_t>(ch - '0');
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+DoFileContent ReadDoFileText(const std::optional<std::string>& bytes) {
+    DoFileContent content;
+    DoFileLines lines(bytes);
+    std::string number_buffer;
+    lines.ReadLine(number_buffer, kNumberLimit);  // header comment
+    lines.ReadLine(content.wad, kWadLimit);
+    for (const SettingKey& setting : kSettingKeys) {
+        lines.ReadLine(number_buffer, kNumberLimit);
+        content.settings.*setting.field = ParseLeadingNumber(number_buffer);
+    }
+    content.damaged = content.settings.weapon_tripmine == -1;
+    return content;
+}
+
+void ReadDoFile(std::string& wad, DoFileSettings& settings) {
+    // The reader never looks past its 30 lines, so a huge file is read only as far as needed.
+    constexpr std::size_t kMostBytesRead = 64 * 1024;
+    std::optional<std::string> bytes;
+    std::ifstream file(kDoFileName, std::ios::binary);
+    if (file) {
+        bytes.emplace(kMostBytesRead, '\0');
+        file.read(bytes->data(), static_cast<std::streamsize>(kMostBytesRead));
+        bytes->resize(static_cast<std::size_t>(file.gcount()));
+    }
+    DoFileContent content = ReadDoFileText(bytes);
+    wad = std::move(content.wad);
+    settings = content.settings;
+    if (content.damaged) {
+        WriteConsoleText(std::string(kDoFileWarning) + "\r\n");
+        ConsolePause();
+    }
+}
+
+}  // namespace qlix

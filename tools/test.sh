@@ -1,0 +1,8 @@
+#!/bin/sh
+# Sets up what is missing, builds everything with warnings as errors and runs all tests.
+set -eu
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake -S . -B build -DQLIX_WERROR=ON >/dev/null
+cmake --build build -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
