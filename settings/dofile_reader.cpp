@@ -8,8 +8,9 @@
 namespace qlix {
 namespace {
 
-constexpr std::size_t kNumberLimit = 99;  // 100-byte buffer
-constexpr std::size_t kWadLimit = 299;    // 300-byte buffer
+// Read limits as fgets takes them: a read stores at most limit - 1 characters.
+constexpr std::size_t kNumberLimit = 99;  // at most 98 characters
+constexpr std::size_t kWadLimit = 299;    // at most 298 characters
 
 // Line reads as fgets does them on a file opened in text mode: CR LF reads as one line feed
 // on every platform, a read after end of file leaves the buffer as it was.
@@ -25,8 +26,8 @@ public:
         }
     }
 
-    // `limit` is the buffer size minus one: the most characters a read stores, line feed
-    // included; the line feed itself is not kept.
+    // Takes at most limit - 1 characters, the line feed included; the line feed itself is
+    // not kept. A line of exactly limit - 1 characters leaves its line feed for the next read.
     void ReadLine(std::string& buffer, std::size_t limit) {
         if (!opened_) {
             buffer.clear();
@@ -35,7 +36,7 @@ public:
         if (at_end_) return;
         std::string line;
         std::size_t taken = 0;
-        while (taken < limit) {
+        while (taken + 1 < limit) {
             if (position_ >= text_.size()) {
                 at_end_ = true;
                 break;
