@@ -31,8 +31,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-bool LayOutLevel(RunState& run) {
-    // First stage: rooms, the start, connections, tidying, zones, doors and pits.
+bool LayOutFirstStage(RunState& run) {
     DrawWallLines(run);
     FillBorderAreas(run);
     FillRandomAreas(run);
@@ -47,8 +46,10 @@ bool LayOutLevel(RunState& run) {
     NumberDoors(run);
     PlacePitRooms(run);
     SpreadPits(run);
+    return true;
+}
 
-    // Second stage: crates, opened walls, lights and sky, the level end, monsters and items.
+void LayOutSecondStage(RunState& run) {
     FillCrateRooms(run);
     MarkCrateNooks(run);
     MarkCrateRoomNodes(run);
@@ -60,12 +61,14 @@ bool LayOutLevel(RunState& run) {
     PlaceLevelEnd(run);
     PlaceMonsters(run);
     PlaceItems(run);
+}
+
+bool LayOutLevel(RunState& run) {
+    if (!LayOutFirstStage(run)) return false;
+    LayOutSecondStage(run);
     return true;
 }
 
-namespace {
-
-// A fresh run: every layer and table zeroed, the random source seeded.
 std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings& settings,
                                    std::uint32_t seed) {
     auto run = std::make_unique<RunState>();
@@ -75,6 +78,8 @@ std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings&
     run->random.Seed(seed);
     return run;
 }
+
+namespace {
 
 // Each line reaches the disk as soon as it is complete, so the front end can read the
 // map's name while the picture is still being written. A file that cannot be created

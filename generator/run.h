@@ -1,6 +1,7 @@
 #pragma once
 // One generator run: the command line, the settings, both layout stages and the output files.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,15 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// A fresh run: every layer and table zeroed, the random source seeded.
+std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings& settings,
+                                   std::uint32_t seed);
+
+// Rooms, the start, connections, tidying, zones, doors and pits. Returns false when the
+// level has no start cell.
+bool LayOutFirstStage(RunState& run);
+// Crates, opened walls, loose crates, lights and sky, the level end, monsters and items.
+void LayOutSecondStage(RunState& run);
 // Both layout stages on a run whose settings are read and whose random source is seeded.
 // Returns false when the level has no start cell.
 bool LayOutLevel(RunState& run);
