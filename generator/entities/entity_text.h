@@ -1,0 +1,31 @@
+#pragma once
+// Small text pieces shared by the point entities of one cell.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "generator/mapwriter/map_writer.h"
+
+namespace qlix {
+
+// Centre of the cell in map units; the grid spans -2048..2048 on both axes.
+constexpr int CellCentreX(int col) { return col * 64 - 2016; }
+constexpr int CellCentreY(int row) { return row * 64 - 2016; }
+
+// Three numbers with single blanks between them, as "origin" and "angles" take them.
+inline std::string NumberTriple(std::int64_t a, std::int64_t b, std::int64_t c) {
+    std::string text;
+    AppendInteger(text, a);
+    text += ' ';
+    AppendInteger(text, b);
+    text += ' ';
+    AppendInteger(text, c);
+    return text;
+}
+
+inline void WriteOrigin(std::string& out, int x, int y, int z) {
+    WriteKeyValue(out, "origin", NumberTriple(x, y, z));
+}
+
+}  // namespace qlix
