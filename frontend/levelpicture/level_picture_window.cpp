@@ -1,0 +1,152 @@
+#include "frontend/levelpicture/level_picture_window.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qlix {
+
+namespace {
+
+QWidget* MakeLegend(QWidget* parent) {
+  auto* legend = new QWidget(parent);
+  legend->setObjectName(QStringLiteral("legend"));
+  auto* grid = new QGridLayout(legend);
+  grid->setContentsMargins(0, 0, 0, 0);
+  int row = 0;
+  for (const LegendEntry& entry : PreviewLegend()) {
+    QPixmap swatch(14, 14);
+    swatch.fill(entry.colour);
+    auto* swatch_label = new QLabel(legend);
+    swatch_label->setPixmap(swatch);
+    grid->addWidget(swatch_label, row, 0);
+    grid->addWidget(new QLabel(entry.label, legend), row, 1);
+    ++row;
+  }
+  grid->setRowStretch(row, 1);
+  return legend;
+}
+
+}  // namespace
+
+QString LevelPictureTitle(const PreviewPicture& picture) {
+  const QString name =
+      picture.map_name.isEmpty() ? QStringLiteral("(no map name)") : picture.map_name;
+  const QString seed = picture.seed.isEmpty() ? QStringLiteral("?") : picture.seed;
+  return QStringLiteral("Level Picture - %1, seed %2").arg(name, seed);
+}
+
+LevelPictureWindow::LevelPictureWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("levelPictureWindow"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setModal(false);
+
+  auto* menu_bar = new QMenuBar(this);
+  QMenu* file_menu = menu_bar->addMenu(QStringLiteral("&File"));
+  QAction* save_action = file_menu->addAction(QStringLiteral("Save as &PNG..."));
+  save_action->setObjectName(QStringLiteral("savePngAction"));
+  save_action->setShortcut(QKeySequence::Save);
+  connect(save_action, &QAction::triggered, this, &LevelPictureWindow::AskAndSavePicture);
+  QAction* reload_action = file_menu->addAction(QStringLiteral("&Reload"));
+  reload_action->setObjectName(QStringLiteral("reloadAction"));
+  reload_action->setShortcut(QKeySequence::Refresh);
+  connect(reload_action, &QAction::triggered, this, &LevelPictureWindow::Reload);
+  file_menu->addSeparator();
+  QAction* close_action = file_menu->addAction(QStringLiteral("&Close"));
+  connect(close_action, &QAction::triggered, this, &QDialog::close);
+
+  picture_label_ = new QLabel(this);
+  picture_label_->setObjectName(QStringLiteral("pictureLabel"));
+  picture_label_->setAlignment(Qt::AlignCenter);
+
+  problems_box_ = new QPlainTextEdit(this);
+  problems_box_->setObjectName(QStringLiteral("problemsBox"));
+  problems_box_->setReadOnly(true);
+  problems_box_->setMaximumHeight(90);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  QPushButton* save_button =
+      buttons->addButton(QStringLiteral("Save as PNG..."), QDialogButtonBox::ActionRole);
+  connect(save_button, &QPushButton::clicked, this, &LevelPictureWindow::AskAndSavePicture);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+
+  auto* picture_and_legend = new QHBoxLayout;
+  picture_and_legend->addWidget(picture_label_, 1);
+  picture_and_legend->addWidget(MakeLegend(this));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menu_bar);
+  layout->addLayout(picture_and_legend);
+  layout->addWidget(problems_box_);
+  layout->addWidget(buttons);
+}
+
+void LevelPictureWindow::LoadPreview(const QString& preview_path) {
+  preview_path_ = preview_path;
+  Reload();
+}
+
+void LevelPictureWindow::Reload() {
+  picture_ = DrawPreviewFile(preview_path_);
+  setWindowTitle(LevelPictureTitle(picture_));
+  picture_label_->setPixmap(QPixmap::fromImage(picture_.image));
+  problems_box_->setPlainText(picture_.problems.join(QLatin1Char('\n')));
+  problems_box_->setVisible(!picture_.problems.isEmpty());
+}
+
+bool LevelPictureWindow::SavePicture(const QString& png_path) const {
+  return picture_.image.save(png_path, "PNG");
+}
+
+void LevelPictureWindow::AskAndSavePicture() {
+  // Offered beside the preview, named after the map: quellix.map gives quellix.png.
+  const QString base = picture_.map_name.isEmpty() ? QStringLiteral("level")
+                                                   : QFileInfo(picture_.map_name).completeBaseName();
+  const QString folder = QFileInfo(preview_path_).absolutePath();
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Save as PNG"), QDir(folder).filePath(base + QStringLiteral(".png")),
+      QStringLiteral("PNG images (*.png)"));
+  if (path.isEmpty()) return;
+  if (!SavePicture(path)) {
+    QMessageBox::warning(this, QStringLiteral("Half-Life Quellix"),
+                         QStringLiteral("The picture could not be saved to %1.").arg(path));
+  }
+}
+
+LevelPictureWindow* ShowLevelPicture(QWidget* parent, const QString& preview_path) {
+  const QString wanted = QFileInfo(preview_path).absoluteFilePath();
+  LevelPictureWindow* window = nullptr;
+  if (parent != nullptr) {
+    const auto open_windows =
+        parent->findChildren<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    for (LevelPictureWindow* candidate : open_windows) {
+      if (QFileInfo(candidate->PreviewPath()).absoluteFilePath() == wanted) window = candidate;
+    }
+  }
+  if (window == nullptr) {
+    window = new LevelPictureWindow(parent);
+    // Under a parent a closed window only hides and is shown again next time; a window of
+    // its own is gone when closed.
+    if (parent == nullptr) window->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  window->LoadPreview(wanted);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+}  // namespace qlix

@@ -1,0 +1,47 @@
+#pragma once
+// The window that shows a level's picture, its legend and what the preview file lacks.
+
+#include <QDialog>
+#include <QString>
+
+#include "frontend/levelpicture/level_picture.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace qlix {
+
+class LevelPictureWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit LevelPictureWindow(QWidget* parent = nullptr);
+
+  // Reads the preview file again and shows it; the title names the map and the seed.
+  void LoadPreview(const QString& preview_path);
+  void Reload();
+
+  QString PreviewPath() const { return preview_path_; }
+  const PreviewPicture& Picture() const { return picture_; }
+
+  // Writes the picture as a PNG; false when the file could not be written.
+  bool SavePicture(const QString& png_path) const;
+
+ private:
+  void AskAndSavePicture();
+
+  QString preview_path_;
+  PreviewPicture picture_;
+  QLabel* picture_label_ = nullptr;
+  QPlainTextEdit* problems_box_ = nullptr;
+};
+
+// The window title for a picture: "Level Picture - <map name>, seed <N>".
+QString LevelPictureTitle(const PreviewPicture& picture);
+
+// Opens the one picture window of this preview file under `parent`, or reloads and raises it
+// when it is already open or was closed. Writes no file. Returns the window; without a parent
+// the window deletes itself when closed.
+LevelPictureWindow* ShowLevelPicture(QWidget* parent, const QString& preview_path);
+
+}  // namespace qlix
