@@ -164,7 +164,7 @@ PreviewPicture DrawPreview(const QByteArray& preview_bytes, int cell_pixels) {
                                    .arg(kPictureCells - 1 - picture_lines));
   }
   if (unknown_cells > 0) {
-    picture.problems << QStringLiteral("%1 cells hold no known code (the first: %2).")
+    picture.problems << QStringLiteral("Cells that hold no known code: %1 (the first: %2).")
                             .arg(unknown_cells)
                             .arg(first_unknown);
   }

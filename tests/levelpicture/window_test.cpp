@@ -1,0 +1,109 @@
+#include "frontend/levelpicture/level_picture_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "preview_fixtures.h"
+
+namespace qlix {
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class LevelPictureWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    preview_path_ = folder_.filePath("map_prev.txt");
+    WriteFile(preview_path_, test::SoundPreview());
+  }
+
+  QTemporaryDir folder_;
+  QString preview_path_;
+  QWidget main_window_;
+};
+
+TEST_F(LevelPictureWindowTest, ShowsThePictureWithNameAndSeedInTheTitle) {
+  LevelPictureWindow* window = ShowLevelPicture(&main_window_, preview_path_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Level Picture - quellix.map, seed 1234");
+
+  auto* label = window->findChild<QLabel*>("pictureLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+            DrawPreview(test::SoundPreview()).image);
+  EXPECT_FALSE(window->findChild<QPlainTextEdit*>("problemsBox")->isVisibleTo(window));
+
+  auto* legend = window->findChild<QWidget*>("legend");
+  ASSERT_NE(legend, nullptr);
+  for (const LegendEntry& entry : PreviewLegend()) {
+    bool found = false;
+    for (const QLabel* text : legend->findChildren<QLabel*>()) found |= text->text() == entry.label;
+    EXPECT_TRUE(found) << entry.label.toStdString();
+  }
+  EXPECT_NE(window->findChild<QAction*>("savePngAction"), nullptr);
+}
+
+TEST_F(LevelPictureWindowTest, OneWindowPerPreviewRefreshedOnEveryShow) {
+  LevelPictureWindow* first = ShowLevelPicture(&main_window_, preview_path_);
+  first->close();
+
+  QList<QByteArray> lines = {"next.map", "seed: 99"};
+  WriteFile(preview_path_, test::JoinLines(lines));
+  LevelPictureWindow* second = ShowLevelPicture(&main_window_, preview_path_);
+
+  EXPECT_EQ(second, first);
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_EQ(second->windowTitle(), "Level Picture - next.map, seed 99");
+  auto* problems = second->findChild<QPlainTextEdit*>("problemsBox");
+  EXPECT_TRUE(problems->isVisibleTo(second));
+  EXPECT_TRUE(problems->toPlainText().contains("The picture lines are missing."));
+
+  const QString other = folder_.filePath("other_prev.txt");
+  WriteFile(other, test::SoundPreview());
+  EXPECT_NE(ShowLevelPicture(&main_window_, other), first);
+  EXPECT_EQ(main_window_.findChildren<LevelPictureWindow*>().size(), 2);
+}
+
+TEST_F(LevelPictureWindowTest, SavesAPngAndWritesNothingElse) {
+  LevelPictureWindow* window = ShowLevelPicture(&main_window_, preview_path_);
+  const QString png = folder_.filePath("level.png");
+  ASSERT_TRUE(window->SavePicture(png));
+  EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), window->Picture().image);
+  EXPECT_FALSE(window->SavePicture(folder_.filePath("no/such/folder/level.png")));
+
+  const QStringList files = QDir(folder_.path()).entryList(QDir::Files);
+  EXPECT_EQ(files, QStringList({"level.png", "map_prev.txt"}));
+}
+
+TEST_F(LevelPictureWindowTest, AMissingPreviewShowsAnEmptyPictureAndSaysSo) {
+  LevelPictureWindow* window = ShowLevelPicture(&main_window_, folder_.filePath("gone.txt"));
+  EXPECT_EQ(window->windowTitle(), "Level Picture - (no map name), seed ?");
+  EXPECT_TRUE(window->findChild<QPlainTextEdit*>("problemsBox")->toPlainText().contains(
+      "cannot be read"));
+}
+
+}  // namespace
+}  // namespace qlix
+
+int main(int argc, char* argv[]) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (at build time) needs no display.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
