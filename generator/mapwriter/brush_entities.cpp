@@ -1,17 +1,148 @@
 #include "generator/mapwriter/brush_entities.h"
 
+#include "generator/grid/primitives.h"
+#include "generator/mapwriter/map_writer.h"
+#include "generator/mapwriter/rectangles.h"
+
 namespace qlix {
+namespace {
 
-// Not written yet: the phase leaves the level as it is.
-void WriteKillTriggers(RunState& /*run*/, std::string& /*out*/) {
+constexpr char kTriggerTexture[] = "AAATRIGGER";
+
+bool Walkable(Code code) { return code == OPEN || code == WALKWAY || code == DOOR; }
+
+bool NorthSouthDuct(Code code) { return code == CORRIDOR_V || code == JUNCTION; }
+bool EastWestDuct(Code code) { return code == CORRIDOR_H || code == JUNCTION; }
+
+void WriteRenderKeys(std::string& out) {
+    WriteKeyValue(out, "rendercolor", "0 0 0");
+    WriteKeyValue(out, "rendermode", "4");
+    WriteKeyValue(out, "renderamt", "255");
 }
 
-// Not written yet: the phase leaves the level as it is.
-void WriteEndTriggers(RunState& /*run*/, std::string& /*out*/) {
+// A breakable vent plate; its large faces are the pair given.
+void WriteGrille(std::string& out, const Box& box, Face large_a, Face large_b, int index) {
+    FaceSet faces{};
+    ResetFaces(faces);
+    for (Face face : {large_a, large_b}) {
+        faces[face].u_offset = GrilleOffset(index);
+        faces[face].scale_x = 0.75;
+    }
+    SetAllTextures(faces, "{DUCT_VNT");
+    BeginEntity(out);
+    WriteKeyValue(out, "classname", "func_breakable");
+    WriteRenderKeys(out);
+    WriteKeyValue(out, "health", "10");
+    WriteKeyValue(out, "material", "2");
+    WriteBrush(out, box, faces);
+    EndEntity(out);
 }
 
-// Not written yet: the phase leaves the level as it is.
-void WriteCellBrushEntities(RunState& /*run*/, std::string& /*out*/, int /*row*/, int /*col*/) {
+// A thin rail plate; its two small end faces are the pair given.
+void WriteRail(std::string& out, const Box& box, Face end_a, Face end_b) {
+    FaceSet faces{};
+    ResetFaces(faces);
+    SetAllTextures(faces, "{RAIL1");
+    SetTexture(faces[TOP], "GENERIC99C");
+    SetTexture(faces[end_a], "{BLUE");
+    SetTexture(faces[end_b], "{BLUE");
+    BeginEntity(out);
+    WriteKeyValue(out, "classname", "func_wall");
+    WriteRenderKeys(out);
+    WriteBrush(out, box, faces);
+    EndEntity(out);
+}
+
+}  // namespace
+
+std::int32_t GrilleOffset(int index) {
+    const int m = (index - 32) % 3;  // truncates toward zero, so it is negative below 32
+    return 53 - 22 * m;
+}
+
+void WriteKillTriggers(RunState& run, std::string& out) {
+    Level& level = run.level;
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            const Code code = level.reach.at(row, col);
+            if (code == PIT || code == WALKWAY) level.layout.at(row, col) = DEATH_ZONE;
+        }
+    }
+    ForEachRectangle(level.layout, DEATH_ZONE, [&](const CellRect& rect) {
+        BeginEntity(out);
+        WriteKeyValue(out, "classname", "trigger_hurt");
+        WriteKeyValue(out, "dmg", "999");
+        WriteKeyValue(out, "damagetype", "32");
+        WriteBoxBrush(out, RectangleBox(rect, -512, -480), kTriggerTexture);
+        EndEntity(out);
+    });
+}
+
+void WriteEndTriggers(RunState& run, std::string& out) {
+    Grid& features = run.level.features;
+    ForEachRectangle(features, LEVEL_END, [&](const CellRect& rect) {
+        // 24 units in from every side of the pad.
+        Box box = RectangleBox(rect, 32, 64);
+        box.x1 += 24;
+        box.x2 -= 24;
+        box.y1 += 24;
+        box.y2 -= 24;
+        BeginEntity(out);
+        WriteKeyValue(out, "classname", "trigger_once");
+        WriteKeyValue(out, "target", "end_man");
+        WriteBoxBrush(out, box, kTriggerTexture);
+        EndEntity(out);
+
+        box.z1 = 128;
+        box.z2 = 144;
+        BeginEntity(out);
+        WriteKeyValue(out, "classname", "trigger_endsection");
+        WriteKeyValue(out, "section", "_oem_end_logo");
+        WriteKeyValue(out, "spawnflags", "1");
+        WriteKeyValue(out, "targetname", "quit_to_menu");
+        WriteBoxBrush(out, box, kTriggerTexture);
+        EndEntity(out);
+    });
+    ReplaceCode(features, TAKEN, LEVEL_END);
+}
+
+void WriteCellBrushEntities(RunState& run, std::string& out, int row, int col) {
+    // Only inner cells have four neighbours to look at.
+    if (row < 1 || row > kGridSize - 2 || col < 1 || col > kGridSize - 2) return;
+    const Grid& reach = run.level.reach;
+    const Code cell = reach.at(row, col);
+    const std::int32_t x = col * 64 - 2048;  // west edge of the cell
+    const std::int32_t y = row * 64 - 2048;  // south edge of the cell
+
+    if (Walkable(cell)) {
+        if (NorthSouthDuct(reach.at(row - 1, col))) {
+            WriteGrille(out, Box{x + 8, x + 56, y - 1, y, 48, 96}, NORTH, SOUTH, col);
+        }
+        if (NorthSouthDuct(reach.at(row + 1, col))) {
+            WriteGrille(out, Box{x + 8, x + 56, y + 64, y + 65, 48, 96}, NORTH, SOUTH, col);
+        }
+        if (EastWestDuct(reach.at(row, col - 1))) {
+            WriteGrille(out, Box{x - 1, x, y + 8, y + 56, 48, 96}, WEST, EAST, row);
+        }
+        if (EastWestDuct(reach.at(row, col + 1))) {
+            WriteGrille(out, Box{x + 64, x + 65, y + 8, y + 56, 48, 96}, WEST, EAST, row);
+        }
+    }
+
+    if (cell == WALKWAY) {
+        if (reach.at(row - 1, col) == PIT) {
+            WriteRail(out, Box{x, x + 64, y, y + 1, 0, 32}, WEST, EAST);
+        }
+        if (reach.at(row + 1, col) == PIT) {
+            WriteRail(out, Box{x, x + 64, y + 63, y + 64, 0, 32}, WEST, EAST);
+        }
+        if (reach.at(row, col - 1) == PIT) {
+            WriteRail(out, Box{x, x + 1, y, y + 64, 0, 32}, NORTH, SOUTH);
+        }
+        if (reach.at(row, col + 1) == PIT) {
+            WriteRail(out, Box{x + 63, x + 64, y, y + 64, 0, 32}, NORTH, SOUTH);
+        }
+    }
 }
 
 }  // namespace qlix

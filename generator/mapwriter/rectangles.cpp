@@ -1,0 +1,74 @@
+#include "generator/mapwriter/rectangles.h"
+
+namespace qlix {
+namespace {
+
+constexpr std::int32_t kCellSize = 64;
+constexpr std::int32_t kGridOrigin = -2048;
+
+bool ColumnHolds(const Grid& layer, Code code, int col, int row0, int row1) {
+    for (int row = row0; row <= row1; ++row) {
+        if (layer.at(row, col) != code) return false;
+    }
+    return true;
+}
+
+bool RowHolds(const Grid& layer, Code code, int row, int col0, int col1) {
+    for (int col = col0; col <= col1; ++col) {
+        if (layer.at(row, col) != code) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ExtractRectangle(Grid& layer, Code code, int& row0, int& col0, int& row1, int& col1) {
+    int seed = 0;
+    while (seed < kGridSize * kGridSize && layer.cells[static_cast<std::size_t>(seed)] != code) {
+        ++seed;
+    }
+    if (seed == kGridSize * kGridSize) return true;
+
+    const int first_row = seed / kGridSize;
+    const int first_col = seed % kGridSize;
+    int last_row = first_row;
+    int last_col = first_col;
+    // A direction that failed once stays closed, even if growth the other way would now fit.
+    bool east_stopped = false;
+    bool north_stopped = false;
+    while (!east_stopped || !north_stopped) {
+        if (!east_stopped) {
+            if (last_col + 1 >= kGridSize ||
+                !ColumnHolds(layer, code, last_col + 1, first_row, last_row)) {
+                east_stopped = true;
+            } else {
+                ++last_col;
+            }
+        }
+        if (!north_stopped) {
+            if (last_row + 1 >= kGridSize ||
+                !RowHolds(layer, code, last_row + 1, first_col, last_col)) {
+                north_stopped = true;
+            } else {
+                ++last_row;
+            }
+        }
+    }
+
+    for (int row = first_row; row <= last_row; ++row) {
+        for (int col = first_col; col <= last_col; ++col) layer.at(row, col) = TAKEN;
+    }
+    row0 = first_row;
+    col0 = first_col;
+    row1 = last_row;
+    col1 = last_col;
+    return false;
+}
+
+Box RectangleBox(const CellRect& rect, std::int32_t z1, std::int32_t z2) {
+    return Box{rect.col0 * kCellSize + kGridOrigin, (rect.col1 + 1) * kCellSize + kGridOrigin,
+               rect.row0 * kCellSize + kGridOrigin, (rect.row1 + 1) * kCellSize + kGridOrigin,
+               z1, z2};
+}
+
+}  // namespace qlix
