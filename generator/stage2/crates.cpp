@@ -1,17 +1,168 @@
 #include "generator/stage2/crates.h"
 
+#include "generator/grid/primitives.h"
+
 namespace qlix {
+namespace {
 
-// Not written yet: the phase leaves the level as it is.
-void FillCrateRooms(RunState& /*run*/) {
+constexpr int kCrateRoomIterations = 20;
+constexpr int kCrateTries = 500;
+
+// Cells that hold a tall, low or small crate.
+int CountCrateNeighbours(const Grid& features, int row, int col) {
+    return CountNeighbours(features, row, col, CRATE_TALL) +
+           CountNeighbours(features, row, col, CRATE_LOW) +
+           CountNeighbours(features, row, col, CRATE_SMALL);
 }
 
-// Not written yet: the phase leaves the level as it is.
-void MarkCrateNooks(RunState& /*run*/) {
+// Outside the grid counts as code 0; the run never has an OPEN cell on the border, so this
+// only matters for hand-made layers.
+Code CodeOrZero(const Grid& layer, int row, int col) {
+    return InGrid(row, col) ? layer.at(row, col) : Code{0};
 }
 
-// Not written yet: the phase leaves the level as it is.
-void MarkCrateRoomNodes(RunState& /*run*/) {
+bool PairDiffers(const Grid& layout, const Grid& features, int row_a, int col_a, int row_b,
+                 int col_b) {
+    return CodeOrZero(features, row_a, col_a) != CodeOrZero(features, row_b, col_b) ||
+           CodeOrZero(layout, row_a, col_a) != CodeOrZero(layout, row_b, col_b);
+}
+
+}  // namespace
+
+ZoneRecord ZoneRecordAt(const Grid& zone_id, const ZoneTable& zones, int row, int col) {
+    if (!InGrid(row, col)) return ZoneRecord{};
+    const int zone = AsSigned(zone_id.at(row, col));
+    if (zone < 0 || zone >= kTableSize) return ZoneRecord{};
+    return zones[static_cast<std::size_t>(zone)];
+}
+
+bool InCrateRoom(const Grid& zone_id, const ZoneTable& zones, int row, int col) {
+    return ZoneRecordAt(zone_id, zones, row, col).crate_room == CRATE_ROOM_MARK;
+}
+
+std::vector<int> CrateWindowCells(const Grid& zone_id, Code zone, int first_row, int first_col) {
+    std::vector<int> cells;
+    for (int r = first_row; r <= kGridSize - 2; ++r) {
+        // Every row starts again at the first cell's column, so zone cells west of it in
+        // later rows are never counted.
+        for (int c = first_col; c <= kGridSize - 2; ++c) {
+            if (zone_id.at(r, c) == zone) cells.push_back(r * kGridSize + c);
+        }
+    }
+    return cells;
+}
+
+bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int crate_row,
+                     int crate_col) {
+    layout.at(crate_row, crate_col) = TRIAL_CRATE;
+    if (CountExitCells(layout, row, col) != AsSigned(exit_count.at(crate_row, crate_col))) {
+        layout.at(crate_row, crate_col) = OPEN;
+        return false;
+    }
+    return true;
+}
+
+void FillCrateRoomAt(Level& level, Random& random, int row, int col) {
+    // Rooms of the start zone are tried from the start cell, which therefore never gets a
+    // crate: one there leaves it touching no exit.
+    if (ZoneRecordAt(level.zone_id, level.zones, row, col).start_zone == 1) {
+        row = level.start_row;
+        col = level.start_col;
+    }
+    if (!InGrid(row, col)) return;
+    if (AsSigned(level.exit_count.at(row, col)) <= 0 || level.layout.at(row, col) != OPEN) return;
+    const int zone = AsSigned(level.zone_id.at(row, col));
+    // A floor cell left without a zone number (a level with more rooms than the table holds)
+    // is no room to fill: its "zone" 0 would be every wall of the level.
+    if (zone < 1 || zone >= kTableSize) return;
+    const Code zone_code = level.zone_id.at(row, col);
+
+    int first_row = -1;
+    int first_col = -1;
+    for (int r = 1; r <= kGridSize - 2 && first_row < 0; ++r) {
+        for (int c = 1; c <= kGridSize - 2; ++c) {
+            if (level.zone_id.at(r, c) == zone_code) {
+                first_row = r;
+                first_col = c;
+                break;
+            }
+        }
+    }
+    if (first_row < 0) return;  // only a cell on the border could be alone in its zone
+    level.zones[static_cast<std::size_t>(zone)].crate_room = CRATE_ROOM_MARK;
+
+    // zone_id does not change during the tries, so the zone size and the window are fixed.
+    const int zone_cells = CountCode(level.zone_id, zone_code);
+    const std::vector<int> window = CrateWindowCells(level.zone_id, zone_code, first_row, first_col);
+    for (int attempt = 0; attempt < kCrateTries; ++attempt) {
+        const int k = random.Draw(zone_cells);
+        if (k >= static_cast<int>(window.size())) continue;  // beyond the window: no cell
+        const int cell = window[static_cast<std::size_t>(k)];
+        PlaceTrialCrate(level.layout, level.exit_count, row, col, cell / kGridSize,
+                        cell % kGridSize);
+    }
+}
+
+void ConvertTrialCrates(Grid& layout, Grid& features, Random& random) {
+    for (int r = 0; r < kGridSize; ++r) {
+        for (int c = 0; c < kGridSize; ++c) {
+            if (layout.at(r, c) != TRIAL_CRATE) continue;
+            features.at(r, c) = random.Draw(2) == 1 ? CRATE_LOW : CRATE_TALL;
+        }
+    }
+    ReplaceCode(layout, TRIAL_CRATE, OPEN);
+}
+
+void FillCrateRooms(RunState& run) {
+    for (int iteration = 0; iteration < kCrateRoomIterations; ++iteration) {
+        const int col = run.random.Draw(62) + 1;
+        const int row = run.random.Draw(62) + 1;
+        FillCrateRoomAt(run.level, run.random, row, col);
+    }
+    ConvertTrialCrates(run.level.layout, run.level.features, run.random);
+}
+
+void MarkCrateNooks(const Grid& layout, Grid& features) {
+    for (int r = 0; r < kGridSize; ++r) {
+        for (int c = 0; c < kGridSize; ++c) {
+            if (layout.at(r, c) != OPEN || features.at(r, c) != 0) continue;
+            // Small crates written in this pass are not counted here.
+            const int crates = CountNeighbours(features, r, c, CRATE_TALL) +
+                               CountNeighbours(features, r, c, CRATE_LOW);
+            if (crates > 0 && crates + CountNeighbours(layout, r, c, WALL) >= 3) {
+                features.at(r, c) = CRATE_SMALL;
+            }
+        }
+    }
+}
+
+void MarkCrateNooks(RunState& run) {
+    MarkCrateNooks(run.level.layout, run.level.features);
+}
+
+void MarkCrateRoomNodes(const Grid& layout, const Grid& features, const Grid& zone_id,
+                        const ZoneTable& zones, Grid& nodes) {
+    for (int r = 0; r < kGridSize; ++r) {
+        for (int c = 0; c < kGridSize; ++c) {
+            if (layout.at(r, c) != OPEN || !InCrateRoom(zone_id, zones, r, c)) continue;
+            const int blockers =
+                CountCrateNeighbours(features, r, c) + CountNeighbours(layout, r, c, WALL);
+            if (blockers == 1) {
+                nodes.at(r, c) = NODE;
+            } else if (blockers == 2) {
+                // Two blockers on opposite sides make that pair equal: only corners qualify.
+                if (PairDiffers(layout, features, r + 1, c, r - 1, c) &&
+                    PairDiffers(layout, features, r, c - 1, r, c + 1)) {
+                    nodes.at(r, c) = NODE;
+                }
+            }
+        }
+    }
+}
+
+void MarkCrateRoomNodes(RunState& run) {
+    MarkCrateRoomNodes(run.level.layout, run.level.features, run.level.zone_id, run.level.zones,
+                       run.level.nodes);
 }
 
 }  // namespace qlix

@@ -1,9 +1,44 @@
 #pragma once
 // Static crates in crate rooms, crate nooks and their nodes.
 
+#include <vector>
+
+#include "generator/grid/grid.h"
+#include "generator/grid/random.h"
 #include "generator/run_state.h"
 
 namespace qlix {
+
+using ZoneTable = std::array<ZoneRecord, kTableSize>;
+
+constexpr char CRATE_ROOM_MARK = 'B';  // `crate_room` of a zone filled with static crates
+
+// The record of the zone of (row, col). A cell outside the grid or with a zone number that
+// has no record (negative, or above 99) gets an empty record.
+ZoneRecord ZoneRecordAt(const Grid& zone_id, const ZoneTable& zones, int row, int col);
+bool InCrateRoom(const Grid& zone_id, const ZoneTable& zones, int row, int col);
+
+// Cells of `zone` inside the crate-try window, in the order the tries count them: rows
+// first_row..62, and in each of them columns first_col..62. Indices are row * 64 + col.
+std::vector<int> CrateWindowCells(const Grid& zone_id, Code zone, int first_row, int first_col);
+
+// Puts a trial crate on (crate_row, crate_col) and takes it back when the open area around
+// (row, col) then touches a different number of exit cells than the crate cell's exit count.
+// Returns whether the crate stays.
+bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int crate_row,
+                     int crate_col);
+
+// One crate-room iteration for the drawn cell (row, col): start-zone swap, checks, the
+// crate-room mark and the five hundred tries with their draws.
+void FillCrateRoomAt(Level& level, Random& random, int row, int col);
+
+// Every trial crate of `layout` becomes a tall or low crate in `features` (one draw each, row
+// by row) and its `layout` cell OPEN again.
+void ConvertTrialCrates(Grid& layout, Grid& features, Random& random);
+
+void MarkCrateNooks(const Grid& layout, Grid& features);
+void MarkCrateRoomNodes(const Grid& layout, const Grid& features, const Grid& zone_id,
+                        const ZoneTable& zones, Grid& nodes);
 
 void FillCrateRooms(RunState& run);
 void MarkCrateNooks(RunState& run);
