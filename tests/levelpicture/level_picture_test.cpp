@@ -10,6 +10,7 @@
 #include <string>
 
 #include "preview_fixtures.h"
+#include "test_paths.h"
 
 namespace qlix {
 namespace {
@@ -86,6 +87,18 @@ TEST(PreviewPictureText, NameAndSeedComeFromTheFirstTwoLines) {
   EXPECT_EQ(picture.image.size(), QSize(512, 512));
   EXPECT_EQ(CountCellsOf(picture.image, PreviewCell::Missing), 0);
   EXPECT_EQ(CountCellsOf(picture.image, PreviewCell::Wall), 4 * 63);
+}
+
+TEST(PreviewPictureText, AGeneratedPreviewHoldsOnlyKnownCodes) {
+  const PreviewPicture picture =
+      DrawPreviewFile(QLIX_SOURCE_DIR "/tests/levelpicture/data/map_prev_seed1234.txt");
+  EXPECT_EQ(picture.map_name, "quellix.map");
+  EXPECT_EQ(picture.seed, "1234");
+  EXPECT_TRUE(picture.problems.isEmpty()) << picture.problems.join('\n').toStdString();
+  EXPECT_EQ(CountCellsOf(picture.image, PreviewCell::Start), 1);
+  EXPECT_EQ(CountCellsOf(picture.image, PreviewCell::LevelEnd), 1);
+  EXPECT_GT(CountCellsOf(picture.image, PreviewCell::Sky), 0);
+  EXPECT_GT(CountCellsOf(picture.image, PreviewCell::Walkway), 0);
 }
 
 TEST(PreviewPictureText, LineFeedOnlyAndNoFinalLineEndDrawTheSame) {
