@@ -36,7 +36,8 @@ QWidget* MakeLegend(QWidget* parent) {
     grid->addWidget(new QLabel(entry.label, legend), row, 1);
     ++row;
   }
-  grid->setRowStretch(row, 1);
+  grid->addWidget(new QLabel(QStringLiteral("North is at the top."), legend), row + 1, 0, 1, 2);
+  grid->setRowStretch(row + 2, 1);
   return legend;
 }
 
@@ -92,11 +93,39 @@ LevelPictureWindow::LevelPictureWindow(QWidget* parent) : QDialog(parent) {
   layout->addLayout(picture_and_legend);
   layout->addWidget(problems_box_);
   layout->addWidget(buttons);
+
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
+          &LevelPictureWindow::PreviewFileChanged);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+          &LevelPictureWindow::PreviewFolderChanged);
 }
 
 void LevelPictureWindow::LoadPreview(const QString& preview_path) {
   preview_path_ = preview_path;
   Reload();
+  WatchPreview();
+}
+
+void LevelPictureWindow::WatchPreview() {
+  // The folder is watched too: a watched file that is deleted drops out of the watch, and the
+  // front end deletes the preview before each generation.
+  if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
+  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  const QFileInfo preview(preview_path_);
+  if (preview.exists()) watcher_.addPath(preview.absoluteFilePath());
+  if (preview.absoluteDir().exists()) watcher_.addPath(preview.absolutePath());
+}
+
+void LevelPictureWindow::PreviewFileChanged() {
+  // While the preview is gone the last picture stays; it is redrawn when the file is back.
+  if (!QFileInfo::exists(preview_path_)) return;
+  if (watcher_.files().isEmpty()) watcher_.addPath(QFileInfo(preview_path_).absoluteFilePath());
+  Reload();
+}
+
+void LevelPictureWindow::PreviewFolderChanged() {
+  // Other files of the folder come and go; only a preview that has come back matters here.
+  if (watcher_.files().isEmpty() && QFileInfo::exists(preview_path_)) PreviewFileChanged();
 }
 
 void LevelPictureWindow::Reload() {

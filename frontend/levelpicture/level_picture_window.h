@@ -1,7 +1,9 @@
 #pragma once
 // The window that shows a level's picture, its legend and what the preview file lacks.
+// Target qlix_levelpicture_window (Qt Widgets).
 
 #include <QDialog>
+#include <QFileSystemWatcher>
 #include <QString>
 
 #include "frontend/levelpicture/level_picture.h"
@@ -17,7 +19,9 @@ class LevelPictureWindow : public QDialog {
  public:
   explicit LevelPictureWindow(QWidget* parent = nullptr);
 
-  // Reads the preview file again and shows it; the title names the map and the seed.
+  // Reads the preview file and shows it; the title names the map and the seed. The picture
+  // follows the file from then on: a preview still being written, or written anew by the
+  // next generation, is drawn again when it changes.
   void LoadPreview(const QString& preview_path);
   void Reload();
 
@@ -29,11 +33,15 @@ class LevelPictureWindow : public QDialog {
 
  private:
   void AskAndSavePicture();
+  void WatchPreview();
+  void PreviewFileChanged();
+  void PreviewFolderChanged();
 
   QString preview_path_;
   PreviewPicture picture_;
   QLabel* picture_label_ = nullptr;
   QPlainTextEdit* problems_box_ = nullptr;
+  QFileSystemWatcher watcher_;
 };
 
 // The window title for a picture: "Level Picture - <map name>, seed <N>".

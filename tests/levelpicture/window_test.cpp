@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -77,6 +79,39 @@ TEST_F(LevelPictureWindowTest, OneWindowPerPreviewRefreshedOnEveryShow) {
   WriteFile(other, test::SoundPreview());
   EXPECT_NE(ShowLevelPicture(&main_window_, other), first);
   EXPECT_EQ(main_window_.findChildren<LevelPictureWindow*>().size(), 2);
+}
+
+// Lets the window's file watch report, for at most a few seconds, until the title is `title`.
+bool TitleBecomes(const QWidget* window, const QString& title) {
+  QDeadlineTimer deadline(5000);
+  while (window->windowTitle() != title && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return window->windowTitle() == title;
+}
+
+TEST_F(LevelPictureWindowTest, FollowsThePreviewFileAsItIsWrittenDeletedAndWrittenAgain) {
+  QList<QByteArray> lines = {"quellix.map", "seed: 1234"};
+  WriteFile(preview_path_, test::JoinLines(lines));
+  LevelPictureWindow* window = ShowLevelPicture(&main_window_, preview_path_);
+  ASSERT_FALSE(window->Picture().problems.isEmpty());
+
+  WriteFile(preview_path_, test::SoundPreview());
+  QDeadlineTimer deadline(5000);
+  while (!window->Picture().problems.isEmpty() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_TRUE(window->Picture().problems.isEmpty());
+
+  ASSERT_TRUE(QFile::remove(preview_path_));
+  WriteFile(folder_.filePath("dofile.txt"), "monsterlimit 100\r\n");
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+  EXPECT_EQ(window->windowTitle(), "Level Picture - quellix.map, seed 1234");
+
+  QList<QByteArray> next = {"gen77.map", "seed: 77"};
+  WriteFile(preview_path_, test::JoinLines(next << test::WalledPictureLines()));
+  EXPECT_TRUE(TitleBecomes(window, "Level Picture - gen77.map, seed 77"));
+  EXPECT_TRUE(window->Picture().problems.isEmpty());
 }
 
 TEST_F(LevelPictureWindowTest, SavesAPngAndWritesNothingElse) {
