@@ -1,9 +1,156 @@
 #include "generator/stage2/items.h"
 
-namespace qlix {
+#include <array>
+#include <initializer_list>
 
-// Not written yet: the phase leaves the level as it is.
-void PlaceItems(RunState& /*run*/) {
+#include "generator/grid/primitives.h"
+#include "generator/stage2/zones_and_lights.h"
+
+namespace qlix {
+namespace {
+
+struct WeaponRow {
+    char code;
+    std::int32_t DoFileSettings::*setting;
+    unsigned tiers;     // bit t set: allowed in tier t
+    int removal_range;  // taken out when draw(range) = 1; 0: always, without a draw
+};
+
+constexpr unsigned Tiers(std::initializer_list<int> tiers) {
+    unsigned bits = 0;
+    for (int tier : tiers) bits |= 1u << tier;
+    return bits;
+}
+
+// In the order of the weapon draw.
+constexpr std::array<WeaponRow, 13> kWeaponRows = {{
+    {'A', &DoFileSettings::weapon_357, Tiers({0, 1, 2}), 5},
+    {'M', &DoFileSettings::weapon_9mmAR, Tiers({0, 2, 3, 4}), 3},
+    {'P', &DoFileSettings::weapon_9mmhandgun, Tiers({0, 1, 2}), 8},
+    {'C', &DoFileSettings::weapon_crossbow, Tiers({0, 3, 4}), 3},
+    {'E', &DoFileSettings::weapon_egon, Tiers({0, 4}), 0},
+    {'U', &DoFileSettings::weapon_gauss, Tiers({0, 4}), 2},
+    {'G', &DoFileSettings::weapon_handgrenade, Tiers({0, 1, 2}), 3},
+    {'H', &DoFileSettings::weapon_hornetgun, Tiers({0, 4}), 2},
+    {'R', &DoFileSettings::weapon_rpg, Tiers({0, 4}), 2},
+    {'L', &DoFileSettings::weapon_satchel, Tiers({0, 2, 3, 4}), 3},
+    {'S', &DoFileSettings::weapon_shotgun, Tiers({0, 1, 2, 3, 4}), 4},
+    {'K', &DoFileSettings::weapon_snark, Tiers({0, 4}), 3},
+    {'T', &DoFileSettings::weapon_tripmine, Tiers({0, 3}), 3},
+}};
+
+constexpr int kWeaponTries = 60;
+constexpr int kTriesPerFrequency = 20;
+constexpr int kMostItemTries = 2000;
+constexpr int kCrowdedZone = 3;  // from this many items on, a zone takes one try in ten
+
+char PickWeaponInTier(DoFileSettings& settings, Random& random, int tier) {
+    for (int i = 0; i < kWeaponTries; ++i) {
+        const WeaponRow& row = kWeaponRows[static_cast<std::size_t>(random.Draw(13))];
+        std::int32_t& setting = settings.*row.setting;
+        if (setting <= 0 || (row.tiers & (1u << tier)) == 0) continue;
+        if (row.removal_range == 0 || random.Draw(row.removal_range) == 1) setting = -1;
+        return row.code;
+    }
+    return 0;
+}
+
+bool NextToCrateOrWall(const Level& level, int row, int col) {
+    return CountNeighbours(level.layout, row, col, WALL) +
+               CountNeighbours(level.features, row, col, LOOSE_STACK) +
+               CountNeighbours(level.features, row, col, LOOSE_CRATE) +
+               CountNeighbours(level.features, row, col, CRATE_LOW) +
+               CountNeighbours(level.features, row, col, CRATE_TALL) >
+           0;
+}
+
+// Items lie on open floor or on top of a low crate, against a wall or crate, never beside
+// a door.
+bool CanHoldItem(const Level& level, int row, int col) {
+    if (level.layout.at(row, col) != OPEN) return false;
+    if (level.occupants.at(row, col) != 0) return false;
+    const Code feature = level.features.at(row, col);
+    if (feature != 0 && feature != CRATE_LOW) return false;
+    if (CountNeighbours(level.layout, row, col, DOOR) != 0) return false;
+    return NextToCrateOrWall(level, row, col);
+}
+
+}  // namespace
+
+char PickWeapon(DoFileSettings& settings, Random& random, int tier) {
+    for (;;) {
+        const char weapon = PickWeaponInTier(settings, random, tier);
+        if (weapon != 0) return weapon;
+        switch (tier) {
+            case kTierDeadEnd: tier = kTierDeadEndFallback; break;
+            case kTierDeadEndFallback:
+            case kTierStartZone: tier = kTierAny; break;
+            default: return 0;
+        }
+    }
+}
+
+char AmmoFor(char code) {
+    switch (code) {
+        case 'A': return '1';
+        case 'M':
+        case 'P': return '2';
+        case 'C': return '3';
+        case 'E':
+        case 'U': return '4';
+        case 'R': return '5';
+        case 'S': return '6';
+        case 'H':
+        case 'K': return 0;
+        default: return code;
+    }
+}
+
+// 20 tries per unit of frequency, at most 2000; worked out without multiplying, so that
+// no setting can overflow.
+int ItemPlacementTries(std::int32_t weaponfrequency) {
+    if (weaponfrequency <= 0) return 0;
+    if (weaponfrequency >= kMostItemTries / kTriesPerFrequency) return kMostItemTries;
+    return weaponfrequency * kTriesPerFrequency;
+}
+
+void PlaceItems(RunState& run) {
+    Level& level = run.level;
+    const int tries = ItemPlacementTries(run.settings.weaponfrequency);
+    for (int i = 0; i < tries; ++i) {
+        const int col = run.random.Draw(64);
+        const int row = run.random.Draw(64);
+        ZoneRecord& zone = ZoneOfCell(level, row, col);
+        if (zone.item_count >= kCrowdedZone && run.random.Draw(10) != 1) continue;
+        if (!CanHoldItem(level, row, col)) continue;
+
+        Code& occupant = level.occupants.at(row, col);
+        if (zone.start_zone == 1 && zone.ammo_code == 0) {
+            const char weapon = PickWeapon(run.settings, run.random, kTierStartZone);
+            occupant = static_cast<Code>(weapon);
+            zone.ammo_code = AmmoFor(weapon);
+            ++zone.item_count;
+        } else if (AsSigned(level.exit_count.at(row, col)) == 1) {
+            // A room with a single exit gets a heavy weapon, then its ammunition.
+            if (zone.ammo_code == 0) {
+                const char weapon = PickWeapon(run.settings, run.random, kTierDeadEnd);
+                occupant = static_cast<Code>(weapon);
+                zone.ammo_code = AmmoFor(weapon);
+            } else {
+                occupant = static_cast<Code>(zone.ammo_code);
+            }
+            ++zone.item_count;
+        } else if (run.random.Draw(7) < 2) {
+            // A weapon here leaves the zone's ammunition unset.
+            if (zone.ammo_code == 0) {
+                occupant = static_cast<Code>(PickWeapon(run.settings, run.random, kTierOrdinary));
+                ++zone.item_count;
+            }
+        } else {
+            occupant = static_cast<Code>(zone.ammo_code);
+            ++zone.item_count;
+        }
+    }
 }
 
 }  // namespace qlix

@@ -1,9 +1,28 @@
 #pragma once
 // The level end on the cell farthest from the start.
 
+#include <optional>
+
 #include "generator/run_state.h"
 
 namespace qlix {
+
+struct CellPosition {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CellPosition&) const = default;
+};
+
+// Walls, pits and tall or low static crates stop the walk; doors, corridors, walkways, loose
+// crates and small crates do not.
+bool IsPassableForWalk(const Grid& layout, const Grid& features, int row, int col);
+
+// Walks outward from the start in passes, one step per pass, keeping each cell's pass in
+// `reach`, and returns the cell that joined last: of the last pass, the one with the highest
+// row and within it the highest column. Returns nothing when no cell besides the start can be
+// reached.
+std::optional<CellPosition> FarthestCell(int start_col, int start_row, const Grid& layout,
+                                         Grid& reach, const Grid& features);
 
 void PlaceLevelEnd(RunState& run);
 

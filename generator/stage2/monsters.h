@@ -1,9 +1,38 @@
 #pragma once
 // Monsters placed per zone from the budgets.
 
+#include "generator/grid/random.h"
 #include "generator/run_state.h"
 
 namespace qlix {
+
+// Occupant codes of the monster kinds, in the order of the kind draw.
+constexpr char MONSTER_ALIEN_GRUNT = 'f';
+constexpr char MONSTER_ALIEN_SLAVE = 's';
+constexpr char MONSTER_BARNACLE = 'b';
+constexpr char MONSTER_BARNEY = 'r';
+constexpr char MONSTER_BULLCHICKEN = 'q';
+constexpr char MONSTER_HEADCRAB = 'c';
+constexpr char MONSTER_HOUNDEYE = 'h';
+constexpr char MONSTER_HUMAN_GRUNT = 'g';
+constexpr char MONSTER_HUMAN_ASSASSIN = 'a';
+constexpr char MONSTER_MINITURRET = 'm';
+constexpr char MONSTER_ZOMBIE = 'z';
+
+// The budget setting of a monster code, or nullptr for a code that is no monster kind.
+std::int32_t* MonsterBudget(DoFileSettings& settings, char code);
+
+// Up to fifty kind draws; the first kind with budget left has it counted down and is
+// returned. 0 when every draw met an empty budget.
+char PickMonsterKind(DoFileSettings& settings, Random& random);
+
+// WALL cells a straight line from (row0, col0) to (row1, col1) enters; the first cell never
+// counts, the last one does. Depends on the direction.
+int CountWallsOnLine(const Grid& layout, int row0, int col0, int row1, int col1);
+
+// A large monster at (row, col) also needs the cells north, north-east and east of it free
+// floor; when they are, they are marked OCCUPIED.
+bool ClaimTwoByTwo(const Grid& layout, const Grid& features, Grid& occupants, int row, int col);
 
 void PlaceMonsters(RunState& run);
 

@@ -1,17 +1,160 @@
 #include "generator/stage2/zones_and_lights.h"
 
+#include <vector>
+
+#include "generator/grid/primitives.h"
+
 namespace qlix {
+namespace {
 
-// Not written yet: the phase leaves the level as it is.
-void RenumberZones(RunState& /*run*/) {
+constexpr Code LIGHT_POINT = 'L';
+constexpr Code LIGHT_RUN_COLUMN = '[';
+constexpr Code LIGHT_RUN_ROW = '_';
+
+constexpr int kLightStep = 4;
+constexpr int kLightWalkIterations = 100000;
+// Zone numbers are stored as signed bytes in a table of 100 records.
+constexpr int kHighestZone = kTableSize - 1;
+
+bool IsFloorOrWalkway(Code code) { return code == OPEN || code == WALKWAY; }
+
+// The tests a cell must pass before it gets a light point; none of them draws.
+bool CanTakeLightPoint(const Grid& zone_id, const Grid& layout, const Grid& lights, int row,
+                       int col, int from_row, int from_col) {
+    if (!InGrid(row, col)) return false;
+    if (from_row != -1 && zone_id.at(row, col) != zone_id.at(from_row, from_col)) return false;
+    if (!IsFloorOrWalkway(layout.at(row, col))) return false;
+    return lights.at(row, col) == 0;
 }
 
-// Not written yet: the phase leaves the level as it is.
-void LayLights(RunState& /*run*/) {
+// One light point whose walk has not finished: the first of its three directions is
+// `first_direction`, and `directions_tried` of them have been walked.
+struct LightWalkFrame {
+    int row;
+    int col;
+    int first_direction;
+    int directions_tried;
+};
+
+}  // namespace
+
+ZoneRecord& ZoneOfCell(Level& level, int row, int col) {
+    const int zone = AsSigned(level.zone_id.at(row, col));
+    if (zone < 0 || zone > kHighestZone) return level.zones[0];
+    return level.zones[static_cast<std::size_t>(zone)];
 }
 
-// Not written yet: the phase leaves the level as it is.
-void MarkPassageNodes(RunState& /*run*/) {
+void RenumberZones(RunState& run) {
+    Level& level = run.level;
+    level.zones.fill(ZoneRecord{});
+    level.zone_id.Clear();
+    int zone = 1;
+    for (int row = kGridSize - 1; row >= 0; --row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            // Numbering stops at 99, the last number the zone table holds; rooms met after
+            // that keep zone 0 and are treated as lying in no zone.
+            if (zone > kHighestZone) break;
+            if (level.zone_id.at(row, col) != 0 || level.exit_count.at(row, col) == 0) continue;
+            if (FloodFill(level.exit_count, level.zone_id, row, col, AsCode(zone), 0) == 1) {
+                ++zone;
+            }
+        }
+    }
+    ZoneOfCell(level, level.start_row, level.start_col).start_zone = 1;
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            if (AsSigned(level.zone_id.at(row, col)) > 0) ++ZoneOfCell(level, row, col).cell_count;
+        }
+    }
 }
+
+void DrawLightRun(Grid& lights, int row0, int col0, int row1, int col1) {
+    if (col0 == col1) {
+        const int low = row0 < row1 ? row0 : row1;
+        const int high = row0 < row1 ? row1 : row0;
+        for (int row = low + 1; row < high; ++row) lights.at(row, col0) = LIGHT_RUN_COLUMN;
+    } else if (row0 == row1) {
+        const int low = col0 < col1 ? col0 : col1;
+        const int high = col0 < col1 ? col1 : col0;
+        for (int col = low + 1; col < high; ++col) lights.at(row0, col) = LIGHT_RUN_ROW;
+    }
+}
+
+// Depth-first like a recursive walk, with an explicit stack: each point's three directions
+// are walked one after another, and each direction's whole walk, with all its draws, ends
+// before the next direction is tried.
+int WalkLights(const Grid& zone_id, const Grid& layout, Grid& lights, Random& random, int row,
+               int col, int from_row, int from_col) {
+    std::vector<LightWalkFrame> stack;
+    auto lay_point = [&](int r, int c, int pr, int pc) {
+        if (!CanTakeLightPoint(zone_id, layout, lights, r, c, pr, pc)) return false;
+        lights.at(r, c) = LIGHT_POINT;
+        if (pc != -1) DrawLightRun(lights, r, c, pr, pc);
+        stack.push_back({r, c, random.Draw(4), 0});
+        return true;
+    };
+    if (!lay_point(row, col, from_row, from_col)) return 0;
+    while (!stack.empty()) {
+        LightWalkFrame& frame = stack.back();
+        if (frame.directions_tried == 3) {
+            stack.pop_back();
+            continue;
+        }
+        const int direction = (frame.first_direction + frame.directions_tried) % 4;
+        ++frame.directions_tried;
+        const int r = frame.row;
+        const int c = frame.col;
+        // `frame` may move once lay_point grows the stack; only copies are used below.
+        switch (direction) {
+            case 0: lay_point(r - kLightStep, c, r, c); break;
+            case 1: lay_point(r, c - kLightStep, r, c); break;
+            case 2: lay_point(r + kLightStep, c, r, c); break;
+            default: lay_point(r, c + kLightStep, r, c); break;
+        }
+    }
+    return 1;
+}
+
+void LayLights(RunState& run) {
+    Level& level = run.level;
+    for (int i = 0; i < kLightWalkIterations; ++i) {
+        const int col = run.random.Draw(62) + 1;
+        const int row = run.random.Draw(62) + 1;
+        ZoneRecord& zone = ZoneOfCell(level, row, col);
+        if (zone.lit == 0) {
+            zone.lit = WalkLights(level.zone_id, level.layout, level.lights, run.random, row, col,
+                                  -1, -1);
+        }
+    }
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            if (ZoneOfCell(level, row, col).cell_count > kLargestLitZone) {
+                level.sky.at(row, col) = SKY;
+                level.lights.at(row, col) = 0;
+            }
+        }
+    }
+}
+
+void MarkPassageNodes(Level& level) {
+    const Grid& layout = level.layout;
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            const Code code = layout.at(row, col);
+            if (IsFloorOrWalkway(code) && CountNeighbours(layout, row, col, DOOR) > 0) {
+                level.nodes.at(row, col) = NODE;
+            }
+            // A walkway corner; the border is always wall, so its neighbours lie in the grid.
+            if (code == WALKWAY && row > 0 && row < kGridSize - 1 && col > 0 &&
+                col < kGridSize - 1 && CountNeighbours(layout, row, col, WALKWAY) == 2 &&
+                layout.at(row - 1, col) != layout.at(row + 1, col) &&
+                layout.at(row, col - 1) != layout.at(row, col + 1)) {
+                level.nodes.at(row, col) = NODE;
+            }
+        }
+    }
+}
+
+void MarkPassageNodes(RunState& run) { MarkPassageNodes(run.level); }
 
 }  // namespace qlix

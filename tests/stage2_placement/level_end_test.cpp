@@ -1,0 +1,104 @@
+#include "generator/stage2/level_end.h"
+
+#include <gtest/gtest.h>
+
+#include "placement_fixture.h"
+
+namespace qlix {
+namespace {
+
+TEST(FarthestCell, TiesGoToTheHighestRowThenTheHighestColumn) {
+    // From the middle of a 5 x 5 room the four corners are all four steps away.
+    auto run = RunFromPicture(R"(
+        #######
+        #.....#
+        #.....#
+        #..s..#
+        #.....#
+        #.....#
+        #######)", 1);
+    Level& level = run->level;
+    PlaceLevelEnd(*run);
+    EXPECT_EQ(level.features.at(5, 5), LEVEL_END);
+    EXPECT_EQ(CountCode(level.features, LEVEL_END), 1);
+    EXPECT_EQ(level.features.at(3, 3), START);
+}
+
+struct Blocker {
+    Code layout;
+    Code feature;
+    bool blocks;
+};
+
+class WalkPassability : public ::testing::TestWithParam<Blocker> {};
+
+TEST_P(WalkPassability, CratesAndPitsBlockLooseCratesAndDoorsDoNot) {
+    // A corridor of floor from the start east, with the tested cell at column 4.
+    Grid layout = GridFromPicture(R"(
+        ##########
+        #........#
+        ##########)", WALL);
+    Grid features;
+    layout.at(1, 4) = GetParam().layout;
+    features.at(1, 4) = GetParam().feature;
+    Grid reach;
+    const std::optional<CellPosition> end = FarthestCell(1, 1, layout, reach, features);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, (CellPosition{1, GetParam().blocks ? 3 : 8}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, WalkPassability,
+    ::testing::Values(Blocker{OPEN, CRATE_TALL, true}, Blocker{OPEN, CRATE_LOW, true},
+                      Blocker{PIT, 0, true}, Blocker{WALL, 0, true},
+                      Blocker{OPEN, LOOSE_CRATE, false}, Blocker{OPEN, LOOSE_STACK, false},
+                      Blocker{OPEN, CRATE_SMALL, false}, Blocker{DOOR, 0, false},
+                      Blocker{CORRIDOR_H, 0, false}, Blocker{WALKWAY, 0, false}));
+
+TEST(FarthestCell, FollowsAWindingPathFarBeyondTheStoredPassNumbers) {
+    // A serpentine through the whole grid: floor rows 1, 3, ..., 61 joined at alternate ends.
+    Grid layout;
+    layout.cells.fill(WALL);
+    for (int row = 1; row <= 61; row += 2) {
+        for (int col = 1; col <= 62; ++col) layout.at(row, col) = OPEN;
+        if (row + 2 <= 61) layout.at(row + 1, (row / 2) % 2 == 0 ? 62 : 1) = OPEN;
+    }
+    // Nearly 2000 steps along the path; row 61 runs west to east like row 1.
+    Grid features;
+    Grid reach;
+    const std::optional<CellPosition> end = FarthestCell(1, 1, layout, reach, features);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, (CellPosition{61, 62}));
+    // Closing the last link ends the walk at the far end of row 59.
+    layout.at(60, 1) = WALL;
+    reach.Clear();
+    EXPECT_EQ(FarthestCell(1, 1, layout, reach, features), (CellPosition{59, 1}));
+}
+
+TEST(PlaceLevelEnd, ReplacesALooseCrateAndClearsTheScratch) {
+    auto run = RunFromPicture(R"(
+        ######
+        #s...#
+        ######)", 1);
+    Level& level = run->level;
+    level.features.at(1, 4) = LOOSE_CRATE;
+    level.reach.cells.fill('.');
+    PlaceLevelEnd(*run);
+    EXPECT_EQ(level.features.at(1, 4), LEVEL_END);
+    EXPECT_EQ(level.reach.at(0, 0), 0);
+}
+
+TEST(PlaceLevelEnd, AStartThatReachesNothingKeepsItsMarkAndGetsNoEnd) {
+    auto run = RunFromPicture(R"(
+        ###
+        #s#
+        ###)", 1);
+    Level& level = run->level;
+    level.features.at(1, 1) = START;
+    PlaceLevelEnd(*run);
+    EXPECT_EQ(level.features.at(1, 1), START);
+    EXPECT_EQ(CountCode(level.features, LEVEL_END), 0);
+}
+
+}  // namespace
+}  // namespace qlix
