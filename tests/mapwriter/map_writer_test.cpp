@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace qlix {
@@ -80,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaleFormat,
                                            ScaleCase{0.75, 0.75, "0.75 0.75"},
                                            ScaleCase{2.0, -2.0, "2 -2"},
                                            ScaleCase{0.5, 1234567.0, "0.5 1.23457e+06"}));
+
+TEST(AppendScale, SameTextAsPrintfsShortGeneralForm) {
+    for (double scale : {1.0, 0.75, 2.0, -2.0, 0.1, 1.0 / 3.0, 100000.0, 1000000.0, 1e-5, 1e-4,
+                         123456.5, -0.0, 65536.0, 2.5e-7}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.6g", scale);
+        std::string text;
+        AppendScale(text, scale);
+        EXPECT_EQ(text, expected) << scale;
+    }
+}
 
 TEST(WorldspawnHeader, SevenKeysInOrderWithTheWadVerbatim) {
     std::string out;
