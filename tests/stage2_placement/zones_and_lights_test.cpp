@@ -184,6 +184,48 @@ TEST_P(LightWalk, PointsLieOnAStepFourLatticeJoinedByRunsOfThree) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LightWalk, ::testing::Values(1u, 2u, 3u, 42u, 1234u));
 
+// The walk in its plain recursive form, to check the order of points and draws against on
+// small zones.
+int RecursiveWalk(const Grid& zone_id, const Grid& layout, Grid& lights, Random& random, int r,
+                  int c, int pr, int pc) {
+    if (!InGrid(r, c)) return 0;
+    if (pr != -1 && zone_id.at(r, c) != zone_id.at(pr, pc)) return 0;
+    if (layout.at(r, c) != OPEN && layout.at(r, c) != WALKWAY) return 0;
+    if (lights.at(r, c) != 0) return 0;
+    lights.at(r, c) = 'L';
+    if (pc != -1) DrawLightRun(lights, r, c, pr, pc);
+    const int s = random.Draw(4);
+    for (int t = s; t < s + 3; ++t) {
+        switch (t % 4) {
+            case 0: RecursiveWalk(zone_id, layout, lights, random, r - 4, c, r, c); break;
+            case 1: RecursiveWalk(zone_id, layout, lights, random, r, c - 4, r, c); break;
+            case 2: RecursiveWalk(zone_id, layout, lights, random, r + 4, c, r, c); break;
+            default: RecursiveWalk(zone_id, layout, lights, random, r, c + 4, r, c); break;
+        }
+    }
+    return 1;
+}
+
+TEST(WalkLights, SameOrderAsTheRecursiveWalk) {
+    // Light points already in place block the walk, so the order of the walk shows.
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        auto run = RunFromPicture(kTwoRooms, seed);
+        Level& level = run->level;
+        level.lights.at(3, 9) = '_';
+        level.lights.at(11, 5) = '[';
+        Grid expected_lights = level.lights;
+        Random expected_random = run->random;
+        const int start_col = 1 + static_cast<int>(seed % 13);
+        RecursiveWalk(level.zone_id, level.layout, expected_lights, expected_random, 7,
+                      start_col, -1, -1);
+        WalkLights(level.zone_id, level.layout, level.lights, run->random, 7, start_col, -1, -1);
+        EXPECT_EQ(GridToRawPicture(level.lights, 15, 19),
+                  GridToRawPicture(expected_lights, 15, 19))
+            << "seed " << seed;
+        EXPECT_EQ(run->random.state(), expected_random.state()) << "seed " << seed;
+    }
+}
+
 TEST(WalkLights, RefusesWithoutADraw) {
     auto run = RunFromPicture(kTwoRooms, 5);
     Level& level = run->level;
