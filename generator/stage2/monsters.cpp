@@ -35,8 +35,6 @@ constexpr int kWallsFromStart = 4;     // more walls than this between a monster
 constexpr int kAssassinWalls = 8;      // an assassin needs at least this many
 constexpr int kClosedZoneLoad = 10;    // a zone whose turret or barney was refused
 
-constexpr Code LIGHT_POINT = 'L';
-
 // A negative budget never runs out, even when it is counted down from the lowest value.
 void CountDown(std::int32_t& budget) {
     budget = static_cast<std::int32_t>(static_cast<std::uint32_t>(budget) - 1u);

@@ -7,10 +7,6 @@
 namespace qlix {
 namespace {
 
-constexpr Code LIGHT_POINT = 'L';
-constexpr Code LIGHT_RUN_COLUMN = '[';
-constexpr Code LIGHT_RUN_ROW = '_';
-
 constexpr int kLightStep = 4;
 constexpr int kLightWalkIterations = 100000;
 // Zone numbers are stored as signed bytes in a table of 100 records.
