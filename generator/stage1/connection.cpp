@@ -1,14 +1,166 @@
 #include "generator/stage1/connection.h"
 
-namespace qlix {
+#include "generator/grid/primitives.h"
 
-// Not written yet: the phase leaves the level as it is.
-bool FindStartCell(RunState& /*run*/) {
-    return true;
+namespace qlix {
+namespace {
+
+struct Step {
+    int row;
+    int col;
+};
+
+constexpr Step kSteps[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};  // east, west, north, south
+
+// The neighbour in `direction` must lie in rows or columns 1..62 and be WALL.
+bool DirectionApplies(const Level& level, int row, int col, int direction) {
+    const Step step = kSteps[direction];
+    const int next_row = row + step.row;
+    const int next_col = col + step.col;
+    const int along = step.row != 0 ? next_row : next_col;
+    return along > 0 && along < kGridSize - 1 && level.layout.at(next_row, next_col) == WALL;
 }
 
-// Not written yet: the phase leaves the level as it is.
-void ConnectAreas(RunState& /*run*/) {
+// A cell that a door or corridor may lead to: part of the level but not of the joining area.
+bool IsTarget(const Level& level, int row, int col) {
+    return level.layout.at(row, col) != WALL && level.reach.at(row, col) != JOINING;
+}
+
+bool IsDoorCandidate(const Level& level, int row, int col, int direction) {
+    const Step step = kSteps[direction];
+    return IsTarget(level, row + 2 * step.row, col + 2 * step.col);
+}
+
+// The distance from (row, col) to the cell a corridor would end at, or 0 when the scan finds
+// none. Every wall cell the corridor passes needs a WALL cell on at least one flank.
+int CorridorTarget(const Level& level, int row, int col, int direction) {
+    const Step step = kSteps[direction];
+    const int start = step.row != 0 ? row : col;
+    const int sign = step.row + step.col;
+    for (int distance = 3;; ++distance) {
+        const int along = start + sign * distance;
+        if (sign > 0 ? along > kGridSize - 1 : along < 1) return 0;
+        const int r = row + distance * step.row;
+        const int c = col + distance * step.col;
+        if (IsTarget(level, r, c)) return distance;
+        const bool flank_wall = level.layout.at(r + step.col, c + step.row) == WALL ||
+                                level.layout.at(r - step.col, c - step.row) == WALL;
+        if (level.layout.at(r, c) != WALL || !flank_wall) return 0;
+    }
+}
+
+// The k-th marked cell in row-major order.
+void NthJoiningCell(const Level& level, int k, int& row, int& col) {
+    for (int index = 0; index < kGridSize * kGridSize; ++index) {
+        if (level.reach.cells[static_cast<std::size_t>(index)] != JOINING) continue;
+        if (k == 0) {
+            row = index / kGridSize;
+            col = index % kGridSize;
+            return;
+        }
+        --k;
+    }
+}
+
+}  // namespace
+
+bool FindStartCell(RunState& run) {
+    Level& level = run.level;
+    // Diagonals of row + column = s, each from its west end to its south end.
+    for (int s = 15; s < kGridSize; ++s) {
+        for (int j = 0; j <= s; ++j) {
+            if (level.layout.at(s - j, j) != OPEN) continue;
+            level.start_row = s - j;
+            level.start_col = j;
+            level.features.at(s - j, j) = START;
+            FloodFill(level.layout, level.reach, s - j, j, HOMING, WALL);
+            return true;
+        }
+    }
+    return false;
+}
+
+Connection TryDirection(Level& level, Random& random, int& row, int& col, int direction) {
+    if (!DirectionApplies(level, row, col, direction)) return Connection::kNone;
+    const Step step = kSteps[direction];
+    if (IsDoorCandidate(level, row, col, direction)) {
+        row += step.row;
+        col += step.col;
+        return Connection::kDoor;
+    }
+    if (random.Draw(16) != 7) return Connection::kNone;
+    const int target = CorridorTarget(level, row, col, direction);
+    if (target == 0) return Connection::kNone;
+    const Code corridor = step.row != 0 ? CORRIDOR_V : CORRIDOR_H;
+    for (int distance = 1; distance < target; ++distance) {
+        level.layout.at(row + distance * step.row, col + distance * step.col) = corridor;
+    }
+    return Connection::kCorridor;
+}
+
+Connection MakeConnection(Level& level, Random& random, int& row, int& col) {
+    const int marked = CountCode(level.reach, JOINING);
+    if (marked == 0) return Connection::kNone;  // nothing to connect from
+    for (;;) {
+        const int k = random.Draw(marked);
+        NthJoiningCell(level, k, row, col);
+        const int first = random.Draw(64);
+        for (int turn = 0; turn < 4; ++turn) {
+            const Connection made = TryDirection(level, random, row, col, (first + turn) % 4);
+            if (made != Connection::kNone) return made;
+        }
+    }
+}
+
+bool HasWayOut(const Level& level) {
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            if (level.reach.at(row, col) != JOINING) continue;
+            for (int direction = 0; direction < 4; ++direction) {
+                if (!DirectionApplies(level, row, col, direction)) continue;
+                if (IsDoorCandidate(level, row, col, direction) ||
+                    CorridorTarget(level, row, col, direction) != 0) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void JoinRoom(Level& level, Random& random, int row, int col) {
+    for (;;) {
+        ReplaceCode(level.reach, JOINING, 0);
+        if (FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING) > 0) {
+            ReplaceCode(level.reach, JOINING, HOMING);
+            return;
+        }
+        // A room with no door or corridor candidate anywhere would try forever: it is walled
+        // up instead, before any attempt draws, and the pick counts no miss. Any room that
+        // can be joined at all is joined exactly as without this check.
+        if (!HasWayOut(level)) {
+            FloodFill(level.layout, level.layout, row, col, WALL, WALL);
+            ReplaceCode(level.reach, JOINING, 0);
+            return;
+        }
+        if (MakeConnection(level, random, row, col) == Connection::kDoor) {
+            level.layout.at(row, col) = DOOR;
+        }
+    }
+}
+
+void ConnectAreas(RunState& run) {
+    Level& level = run.level;
+    int misses = 0;
+    while (misses < 20) {
+        const int col = run.random.Draw(kGridSize);
+        const int row = run.random.Draw(kGridSize);
+        if (level.layout.at(row, col) != OPEN) {
+            ++misses;
+            continue;
+        }
+        JoinRoom(level, run.random, row, col);
+    }
 }
 
 }  // namespace qlix
