@@ -1,0 +1,29 @@
+#include "frontend/pipeline/disk_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qlix {
+
+bool DiskFiles::Exists(const QString& path) { return QFileInfo::exists(path); }
+
+bool DiskFiles::WriteWhole(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool written = file.write(bytes) == bytes.size();
+  return file.flush() && written;
+}
+
+bool DiskFiles::Remove(const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  QFile::remove(path);
+  return !QFileInfo::exists(path);
+}
+
+std::optional<QByteArray> DiskFiles::ReadStart(const QString& path, qint64 max_bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.read(max_bytes);
+}
+
+}  // namespace qlix

@@ -1,0 +1,16 @@
+#pragma once
+// The pipeline's file operations on the real file system.
+
+#include "frontend/pipeline/pipeline_ports.h"
+
+namespace qlix {
+
+class DiskFiles final : public PipelineFiles {
+ public:
+  bool Exists(const QString& path) override;
+  bool WriteWhole(const QString& path, const QByteArray& bytes) override;
+  bool Remove(const QString& path) override;
+  std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override;
+};
+
+}  // namespace qlix

@@ -1,0 +1,298 @@
+#include "frontend/pipeline/pipeline.h"
+
+namespace qlix {
+namespace {
+
+// The map name the generator writes first is short; this is ample for it and bounds what a
+// stray file can make us read.
+constexpr qint64 kPreviewStartBytes = 64 * 1024;
+
+QString InProgramDir(const PipelineEnv& env, const QString& name) {
+  return JoinPath(env.flavour, env.program_dir, name);
+}
+
+QString StartFailureText(const QString& what, const QString& error) {
+  QString text = QStringLiteral("Could not start ") + what + u'.';
+  if (!error.isEmpty()) text += u'\n' + error;
+  return text;
+}
+
+QString WriteFailureText(const QString& path) {
+  return QStringLiteral("Could not write ") + path + u'.';
+}
+
+// The window shows the state, then the user reads the message.
+void Report(PipelineState& state, PipelineEnv& env, const QString& text) {
+  env.host.ShowState(state);
+  env.host.ShowMessage(text);
+}
+
+void ShowLogWhenUsed(PipelineEnv& env, const StartOutcome& outcome) {
+  if (!outcome.log_path.isEmpty()) env.host.ShowLog(outcome.log_path);
+}
+
+}  // namespace
+
+QByteArray FileBytes(const QString& text) { return text.toLocal8Bit(); }
+
+std::optional<QByteArray> FirstCompleteLine(const QByteArray& start) {
+  const qsizetype line_end = start.indexOf('\n');
+  if (line_end < 0) return std::nullopt;
+  QByteArray line = start.left(line_end);
+  if (line.endsWith('\r')) line.chop(1);
+  return line;
+}
+
+ProcessRequest GeneratorRequest(ScriptFlavour flavour, const QString& program_dir,
+                                const QStringList& arguments, bool console_preview) {
+  ProcessRequest request;
+  // The full path: the generator beside the front end, never one found on a search path.
+  request.program = JoinPath(flavour, program_dir, GeneratorProgramName(flavour));
+  request.arguments = arguments;
+  request.working_dir = program_dir;
+  request.style = WindowStyle::NormalFocus;
+  request.shows_console = console_preview;
+  return request;
+}
+
+ProcessRequest ScriptRequest(ScriptFlavour flavour, const QString& program_dir,
+                             const QString& script, WindowStyle style, bool shows_console) {
+  ProcessRequest request;
+  if (flavour == ScriptFlavour::Windows) {
+    request.program = QStringLiteral("cmd.exe");
+    request.arguments = {QStringLiteral("/c"), script};
+  } else {
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {JoinPath(flavour, program_dir, script)};
+  }
+  request.working_dir = program_dir;
+  request.style = style;
+  request.shows_console = shows_console;
+  return request;
+}
+
+ProcessRequest GameRequest(ScriptFlavour flavour, const QString& program_dir,
+                           const QString& game_dir, const QString& map, PipelineFiles& files) {
+  ProcessRequest request;
+  request.arguments = GameArguments(map);
+  request.style = WindowStyle::MinimisedFocus;
+  if (flavour == ScriptFlavour::Windows) {
+    request.program = WindowsGameProgram(game_dir);
+    // The game is started from the front end's current folder, as it always was.
+    request.working_dir = program_dir;
+  } else {
+    // The launcher script when the game has one, else the binary; the binary finds its
+    // libraries only when started in its own folder.
+    const QStringList candidates = PosixGamePrograms(game_dir);
+    request.program = candidates.back();
+    for (const QString& candidate : candidates) {
+      if (files.Exists(candidate)) {
+        request.program = candidate;
+        break;
+      }
+    }
+    request.working_dir = game_dir;
+  }
+  return request;
+}
+
+void ClickGenerate(PipelineState& state, PipelineEnv& env) {
+  if (!env.host.MakeSure()) return;
+
+  WindowChoices& choices = state.choices;
+  choices.map_name = CleanMapName(choices.map_name);
+  choices.seed_text = CleanSeedText(choices.seed_text);
+  if (choices.seed_text.isEmpty()) choices.seed_random = true;
+
+  state.generate_enabled = false;
+  state.Text5.clear();
+  env.host.ShowState(state);
+  env.host.SaveDoFile();
+
+  const QStringList arguments = GeneratorArguments({choices.seed_random, choices.seed_text,
+                                                    choices.name_after_seed, choices.map_name,
+                                                    choices.console_preview});
+
+  // An old preview left in place would be taken for the new one; better not to start.
+  const QString preview = InProgramDir(env, kMapPreviewFile);
+  if (env.files.Exists(preview) && !env.files.Remove(preview)) {
+    state.generate_enabled = true;
+    Report(state, env, QStringLiteral("Could not delete ") + preview + u'.');
+    return;
+  }
+
+  state.previewPending = true;
+  const ProcessRequest request =
+      GeneratorRequest(env.flavour, env.program_dir, arguments, choices.console_preview);
+  const StartOutcome outcome = env.launcher.Start(request);
+  if (!outcome.started) {
+    // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
+    state.previewPending = false;
+    state.generate_enabled = true;
+    Report(state, env, StartFailureText(request.program, outcome.error));
+    return;
+  }
+  env.host.ShowState(state);
+  ShowLogWhenUsed(env, outcome);
+}
+
+void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
+  const QString preview = InProgramDir(env, kMapPreviewFile);
+  if (!env.files.Exists(preview)) return;
+  // The generator writes the name line first and flushes it; until its line end is there
+  // the name may be cut short, so a later tick reads it.
+  const std::optional<QByteArray> start = env.files.ReadStart(preview, kPreviewStartBytes);
+  const std::optional<QByteArray> line = start ? FirstCompleteLine(*start) : std::nullopt;
+  if (!line) return;
+
+  state.previewPending = false;
+  state.Text5 = QString::fromLocal8Bit(*line);
+  if (state.choices.notepad_preview) RunThroughTempBat(state, env, kMapPreviewFile);
+  state.generate_enabled = true;
+  env.host.ShowState(state);
+  env.host.PreviewArrived(preview);
+}
+
+void ClickCompile(PipelineState& state, PipelineEnv& env) {
+  if (!env.host.MakeSure()) return;
+
+  // Fewer than five characters leave no name once the extension is taken off: such a box
+  // holds nothing to compile, like an empty one.
+  const std::optional<QString> base = WithoutExtension(state.Text5);
+  if (!base) {
+    Report(state, env, QStringLiteral("No map in queue, please GENERATE a map and try again."));
+    return;
+  }
+
+  const QString generated = state.Text5;
+  const QString compiled_before = state.Text6;
+  state.compile_enabled = false;
+  state.Text6.clear();
+  state.Text6Tag = *base + QStringLiteral(".bsp");
+  state.Text5.clear();
+
+  // A compile that cannot go ahead gives back the map waiting in each status box.
+  auto give_back = [&](const QString& text) {
+    state.Text5 = generated;
+    state.Text6 = compiled_before;
+    state.Text6Tag.clear();
+    state.compile_enabled = true;
+    Report(state, env, text);
+  };
+
+  const CompileFolders folders{env.host.GameDir(), env.host.ToolsDir(), env.program_dir};
+  const QString light = JoinPath(env.flavour, folders.tools_dir, LightFileName(*base));
+  if (!env.files.WriteWhole(light, FileBytes(LightFileText()))) {
+    give_back(WriteFailureText(light));
+    return;
+  }
+
+  const QString marker = InProgramDir(env, kBatchMarkerFile);
+  bool created_marker = false;
+  if (!env.files.Exists(marker)) {
+    if (!env.files.WriteWhole(marker, QByteArray())) {
+      give_back(WriteFailureText(marker));
+      return;
+    }
+    created_marker = true;
+  }
+  // Only a marker of ours goes again; one left by an earlier compile is that compile's.
+  auto drop_marker = [&] {
+    if (created_marker) env.files.Remove(marker);
+  };
+
+  const QString script_name = CompileScriptName(env.flavour);
+  const QString script = InProgramDir(env, script_name);
+  const QString script_text = env.flavour == ScriptFlavour::Windows
+                                  ? CompileBatText(*base, folders)
+                                  : CompileShText(*base, folders);
+  if (!env.files.WriteWhole(script, FileBytes(script_text))) {
+    drop_marker();
+    give_back(WriteFailureText(script));
+    return;
+  }
+
+  const StartOutcome outcome = env.launcher.Start(
+      ScriptRequest(env.flavour, env.program_dir, script_name, WindowStyle::NormalFocus, true));
+  if (!outcome.started) {
+    drop_marker();
+    give_back(StartFailureText(script_name, outcome.error));
+    return;
+  }
+  state.compileDelayTicks = kCompileDelayTicks;
+  env.host.ShowState(state);
+  ShowLogWhenUsed(env, outcome);
+}
+
+void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
+  if (env.files.Exists(InProgramDir(env, kBatchMarkerFile))) return;
+  state.compileWatch = false;
+  state.Text6 = state.Text6Tag;
+  state.Text6Tag.clear();
+  state.compile_enabled = true;
+  env.host.ShowState(state);
+}
+
+void ClickPlay(PipelineState& state, PipelineEnv& env) {
+  if (!env.host.MakeSure()) return;
+
+  const std::optional<QString> map = WithoutExtension(state.Text6);
+  if (!map) {
+    Report(state, env, QStringLiteral("No map in queue, please COMPILE a map and try again."));
+    return;
+  }
+
+  const QString compiled = state.Text6;
+  state.Text6.clear();
+  state.play_enabled = false;
+  const ProcessRequest request =
+      GameRequest(env.flavour, env.program_dir, env.host.GameDir(), *map, env.files);
+  const StartOutcome outcome = env.launcher.Start(request);
+  if (!outcome.started) {
+    // The window stays, with the map still waiting to be played.
+    state.Text6 = compiled;
+    state.play_enabled = true;
+    Report(state, env, StartFailureText(request.program, outcome.error));
+    return;
+  }
+  env.host.ShowState(state);
+  env.host.CloseWindow();
+}
+
+void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& document) {
+  const QString script_name = TempScriptName(env.flavour);
+  const QString script = InProgramDir(env, script_name);
+  const QString text = env.flavour == ScriptFlavour::Windows
+                           ? TempBatText(OpenDocumentCommand(document))
+                           : TempShText(document);
+  if (!env.files.WriteWhole(script, FileBytes(text))) {
+    Report(state, env, WriteFailureText(script));
+    return;
+  }
+  const StartOutcome outcome = env.launcher.Start(ScriptRequest(
+      env.flavour, env.program_dir, script_name, WindowStyle::MinimisedFocus, false));
+  if (!outcome.started) Report(state, env, StartFailureText(script_name, outcome.error));
+  env.host.ShowState(state);
+  env.host.ProcessEvents();
+  // Armed also after a failed start: the file written above goes again all the same.
+  state.tempBatTicks = kTempBatTicks;
+}
+
+void CleanUpTempBat(PipelineState& state, PipelineEnv& env) {
+  --state.tempBatTicks;
+  // A file already gone is as good as deleted; one that cannot be deleted now is replaced
+  // by the next RunThroughTempBat.
+  if (state.tempBatTicks == 0) env.files.Remove(InProgramDir(env, TempScriptName(env.flavour)));
+}
+
+void TimerTick(PipelineState& state, PipelineEnv& env) {
+  if (state.tempBatTicks != 0) CleanUpTempBat(state, env);
+  if (state.previewPending) CheckPreviewReady(state, env);
+  if (state.compileDelayTicks > 0) {
+    --state.compileDelayTicks;
+    if (state.compileDelayTicks == 0) state.compileWatch = true;
+  }
+  if (state.compileWatch) CheckCompileDone(state, env);
+}
+
+}  // namespace qlix

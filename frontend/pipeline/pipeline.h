@@ -1,0 +1,84 @@
+#pragma once
+// The generate, compile and play pipeline: the three buttons and the timer tick, as
+// procedures over plain state. The window owns a PipelineState, mirrors its boxes into it
+// before each call, and shows it again afterwards (and whenever the pipeline asks through
+// PipelineHost::ShowState).
+
+#include <QString>
+
+#include <cstdint>
+
+#include "frontend/pipeline/pipeline_ports.h"
+#include "frontend/pipeline/pipeline_texts.h"
+
+namespace qlix {
+
+// The window's choices the pipeline reads and tidies, with the window's initial values.
+struct WindowChoices {
+  bool seed_random = true;                // "Random" (else "Specify:")
+  QString seed_text = QStringLiteral("123456789");
+  bool name_after_seed = false;           // "Name after seed" (else "Specify: (no extension)")
+  QString map_name = QStringLiteral("quellix");
+  bool console_preview = false;           // "On command prompt"
+  bool notepad_preview = true;            // "In Notepad"
+};
+
+struct PipelineState {
+  WindowChoices choices;
+  bool generate_enabled = true;  // Command1
+  bool compile_enabled = true;   // Command2
+  bool play_enabled = true;      // Command3
+  QString Text5;                 // the generated map's file name
+  QString Text6;                 // the compiled map's file name
+  QString Text6Tag;              // the name Text6 shows when the running compile ends
+  std::int16_t tempBatTicks = 0;
+  std::int16_t compileDelayTicks = 0;
+  bool previewPending = false;
+  bool compileWatch = false;
+};
+
+struct PipelineEnv {
+  PipelineHost& host;
+  PipelineFiles& files;
+  ProcessLauncher& launcher;
+  QString program_dir;  // with the flavour's separators
+  ScriptFlavour flavour = HostScriptFlavour();
+};
+
+inline constexpr int kTimerIntervalMs = 4000;
+inline constexpr std::int16_t kCompileDelayTicks = 5;
+inline constexpr std::int16_t kTempBatTicks = 2;
+
+void ClickGenerate(PipelineState& state, PipelineEnv& env);
+void ClickCompile(PipelineState& state, PipelineEnv& env);
+void ClickPlay(PipelineState& state, PipelineEnv& env);
+
+// Opens a document of the program folder with its associated program, through temp.bat
+// ("start <document>") or temp.sh (xdg-open).
+void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& document);
+
+// One tick of Timer1.
+void TimerTick(PipelineState& state, PipelineEnv& env);
+
+// The parts of the tick, for tests.
+void CleanUpTempBat(PipelineState& state, PipelineEnv& env);
+void CheckPreviewReady(PipelineState& state, PipelineEnv& env);
+void CheckCompileDone(PipelineState& state, PipelineEnv& env);
+
+// The first line of a preview file's start, without its line end; nothing while the line
+// end has not been written yet.
+std::optional<QByteArray> FirstCompleteLine(const QByteArray& start);
+
+// The requests the pipeline starts, per flavour.
+ProcessRequest GeneratorRequest(ScriptFlavour flavour, const QString& program_dir,
+                                const QStringList& arguments, bool console_preview);
+ProcessRequest ScriptRequest(ScriptFlavour flavour, const QString& program_dir,
+                             const QString& script, WindowStyle style, bool shows_console);
+ProcessRequest GameRequest(ScriptFlavour flavour, const QString& program_dir,
+                           const QString& game_dir, const QString& map, PipelineFiles& files);
+
+// The file texts in the bytes that go to disk: the platform's single-byte code page on
+// Windows, the locale's encoding elsewhere.
+QByteArray FileBytes(const QString& text);
+
+}  // namespace qlix

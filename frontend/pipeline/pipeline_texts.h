@@ -1,0 +1,101 @@
+#pragma once
+// The texts the pipeline hands to other programs: the generator's arguments, the compile
+// batch and its light file, the marker, the document opener and the game's command line,
+// in their Windows form (exact bytes) and their POSIX counterparts. Pure functions.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qlix {
+
+// Which command interpreter the scripts are written for.
+enum class ScriptFlavour { Windows, Posix };
+
+// Windows on Windows, Posix everywhere else.
+ScriptFlavour HostScriptFlavour();
+
+// The files of the pipeline, in the program folder unless noted.
+inline const QString kMapPreviewFile = QStringLiteral("map_prev.txt");
+inline const QString kBatchMarkerFile = QStringLiteral("batch.tmp");
+inline const QString kHelpFile = QStringLiteral("help.txt");
+// Where the output of programs without a visible console window goes (POSIX).
+inline const QString kPipelineLogFile = QStringLiteral("quellix.log");
+
+QString GeneratorProgramName(ScriptFlavour flavour);  // qlix_gen.exe, qlix_gen
+QString CompileScriptName(ScriptFlavour flavour);     // compile.bat, compile.sh
+QString TempScriptName(ScriptFlavour flavour);        // temp.bat, temp.sh
+
+// dir, the flavour's separator, name.
+QString JoinPath(ScriptFlavour flavour, const QString& dir, const QString& name);
+
+// The generator keeps at most 31 characters of output name, ".map" included.
+inline constexpr int kMaxMapNameLength = 27;
+
+// The map-name box after GENERATE has tidied it: blanks at both ends removed, cut before an
+// inner blank, the command interpreter's special characters (& | < > ^ % ") removed, cut to
+// kMaxMapNameLength characters; "quellix" when nothing is left.
+QString CleanMapName(const QString& typed);
+
+// The seed box after GENERATE has tidied it: blanks at both ends removed, cut before an inner
+// blank. Empty means "Random" gets selected (the box stays empty).
+QString CleanSeedText(const QString& typed);
+
+// What the generator is asked for, as the window's choices stand after the clean-ups.
+struct GeneratorChoices {
+  bool random_seed = true;
+  QString seed_text;
+  bool name_after_seed = false;
+  QString map_name;
+  bool console_preview = false;
+};
+
+// Seed ("0" for Random), output name (name + ".map", "0" for "Name after seed"), and
+// "preview" when the console window is to stay open.
+QStringList GeneratorArguments(const GeneratorChoices& choices);
+
+// The line as the generator is started with it on Windows: qlix_gen.exe 0 quellix.map preview.
+QString GeneratorCommandLine(const QStringList& arguments);
+
+// A status box's name without its last four characters (its ".map" or ".bsp"). Nothing when
+// that leaves no name at all: the box holds no map the pipeline could work on.
+std::optional<QString> WithoutExtension(const QString& status_text);
+
+struct CompileFolders {
+  QString game_dir;     // gameDIR
+  QString tools_dir;    // zhltDIR
+  QString program_dir;  // the folder of both programs
+};
+
+// The twelve lines of compile.bat for the map base name (file name without ".map").
+QStringList CompileBatLines(const QString& base, const CompileFolders& folders);
+// The lines joined by CR LF, no line end after the last.
+QString CompileBatText(const QString& base, const CompileFolders& folders);
+
+// compile.sh: the same steps for /bin/sh, every folder and name single-quoted.
+QString CompileShText(const QString& base, const CompileFolders& folders);
+
+// The light file, base + ".rad" in the compile-tools folder, and its one line.
+QString LightFileName(const QString& base);
+QString LightFileText();
+
+// "start map_prev.txt": the command temp.bat runs to open a document.
+QString OpenDocumentCommand(const QString& document);
+// "@echo off", CR LF, the command.
+QString TempBatText(const QString& command);
+// temp.sh: opens the document with xdg-open.
+QString TempShText(const QString& document);
+
+// gameDIR "\hl.exe -console +map " map, as the game is started on Windows.
+QString GameCommandLine(const QString& game_dir, const QString& map);
+// The game's arguments after its program: -console +map map.
+QStringList GameArguments(const QString& map);
+// The Windows game program and the two POSIX launchers, in the order they are preferred.
+QString WindowsGameProgram(const QString& game_dir);
+QStringList PosixGamePrograms(const QString& game_dir);
+
+// One word for /bin/sh: the text in single quotes, each embedded ' written as '\''.
+QString ShellQuote(const QString& text);
+
+}  // namespace qlix

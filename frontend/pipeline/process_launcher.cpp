@@ -1,0 +1,98 @@
+#include "frontend/pipeline/process_launcher.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace qlix {
+namespace {
+
+// Runs "$@" in the folder "$1". The script is fixed text; folder, program and arguments
+// reach the shell only as positional parameters, never as part of the script. A terminal
+// emulator does not always start its command in our working folder.
+const QString kInFolderScript = QStringLiteral("cd -- \"$1\" || exit 1; shift; exec \"$@\"");
+
+// One line before each started program's output, so the log reads as a session.
+void AppendLogHeader(const QString& log_path, const ProcessRequest& request) {
+  QFile log(log_path);
+  const bool too_big = log.exists() && log.size() > kMaxLogBytes;
+  if (!log.open(QIODevice::WriteOnly | (too_big ? QIODevice::Truncate : QIODevice::Append))) {
+    return;
+  }
+  QString line = QStringLiteral("> ") + request.program;
+  for (const QString& argument : request.arguments) line += u' ' + argument;
+  log.write((line + u'\n').toLocal8Bit());
+}
+
+}  // namespace
+
+LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour,
+                      const QString& terminal, const QString& log_path) {
+  LaunchPlan plan;
+  plan.program = request.program;
+  plan.arguments = request.arguments;
+  plan.working_dir = request.working_dir;
+  if (flavour == ScriptFlavour::Windows) return plan;
+
+  if (request.shows_console && !terminal.isEmpty()) {
+    plan.program = terminal;
+    plan.arguments = QStringList{QStringLiteral("-e"), QStringLiteral("/bin/sh"),
+                                 QStringLiteral("-c"), kInFolderScript, QStringLiteral("sh"),
+                                 request.working_dir, request.program} +
+                     request.arguments;
+    return plan;
+  }
+  plan.output_file = log_path;
+  // Nothing to type into: a program waiting for a key reads end of input and goes on.
+  plan.null_input = true;
+  plan.show_log = request.shows_console;
+  return plan;
+}
+
+QString FindTerminalEmulator() {
+  return QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+}
+
+QtProcessLauncher::QtProcessLauncher(QString terminal, QString log_path, ScriptFlavour flavour)
+    : terminal_(std::move(terminal)), log_path_(std::move(log_path)), flavour_(flavour) {}
+
+StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
+  const LaunchPlan plan = PlanLaunch(request, flavour_, terminal_, log_path_);
+  QProcess process;
+  process.setProgram(plan.program);
+  process.setArguments(plan.arguments);
+  process.setWorkingDirectory(plan.working_dir);
+  if (plan.null_input) process.setStandardInputFile(QProcess::nullDevice());
+  if (!plan.output_file.isEmpty()) {
+    AppendLogHeader(plan.output_file, request);
+    process.setStandardOutputFile(plan.output_file, QIODevice::Append);
+    process.setStandardErrorFile(plan.output_file, QIODevice::Append);
+  }
+#ifdef Q_OS_WIN
+  // Normal or minimised, and active either way, as each program of the pipeline expects.
+  const WindowStyle style = request.style;
+  process.setCreateProcessArgumentsModifier([style](QProcess::CreateProcessArguments* args) {
+    args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+    args->startupInfo->wShowWindow = static_cast<WORD>(
+        style == WindowStyle::NormalFocus ? SW_SHOWNORMAL : SW_SHOWMINIMIZED);
+  });
+#endif
+
+  StartOutcome outcome;
+  qint64 pid = 0;
+  outcome.started = process.startDetached(&pid);
+  if (!outcome.started) {
+    outcome.error = process.errorString();
+    return outcome;
+  }
+  if (plan.show_log) outcome.log_path = plan.output_file;
+  return outcome;
+}
+
+}  // namespace qlix

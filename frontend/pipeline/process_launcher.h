@@ -1,0 +1,49 @@
+#pragma once
+// Process start for the pipeline. On Windows a process starts with its window style and
+// Windows gives each console program its console window. Elsewhere a process whose console
+// the user watches runs in the desktop's terminal emulator when there is one; otherwise its
+// output, like that of every other started process, goes to the pipeline log in the
+// program folder, which the window then shows. Programs always get an argument list, never
+// a command line for a shell.
+
+#include <QString>
+#include <QStringList>
+
+#include "frontend/pipeline/pipeline_ports.h"
+#include "frontend/pipeline/pipeline_texts.h"
+
+namespace qlix {
+
+// How a request is started on this system.
+struct LaunchPlan {
+  QString program;
+  QStringList arguments;
+  QString working_dir;
+  QString output_file;  // empty: output stays with a terminal or console window
+  bool null_input = false;
+  bool show_log = false;  // the user should see output_file
+};
+
+// terminal: the terminal emulator's program, empty when there is none to use.
+LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour,
+                      const QString& terminal, const QString& log_path);
+
+// x-terminal-emulator when it is on the search path, else empty.
+QString FindTerminalEmulator();
+
+// The log is started afresh once it has grown past this size.
+inline constexpr qint64 kMaxLogBytes = 1 << 20;
+
+class QtProcessLauncher final : public ProcessLauncher {
+ public:
+  QtProcessLauncher(QString terminal, QString log_path,
+                    ScriptFlavour flavour = HostScriptFlavour());
+  StartOutcome Start(const ProcessRequest& request) override;
+
+ private:
+  QString terminal_;
+  QString log_path_;
+  ScriptFlavour flavour_;
+};
+
+}  // namespace qlix

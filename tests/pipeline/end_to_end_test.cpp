@@ -1,0 +1,125 @@
+// The whole pipeline on this system: the real generator, stand-in compile tools and a
+// stand-in game, driven through the buttons and ticks with the real file and process layer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "frontend/pipeline/disk_files.h"
+#include "frontend/pipeline/pipeline.h"
+#include "frontend/pipeline/process_launcher.h"
+#include "pipeline_fakes.h"
+#include "pipeline_test_programs.h"
+#include "process_test_support.h"
+#include "test_paths.h"
+
+namespace qlix {
+namespace {
+
+using testing_support::FakeHost;
+using testing_support::ReadWhole;
+using testing_support::WaitForFile;
+using testing_support::WaitUntil;
+using testing_support::WriteExecutable;
+
+// Each tool appends its call to calls.txt in its folder; hlbsp also writes the .bsp it is
+// asked for, from the .map that must lie beside it, and hlrad needs the light file.
+const QByteArray kRecordCall = "echo \"$(basename \"$0\") $*\" >> calls.txt\n";
+
+void MakeStandInTools(const QString& tools_dir) {
+  WriteExecutable(tools_dir + QStringLiteral("/hlcsg"), "#!/bin/sh\n" + kRecordCall);
+  WriteExecutable(tools_dir + QStringLiteral("/hlbsp"),
+                  "#!/bin/sh\n" + kRecordCall +
+                      "[ -f \"$1.map\" ] && printf 'compiled ' > \"$1.bsp\" && "
+                      "cat \"$1.map\" | head -c 64 >> \"$1.bsp\"\n");
+  WriteExecutable(tools_dir + QStringLiteral("/hlvis"), "#!/bin/sh\n" + kRecordCall);
+  WriteExecutable(tools_dir + QStringLiteral("/hlrad"),
+                  "#!/bin/sh\n" + kRecordCall + "cat \"$3.rad\" > light_seen.txt\n");
+}
+
+// The game writes its folder and arguments beside itself.
+void MakeStandInGame(const QString& game_dir) {
+  WriteExecutable(game_dir + QStringLiteral("/hl.sh"),
+                  "#!/bin/sh\n"
+                  "{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$(dirname \"$0\")/args.part\"\n"
+                  "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/game_args.txt\"\n");
+}
+
+TEST(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  // Folder names with blanks and a quote, as users have them.
+  const QString program_dir = root.path() + QStringLiteral("/Quellix 1.0");
+  const QString game_dir = root.path() + QStringLiteral("/Half-Life's folder");
+  const QString tools_dir = root.path() + QStringLiteral("/zhlt tools");
+  for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
+  MakeStandInTools(tools_dir);
+  MakeStandInGame(game_dir);
+
+  FakeHost host;
+  host.game_dir = game_dir;
+  host.tools_dir = tools_dir;
+  host.on_save_dofile = [&] {
+    QFile::remove(program_dir + "/dofile.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
+  };
+  DiskFiles files;
+  QtProcessLauncher launcher("", program_dir + "/quellix.log", ScriptFlavour::Posix);
+  PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Posix};
+
+  PipelineState state;
+  state.choices.seed_random = false;
+  state.choices.seed_text = QStringLiteral(" 1234 ");
+  state.choices.map_name = QStringLiteral("e2e level");
+  state.choices.notepad_preview = false;
+
+  // GENERATE, then ticks until the preview is there.
+  ClickGenerate(state, env);
+  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+  ASSERT_TRUE(state.previewPending);
+  ASSERT_TRUE(WaitUntil([&] {
+    TimerTick(state, env);
+    return !state.previewPending;
+  }));
+  EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
+  EXPECT_TRUE(state.generate_enabled);
+  EXPECT_TRUE(ReadWhole(program_dir + "/map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
+  // The map file follows the preview; it is complete once the generator has ended.
+  ASSERT_TRUE(WaitUntil([&] {
+    return ReadWhole(program_dir + "/e2e.map").trimmed().endsWith('}');
+  }));
+  EXPECT_TRUE(ReadWhole(program_dir + "/quellix.log").startsWith("> " + program_dir.toLocal8Bit() +
+                                                                  "/qlix_gen 1234 e2e.map\n"));
+
+  // COMPILE: nothing is checked before the fifth tick, then every tick until batch.tmp goes.
+  ClickCompile(state, env);
+  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+  for (int tick = 1; tick <= 4; ++tick) {
+    TimerTick(state, env);
+    EXPECT_FALSE(state.compileWatch);
+  }
+  ASSERT_TRUE(WaitUntil([&] {
+    TimerTick(state, env);
+    return state.compile_enabled;
+  }));
+  EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
+  EXPECT_FALSE(QFile::exists(program_dir + "/batch.tmp"));
+  EXPECT_EQ(ReadWhole(tools_dir + "/calls.txt"), "hlcsg e2e\nhlbsp e2e\nhlvis e2e\nhlrad -bounce 2 e2e\n");
+  EXPECT_EQ(ReadWhole(tools_dir + "/light_seen.txt"), "LITEPANEL1      240 250 220 4000");
+  EXPECT_FALSE(QFile::exists(tools_dir + "/e2e.rad"));
+  const QByteArray bsp = ReadWhole(game_dir + "/valve/maps/e2e.bsp");
+  EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
+
+  // PLAY!: the game starts on the level and the window closes.
+  ClickPlay(state, env);
+  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+  EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
+  ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
+  EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
+            game_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
+}
+
+}  // namespace
+}  // namespace qlix

@@ -1,0 +1,51 @@
+// A stand-in program for process tests.
+//   --exit N        end with status N (default 0)
+//   --record FILE   write the working folder and every argument, one per line, to FILE
+//                   (relative to the working folder); the file appears whole, by rename
+//   --print-args    print every argument, one per line, to standard output
+//   --read-input    read standard input to its end first
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  int status = 0;
+  std::string record;
+  bool print_args = false;
+  bool read_input = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--exit" && i + 1 < arguments.size()) {
+      status = std::atoi(arguments[++i].c_str());
+    } else if (arguments[i] == "--record" && i + 1 < arguments.size()) {
+      record = arguments[++i];
+    } else if (arguments[i] == "--print-args") {
+      print_args = true;
+    } else if (arguments[i] == "--read-input") {
+      read_input = true;
+    }
+  }
+  if (read_input) {
+    std::string ignored;
+    while (std::getline(std::cin, ignored)) {
+    }
+  }
+  if (print_args) {
+    for (const std::string& argument : arguments) std::cout << argument << '\n';
+    std::cout.flush();
+  }
+  if (!record.empty()) {
+    const std::string part = record + ".part";
+    {
+      std::ofstream out(part, std::ios::binary);
+      out << std::filesystem::current_path().string() << '\n';
+      for (const std::string& argument : arguments) out << argument << '\n';
+    }
+    std::filesystem::rename(part, record);
+  }
+  return status;
+}

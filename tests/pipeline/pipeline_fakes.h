@@ -1,0 +1,108 @@
+#pragma once
+// Stand-ins for the window, the file system and process start, recording what the pipeline
+// asks of them.
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "frontend/pipeline/pipeline.h"
+
+namespace qlix::testing_support {
+
+class FakeHost : public PipelineHost {
+ public:
+  bool make_sure = true;
+  QString game_dir;
+  QString tools_dir;
+  QStringList calls;     // in order: "MakeSure", "SaveDoFile", "Message", "Close", ...
+  QStringList messages;
+  QStringList previews;
+  QStringList logs;
+  std::vector<PipelineState> shown;  // every state handed to ShowState
+  std::function<void()> on_save_dofile;
+  std::function<void()> on_close;
+
+  bool MakeSure() override {
+    calls << QStringLiteral("MakeSure");
+    return make_sure;
+  }
+  QString GameDir() const override { return game_dir; }
+  QString ToolsDir() const override { return tools_dir; }
+  void ShowState(const PipelineState& state) override { shown.push_back(state); }
+  void SaveDoFile() override {
+    calls << QStringLiteral("SaveDoFile");
+    if (on_save_dofile) on_save_dofile();
+  }
+  void ShowMessage(const QString& text) override {
+    calls << QStringLiteral("Message");
+    messages << text;
+  }
+  void ProcessEvents() override { calls << QStringLiteral("ProcessEvents"); }
+  void CloseWindow() override {
+    calls << QStringLiteral("Close");
+    if (on_close) on_close();
+  }
+  void PreviewArrived(const QString& path) override {
+    calls << QStringLiteral("Preview");
+    previews << path;
+  }
+  void ShowLog(const QString& path) override {
+    calls << QStringLiteral("Log");
+    logs << path;
+  }
+};
+
+class FakeFiles : public PipelineFiles {
+ public:
+  std::map<QString, QByteArray> files;
+  QSet<QString> unwritable;
+  QSet<QString> undeletable;
+  QStringList removed;  // every Remove asked for, in order
+
+  bool Exists(const QString& path) override { return files.count(path) != 0; }
+  bool WriteWhole(const QString& path, const QByteArray& bytes) override {
+    if (unwritable.contains(path)) return false;
+    files[path] = bytes;
+    return true;
+  }
+  bool Remove(const QString& path) override {
+    removed << path;
+    if (undeletable.contains(path) && files.count(path) != 0) return false;
+    files.erase(path);
+    return true;
+  }
+  std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override {
+    auto found = files.find(path);
+    if (found == files.end()) return std::nullopt;
+    return found->second.left(max_bytes);
+  }
+};
+
+class FakeLauncher : public ProcessLauncher {
+ public:
+  std::vector<ProcessRequest> requests;
+  bool fail = false;
+  QString log_path;  // handed back as the log to show
+  std::function<void(const ProcessRequest&)> on_start;
+
+  StartOutcome Start(const ProcessRequest& request) override {
+    requests.push_back(request);
+    StartOutcome outcome;
+    if (fail) {
+      outcome.error = QStringLiteral("No such file or directory");
+      return outcome;
+    }
+    outcome.started = true;
+    outcome.log_path = log_path;
+    if (on_start) on_start(request);
+    return outcome;
+  }
+};
+
+}  // namespace qlix::testing_support

@@ -1,0 +1,215 @@
+#include "frontend/pipeline/pipeline_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace qlix {
+namespace {
+
+const CompileFolders kWindowsFolders{QStringLiteral("C:\\Sierra\\Half-Life"),
+                                     QStringLiteral("C:\\Program Files\\zhlt"),
+                                     QStringLiteral("C:\\Games\\Quellix")};
+
+TEST(CompileBat, HasTheTwelveLinesForTheFoldersAndTheName) {
+  const QStringList expected = {
+      "@echo off",
+      "copy quellix.map \"C:\\Program Files\\zhlt\"",
+      "if not exist \"C:\\Sierra\\Half-Life\\valve\\maps\\nul\" md "
+      "\"C:\\Sierra\\Half-Life\\valve\\maps\"",
+      "cd \"C:\\Program Files\\zhlt\"",
+      "hlcsg quellix",
+      "hlbsp quellix",
+      "hlvis quellix",
+      "hlrad -bounce 2 quellix",
+      "copy quellix.bsp \"C:\\Sierra\\Half-Life\\valve\\maps\"",
+      "del quellix.rad",
+      "cd \"C:\\Games\\Quellix\"",
+      "del batch.tmp",
+  };
+  const QStringList lines = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
+  ASSERT_EQ(lines.size(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
+TEST(CompileBat, JoinsItsLinesWithCrLfAndNoLineEndAfterTheLast) {
+  const QString text = CompileBatText(QStringLiteral("gen1234"), kWindowsFolders);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("@echo off\r\ncopy gen1234.map ")));
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\"\r\ndel batch.tmp")));
+  EXPECT_EQ(text.count(QStringLiteral("\r\n")), 11);
+  EXPECT_EQ(text.count(u'\n'), 11);
+}
+
+TEST(LightFile, IsNamedAfterTheMapAndHoldsOneLineWithoutLineEnd) {
+  EXPECT_EQ(LightFileName(QStringLiteral("quellix")), QStringLiteral("quellix.rad"));
+  EXPECT_EQ(LightFileText(), QStringLiteral("LITEPANEL1      240 250 220 4000"));
+}
+
+TEST(TempBat, IsEchoOffAndTheStartCommand) {
+  EXPECT_EQ(TempBatText(OpenDocumentCommand(QStringLiteral("map_prev.txt"))),
+            QStringLiteral("@echo off\r\nstart map_prev.txt"));
+  EXPECT_EQ(TempBatText(OpenDocumentCommand(QStringLiteral("help.txt"))),
+            QStringLiteral("@echo off\r\nstart help.txt"));
+}
+
+TEST(CommandLines, GeneratorAndGameAsWindowsStartsThem) {
+  EXPECT_EQ(GeneratorCommandLine({"0", "quellix.map", "preview"}),
+            QStringLiteral("qlix_gen.exe 0 quellix.map preview"));
+  EXPECT_EQ(GeneratorCommandLine({"1234", "0"}), QStringLiteral("qlix_gen.exe 1234 0"));
+  EXPECT_EQ(GameCommandLine(QStringLiteral("C:\\Sierra\\Half-Life"), QStringLiteral("quellix")),
+            QStringLiteral("C:\\Sierra\\Half-Life\\hl.exe -console +map quellix"));
+  EXPECT_EQ(WindowsGameProgram(QStringLiteral("C:\\HL")), QStringLiteral("C:\\HL\\hl.exe"));
+  EXPECT_EQ(GameArguments(QStringLiteral("quellix")), QStringList({"-console", "+map", "quellix"}));
+  EXPECT_EQ(PosixGamePrograms(QStringLiteral("/hl")), QStringList({"/hl/hl.sh", "/hl/hl_linux"}));
+}
+
+struct CleanCase {
+  const char* typed;
+  const char* cleaned;
+};
+
+class MapNameCleanUp : public testing::TestWithParam<CleanCase> {};
+
+TEST_P(MapNameCleanUp, GivesTheNameTheGeneratorGets) {
+  EXPECT_EQ(CleanMapName(QString::fromUtf8(GetParam().typed)),
+            QString::fromUtf8(GetParam().cleaned));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MapNameCleanUp,
+    testing::Values(CleanCase{"quellix", "quellix"}, CleanCase{" my map ", "my"},
+                    CleanCase{"x.map", "x.map"}, CleanCase{"a&b", "ab"},
+                    CleanCase{"&|<>^%\"", "quellix"}, CleanCase{"", "quellix"},
+                    CleanCase{"     ", "quellix"}, CleanCase{"a%b%c ^d", "abc"},
+                    CleanCase{"\"quoted\"", "quoted"},
+                    // Tabs are not blanks here: they stay, like any other character.
+                    CleanCase{"a\tb", "a\tb"},
+                    // 27 characters stay whole; a longer name is cut to them.
+                    CleanCase{"abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"},
+                    CleanCase{"abcdefghijklmnopqrstuvwxyz0123456789",
+                              "abcdefghijklmnopqrstuvwxyz0"},
+                    // Removed characters do not count towards the limit.
+                    CleanCase{"&&&&&abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"}));
+
+TEST(MapNameCleanUp, NeverCutsASurrogatePairInTwo) {
+  // 26 letters, then a character outside the basic plane (two UTF-16 units).
+  const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyz") + QString::fromUtf8("😀x");
+  EXPECT_EQ(CleanMapName(typed), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+}
+
+class SeedCleanUp : public testing::TestWithParam<CleanCase> {};
+
+TEST_P(SeedCleanUp, TrimsAndCutsAtTheFirstInnerBlank) {
+  EXPECT_EQ(CleanSeedText(QString::fromUtf8(GetParam().typed)),
+            QString::fromUtf8(GetParam().cleaned));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeedCleanUp,
+                         testing::Values(CleanCase{"1234", "1234"}, CleanCase{"  12 34 ", "12"},
+                                         CleanCase{"   ", ""}, CleanCase{"0", "0"},
+                                         CleanCase{"12a", "12a"}, CleanCase{"-5", "-5"}));
+
+TEST(GeneratorArguments, FollowTheSeedNameAndPreviewChoices) {
+  EXPECT_EQ(GeneratorArguments({true, "42", false, "quellix", false}),
+            QStringList({"0", "quellix.map"}));
+  EXPECT_EQ(GeneratorArguments({false, "42", false, "quellix", true}),
+            QStringList({"42", "quellix.map", "preview"}));
+  EXPECT_EQ(GeneratorArguments({false, "0", true, "quellix", false}), QStringList({"0", "0"}));
+}
+
+TEST(StatusNames, LoseTheirExtensionOnlyWhenANameIsLeft) {
+  EXPECT_EQ(WithoutExtension(QStringLiteral("quellix.map")), QStringLiteral("quellix"));
+  EXPECT_EQ(WithoutExtension(QStringLiteral("x.bsp")), QStringLiteral("x"));
+  EXPECT_EQ(WithoutExtension(QStringLiteral(".map")), std::nullopt);
+  EXPECT_EQ(WithoutExtension(QStringLiteral("ab")), std::nullopt);
+  EXPECT_EQ(WithoutExtension(QString()), std::nullopt);
+}
+
+TEST(ShellQuote, MakesOneWordOfAnyText) {
+  EXPECT_EQ(ShellQuote(QStringLiteral("abc")), QStringLiteral("'abc'"));
+  EXPECT_EQ(ShellQuote(QStringLiteral("it's")), QStringLiteral("'it'\\''s'"));
+  EXPECT_EQ(ShellQuote(QString()), QStringLiteral("''"));
+  EXPECT_EQ(ShellQuote(QStringLiteral("$(x) `y` \"z\"")), QStringLiteral("'$(x) `y` \"z\"'"));
+}
+
+TEST(CompileSh, DoesWhatTheBatchDoesLineForLine) {
+  const CompileFolders folders{"/games/hl", "/opt/zhlt", "/home/u/quellix"};
+  EXPECT_EQ(CompileShText(QStringLiteral("quellix"), folders),
+            QStringLiteral("#!/bin/sh\n"
+                           "cd -- '/home/u/quellix' || exit 1\n"
+                           "cp -- 'quellix.map' '/opt/zhlt'\n"
+                           "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
+                           "cd -- '/opt/zhlt'\n"
+                           "./hlcsg 'quellix'\n"
+                           "./hlbsp 'quellix'\n"
+                           "./hlvis 'quellix'\n"
+                           "./hlrad -bounce 2 'quellix'\n"
+                           "cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
+                           "rm -f -- 'quellix.rad'\n"
+                           "cd -- '/home/u/quellix'\n"
+                           "rm -f -- batch.tmp\n"));
+}
+
+TEST(TempSh, OpensTheDocumentWithXdgOpen) {
+  EXPECT_EQ(TempShText(QStringLiteral("map_prev.txt")),
+            QStringLiteral("#!/bin/sh\nxdg-open 'map_prev.txt'\n"));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes, bool executable = false) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Runs compile.sh for real with folder names a shell would otherwise take apart.
+TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString base = root.path() + QStringLiteral("/it's $(touch pwned) a;b");
+  const CompileFolders folders{base + QStringLiteral("/game `x`"),
+                               base + QStringLiteral("/tools \"q\""),
+                               base + QStringLiteral("/prog & co")};
+  for (const QString& dir : {folders.game_dir, folders.tools_dir, folders.program_dir}) {
+    ASSERT_TRUE(QDir().mkpath(dir));
+  }
+  // Each tool records its call; hlbsp writes the .bsp it is asked for.
+  const QByteArray record = "echo \"$(basename \"$0\") $*\" >> calls.txt\n";
+  for (const char* tool : {"hlcsg", "hlvis", "hlrad"}) {
+    WriteFile(folders.tools_dir + u'/' + QLatin1String(tool), "#!/bin/sh\n" + record, true);
+  }
+  WriteFile(folders.tools_dir + QStringLiteral("/hlbsp"),
+            "#!/bin/sh\n" + record + "printf bsp > \"$1.bsp\"\n", true);
+  WriteFile(folders.tools_dir + QStringLiteral("/m.rad"), LightFileText().toLocal8Bit());
+  WriteFile(folders.program_dir + QStringLiteral("/m.map"), "map");
+  WriteFile(folders.program_dir + QStringLiteral("/batch.tmp"), "");
+  WriteFile(folders.program_dir + QStringLiteral("/compile.sh"),
+            CompileShText(QStringLiteral("m"), folders).toLocal8Bit());
+
+  QProcess shell;
+  shell.setWorkingDirectory(root.path());  // the script finds the program folder itself
+  shell.start(QStringLiteral("/bin/sh"), {folders.program_dir + QStringLiteral("/compile.sh")});
+  ASSERT_TRUE(shell.waitForFinished(30000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+
+  EXPECT_EQ(ReadFile(folders.tools_dir + QStringLiteral("/m.map")), "map");
+  EXPECT_EQ(ReadFile(folders.tools_dir + QStringLiteral("/calls.txt")),
+            "hlcsg m\nhlbsp m\nhlvis m\nhlrad -bounce 2 m\n");
+  EXPECT_EQ(ReadFile(folders.game_dir + QStringLiteral("/valve/maps/m.bsp")), "bsp");
+  EXPECT_FALSE(QFile::exists(folders.tools_dir + QStringLiteral("/m.rad")));
+  EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
+  EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/pwned")));
+  EXPECT_FALSE(QFile::exists(base + QStringLiteral("/pwned")));
+}
+
+}  // namespace
+}  // namespace qlix

@@ -1,0 +1,162 @@
+#include "frontend/pipeline/process_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "pipeline_test_programs.h"
+#include "process_test_support.h"
+
+namespace qlix {
+namespace {
+
+using testing_support::ReadWhole;
+using testing_support::WaitForFile;
+using testing_support::WaitUntil;
+using testing_support::WriteExecutable;
+
+ProcessRequest Request(bool shows_console) {
+  ProcessRequest request;
+  request.program = QStringLiteral("/q/qlix_gen");
+  request.arguments = {QStringLiteral("0"), QStringLiteral("a b.map")};
+  request.working_dir = QStringLiteral("/q");
+  request.shows_console = shows_console;
+  return request;
+}
+
+TEST(PlanLaunch, WindowsStartsTheRequestAsItIs) {
+  const LaunchPlan plan =
+      PlanLaunch(Request(true), ScriptFlavour::Windows, "/usr/bin/xterm", "/q/quellix.log");
+  EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
+  EXPECT_EQ(plan.arguments, QStringList({"0", "a b.map"}));
+  EXPECT_TRUE(plan.output_file.isEmpty());
+  EXPECT_FALSE(plan.show_log);
+}
+
+TEST(PlanLaunch, AWatchedConsoleRunsInTheTerminalInItsFolder) {
+  const LaunchPlan plan =
+      PlanLaunch(Request(true), ScriptFlavour::Posix, "/usr/bin/xterm", "/q/quellix.log");
+  EXPECT_EQ(plan.program, QStringLiteral("/usr/bin/xterm"));
+  ASSERT_EQ(plan.arguments.size(), 9);
+  EXPECT_EQ(plan.arguments.mid(0, 3), QStringList({"-e", "/bin/sh", "-c"}));
+  EXPECT_EQ(plan.arguments.mid(4), QStringList({"sh", "/q", "/q/qlix_gen", "0", "a b.map"}));
+  EXPECT_TRUE(plan.output_file.isEmpty());
+}
+
+TEST(PlanLaunch, AWatchedConsoleWithoutTerminalGoesToTheShownLog) {
+  const LaunchPlan plan = PlanLaunch(Request(true), ScriptFlavour::Posix, "", "/q/quellix.log");
+  EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
+  EXPECT_EQ(plan.output_file, QStringLiteral("/q/quellix.log"));
+  EXPECT_TRUE(plan.null_input);
+  EXPECT_TRUE(plan.show_log);
+}
+
+TEST(PlanLaunch, OtherOutputGoesToTheLogUnshownEvenWithATerminal) {
+  const LaunchPlan plan =
+      PlanLaunch(Request(false), ScriptFlavour::Posix, "/usr/bin/xterm", "/q/quellix.log");
+  EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
+  EXPECT_EQ(plan.output_file, QStringLiteral("/q/quellix.log"));
+  EXPECT_FALSE(plan.show_log);
+}
+
+// Arguments a shell would split, expand or run.
+const QStringList kAwkwardArguments = {"two words", "it's", "$(touch pwned)", "a;b", "\"q\"", "",
+                                       "`touch pwned`"};
+
+class LauncherTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    work = root.path() + QStringLiteral("/work dir's");
+    ASSERT_TRUE(QDir().mkpath(work));
+    log = root.path() + QStringLiteral("/quellix.log");
+  }
+
+  ProcessRequest FakeTool(const QStringList& arguments, bool shows_console = false) const {
+    ProcessRequest request;
+    request.program = QStringLiteral(QLIX_FAKE_TOOL_PATH);
+    request.arguments = arguments;
+    request.working_dir = work;
+    request.shows_console = shows_console;
+    return request;
+  }
+
+  QByteArray ExpectedRecord() const {
+    QByteArray record = work.toLocal8Bit() + "\n--record\nrecord.txt\n";
+    for (const QString& argument : kAwkwardArguments) record += argument.toLocal8Bit() + '\n';
+    return record;
+  }
+
+  QTemporaryDir root;
+  QString work;
+  QString log;
+};
+
+TEST_F(LauncherTest, ProgramGetsItsArgumentsWholeInItsFolder) {
+  QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+  const StartOutcome outcome =
+      launcher.Start(FakeTool(QStringList{"--record", "record.txt"} + kAwkwardArguments));
+  ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
+  EXPECT_TRUE(outcome.log_path.isEmpty());
+  ASSERT_TRUE(WaitForFile(work + QStringLiteral("/record.txt")));
+  EXPECT_EQ(ReadWhole(work + QStringLiteral("/record.txt")), ExpectedRecord());
+  EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/pwned")));
+}
+
+TEST_F(LauncherTest, WatchedConsoleRunsInTheTerminalWithArgumentsAndFolderIntact) {
+  // A terminal stand-in that runs its -e command from somewhere else.
+  const QString terminal = root.path() + QStringLiteral("/terminal");
+  WriteExecutable(terminal, "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\ncd /\nexec \"$@\"\n");
+  QtProcessLauncher launcher(terminal, log, ScriptFlavour::Posix);
+  const StartOutcome outcome =
+      launcher.Start(FakeTool(QStringList{"--record", "record.txt"} + kAwkwardArguments, true));
+  ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
+  EXPECT_TRUE(outcome.log_path.isEmpty());
+  ASSERT_TRUE(WaitForFile(work + QStringLiteral("/record.txt")));
+  EXPECT_EQ(ReadWhole(work + QStringLiteral("/record.txt")), ExpectedRecord());
+  EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/pwned")));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/pwned")));
+}
+
+TEST_F(LauncherTest, OutputGoesToTheLogAfterAHeaderAndInputIsEmpty) {
+  QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+  // --read-input would wait for ever on an open terminal; it must see end of input at once.
+  const StartOutcome outcome =
+      launcher.Start(FakeTool({"--read-input", "--print-args", "hello"}, true));
+  ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
+  EXPECT_EQ(outcome.log_path, log);
+  const QByteArray header = "> " QLIX_FAKE_TOOL_PATH " --read-input --print-args hello\n";
+  const QByteArray expected = header + "--read-input\n--print-args\nhello\n";
+  ASSERT_TRUE(WaitUntil([&] { return ReadWhole(log) == expected; })) << ReadWhole(log).toStdString();
+}
+
+TEST_F(LauncherTest, LogPastItsLimitStartsAfresh) {
+  {
+    QFile big(log);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(kMaxLogBytes + 1, 'x'));
+  }
+  QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+  ASSERT_TRUE(launcher.Start(FakeTool({"--exit", "3"})).started);
+  EXPECT_TRUE(ReadWhole(log).startsWith("> "));
+}
+
+TEST_F(LauncherTest, MissingProgramIsReportedAsNotStarted) {
+  QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+  ProcessRequest request = FakeTool({});
+  request.program = root.path() + QStringLiteral("/no such program");
+  const StartOutcome outcome = launcher.Start(request);
+  EXPECT_FALSE(outcome.started);
+  EXPECT_FALSE(outcome.error.isEmpty());
+}
+
+TEST_F(LauncherTest, MissingFolderIsReportedAsNotStarted) {
+  QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+  ProcessRequest request = FakeTool({});
+  request.working_dir = root.path() + QStringLiteral("/gone");
+  EXPECT_FALSE(launcher.Start(request).started);
+}
+
+}  // namespace
+}  // namespace qlix

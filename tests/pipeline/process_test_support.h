@@ -1,0 +1,44 @@
+#pragma once
+// Helpers for tests that start real programs, which run on without us.
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+namespace qlix::testing_support {
+
+// A started program gets this long to do its part before the test gives up on it.
+inline constexpr int kProgramDeadlineMs = 60000;
+
+inline bool WaitUntil(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(kProgramDeadlineMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+inline QByteArray ReadWhole(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WaitForFile(const QString& path) {
+  return WaitUntil([&] { return QFileInfo::exists(path); });
+}
+
+inline void WriteExecutable(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(text);
+  file.close();
+  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+}  // namespace qlix::testing_support
