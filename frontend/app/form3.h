@@ -1,0 +1,18 @@
+#pragma once
+// Form3, the about box: the program's picture, its title and version, and a few lines.
+//
+// Controls: Image1, lblTitle, lblVersion, lblDescription, Line1 and Line2 (the double
+// separator), Label1, lblDisclaimer, cmdOK.
+
+#include <QDialog>
+
+namespace qlix {
+
+class Form3 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Form3(QWidget* parent = nullptr);
+};
+
+}  // namespace qlix

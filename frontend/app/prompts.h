@@ -1,0 +1,33 @@
+#pragma once
+// The window's modal moments: message boxes, modal dialogs and opening a document. Behind an
+// interface so that tests answer them instead of a user; QtPrompts is the real one.
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace qlix {
+
+class WindowPrompts {
+public:
+    virtual ~WindowPrompts() = default;
+    // An OK box captioned with the application title.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A Yes/No box captioned with the application title; true for Yes.
+    virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    // Shows the dialog modally and returns when it is closed.
+    virtual void RunDialog(QDialog& dialog) = 0;
+    // Opens a document with its associated program; false when that failed.
+    virtual bool OpenDocument(const QString& path) = 0;
+};
+
+class QtPrompts final : public WindowPrompts {
+public:
+    void ShowMessage(QWidget* parent, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& text) override;
+    void RunDialog(QDialog& dialog) override;
+    bool OpenDocument(const QString& path) override;
+};
+
+}  // namespace qlix

@@ -1,0 +1,39 @@
+#include "frontend/core/config_file.h"
+
+#include "frontend/core/text_files.h"
+
+namespace qlix {
+namespace {
+
+constexpr qsizetype kMostIgnoredSize = 8;
+
+}  // namespace
+
+ConfigFolders ParseConfigBytes(const QByteArray& bytes) {
+    ConfigFolders folders;
+    if (bytes.size() <= kMostIgnoredSize) return folders;
+    const QString text = FromFileBytes(bytes);
+    const QString line_end = QStringLiteral("\r\n");
+    const qsizetype first = text.indexOf(line_end);
+    if (first > 0) folders.game_dir = text.left(first);
+    const qsizetype last = text.lastIndexOf(line_end);
+    if (last >= 0) folders.tools_dir = text.mid(last + line_end.size());
+    return folders;
+}
+
+QByteArray ConfigBytes(const ConfigFolders& folders) {
+    return ToFileBytes(folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir);
+}
+
+ConfigFolders ReadConfigFile(const QString& program_dir) {
+    const QString path = ProgramFile(program_dir, kConfigFileName);
+    EnsureFileExists(path);
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    return bytes ? ParseConfigBytes(*bytes) : ConfigFolders{};
+}
+
+bool WriteConfigFile(const QString& program_dir, const ConfigFolders& folders) {
+    return WriteWholeFile(ProgramFile(program_dir, kConfigFileName), ConfigBytes(folders));
+}
+
+}  // namespace qlix

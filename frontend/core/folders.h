@@ -1,0 +1,70 @@
+#pragma once
+// The game and compile-tools folders: how a folder is recognised, where the front end looks
+// for them, and MakeSure, which checks them before every action.
+
+#include <QString>
+#include <QStringList>
+
+#include "settings/frontend_dofile.h"
+
+namespace qlix {
+
+inline const QString kBothFoldersMissing = QStringLiteral(
+    "Please specify locations of Half-Life executable and Zoner's HL Tools.");
+inline const QString kToolsFolderMissing =
+    QStringLiteral("Please specify location of Zoner's HL Tools.");
+inline const QString kGameFolderMissing =
+    QStringLiteral("Please specify location of Half-Life executable.");
+
+// hl.exe on Windows; elsewhere the game's own executable hl_linux (its launcher hl.sh only
+// starts that one).
+QString GameExecutableName(FolderStyle style);
+// hlcsg.exe on Windows, hlcsg elsewhere.
+QString ToolsExecutableName(FolderStyle style);
+
+// folder, the style's separator, name.
+QString JoinFolder(const QString& folder, const QString& name, FolderStyle style);
+
+// Whether the file exists, asking the drive and the folder first so that an absent or
+// not-ready drive is never asked for the file. False for paths of two characters or less,
+// for a path whose first character names no drive (Drives) or that does not start at the
+// root (Posix), and when the folder before the last separator does not exist.
+bool SuperFileExists(const QString& path, FolderStyle style);
+
+bool FolderHoldsGame(const QString& folder, FolderStyle style);
+bool FolderHoldsTools(const QString& folder, FolderStyle style);
+
+struct SearchPlaces {
+    QString program_dir;  // the folder holding the program
+    QString home_dir;     // the user's home (Posix only)
+    FolderStyle style = HostFolderStyle();
+};
+
+// The candidates for the game folder, in the order they are tried. Drives: eight folders on
+// the program's drive, then the program folder. Posix: the Half-Life folder of the Steam
+// library in the user's home (native and Flatpak Steam), then the program folder.
+QStringList GameSearchList(const SearchPlaces& places);
+// The candidates for the compile-tools folder. Drives: five folders on the program's drive,
+// then the program folder. Posix: /usr/local/bin, /usr/bin, then the program folder.
+QStringList ToolsSearchList(const SearchPlaces& places);
+
+// What MakeSure needs from the window: an OK message box and the modal settings dialog,
+// which stores its two boxes into the folders when it closes.
+class MakeSureUi {
+public:
+    virtual ~MakeSureUi() = default;
+    virtual void ShowMessage(const QString& text) = 0;
+    virtual void OpenSettingsDialog() = 0;
+};
+
+struct Folders {
+    QString gameDIR;
+    QString zhltDIR;
+};
+
+// True when both folders hold their programs, after searching the lists for a folder that
+// does not: the first candidate that holds the program replaces it. Otherwise tells the user
+// which folders are missing, empties them, opens the settings dialog and returns false.
+bool MakeSure(Folders& folders, const SearchPlaces& places, MakeSureUi& ui);
+
+}  // namespace qlix

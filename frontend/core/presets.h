@@ -1,0 +1,26 @@
+#pragma once
+// The three presets of the Presets menu. A preset sets the number boxes and the weapon check
+// boxes and nothing else; it saves nothing.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "settings/frontend_dofile.h"
+
+namespace qlix {
+
+enum class PresetKind { Default, Realistic, Nothing };
+
+struct Preset {
+    // Text1(0) to Text1(13) in key order; nothing leaves the box as it is.
+    std::array<std::optional<std::string_view>, kMonsterBoxCount> monster_boxes;
+    std::optional<std::string_view> frequency_box;  // Text2
+    std::array<bool, kWeaponCount> weapons{};         // Check1(0) to Check1(12)
+};
+
+const Preset& PresetFor(PresetKind kind);
+
+void ApplyPreset(PresetKind kind, DoFileWindowTexts& texts);
+
+}  // namespace qlix

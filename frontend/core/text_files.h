@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file reads and writes for the front end's own files (dofile.txt, config.txt), and the
+// conversion between the window's texts and the bytes on disk: the platform's single-byte
+// code page on Windows, the locale's encoding elsewhere.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace qlix {
+
+QByteArray ToFileBytes(const QString& text);
+QString FromFileBytes(const QByteArray& bytes);
+std::string ToFileString(const QString& text);
+QString FromFileString(const std::string& bytes);
+
+// dir joined with name by a slash; Qt takes slashes on every platform.
+QString ProgramFile(const QString& program_dir, const QString& name);
+
+// Creates an empty file when none exists; false when that failed.
+bool EnsureFileExists(const QString& path);
+// The whole file; nothing when it cannot be read.
+std::optional<QByteArray> ReadWholeFile(const QString& path);
+// Creates or replaces the file with exactly these bytes; false when that failed, in which
+// case the old content is kept (the write goes through a temporary file).
+bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace qlix

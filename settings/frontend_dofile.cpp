@@ -1,0 +1,185 @@
+#include "settings/frontend_dofile.h"
+
+#include <cstddef>
+
+namespace qlix {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kMostPrefixCharacters = 5;
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The parts of a numeric text; found only when the whole text passes the test.
+struct NumberParts {
+    bool negative = false;
+    std::string_view whole;     // digits before the point
+    std::string_view fraction;  // digits after it
+};
+
+std::optional<NumberParts> SplitNumber(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    NumberParts parts;
+    std::size_t at = begin;
+    if (at < end && (text[at] == '+' || text[at] == '-')) {
+        parts.negative = text[at] == '-';
+        ++at;
+    }
+    const std::size_t whole_begin = at;
+    while (at < end && IsDigit(text[at])) ++at;
+    parts.whole = text.substr(whole_begin, at - whole_begin);
+    if (at < end && text[at] == '.') {
+        ++at;
+        const std::size_t fraction_begin = at;
+        while (at < end && IsDigit(text[at])) ++at;
+        parts.fraction = text.substr(fraction_begin, at - fraction_begin);
+    }
+    if (at != end) return std::nullopt;
+    if (parts.whole.empty() && parts.fraction.empty()) return std::nullopt;
+    return parts;
+}
+
+void AddLine(std::string& text, std::string_view line) {
+    text += line;
+    text += kLineEnd;
+}
+
+}  // namespace
+
+FolderStyle HostFolderStyle() {
+#ifdef _WIN32
+    return FolderStyle::Drives;
+#else
+    return FolderStyle::Posix;
+#endif
+}
+
+bool IsNumericText(std::string_view text) { return SplitNumber(text).has_value(); }
+
+std::optional<std::int16_t> NumericValue(std::string_view text) {
+    const std::optional<NumberParts> parts = SplitNumber(text);
+    if (!parts) return std::nullopt;
+
+    // The magnitude saturates well above the 16-bit range, so long digit runs cannot overflow.
+    constexpr std::int64_t kSaturated = 1'000'000;
+    std::int64_t magnitude = 0;
+    for (char digit : parts->whole) {
+        magnitude = magnitude * 10 + (digit - '0');
+        if (magnitude > kSaturated) magnitude = kSaturated;
+    }
+    // Rounding from the fraction's digits, exactly: above one half rounds up, one half
+    // exactly goes to the even neighbour.
+    if (!parts->fraction.empty()) {
+        const char first = parts->fraction.front();
+        const bool rest_nonzero =
+            parts->fraction.find_first_not_of('0', 1) != std::string_view::npos;
+        const bool above_half = first > '5' || (first == '5' && rest_nonzero);
+        const bool exactly_half = first == '5' && !rest_nonzero;
+        if (above_half || (exactly_half && magnitude % 2 == 1)) ++magnitude;
+    }
+    std::int64_t value = parts->negative ? -magnitude : magnitude;
+    if (value > INT16_MAX) value = INT16_MAX;
+    if (value < INT16_MIN) value = INT16_MIN;
+    return static_cast<std::int16_t>(value);
+}
+
+std::int16_t GetNextNumber(std::string& text) {
+    for (;;) {
+        std::int16_t result = kNoNumber;
+        const std::size_t line_end = text.find(kLineEnd);
+        for (std::size_t length = 1; length <= kMostPrefixCharacters; ++length) {
+            if (text.size() < length) {
+                result = kEndOfText;
+            } else if (line_end == std::string::npos || length <= line_end) {
+                if (const auto value = NumericValue(std::string_view(text).substr(0, length))) {
+                    result = *value;
+                }
+            }
+        }
+        if (line_end == std::string::npos) return kEndOfText;
+        text.erase(0, line_end + kLineEnd.size());
+        if (result != kNoNumber) return result;
+    }
+}
+
+void NormaliseNumberBoxes(DoFileWindowTexts& texts) {
+    for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
+        std::string& box = texts.monster_boxes[i];
+        if (!IsNumericText(box)) box = i == 0 ? "100" : "0";
+    }
+    if (!IsNumericText(texts.frequency_box)) texts.frequency_box = "100";
+}
+
+std::string WadLine(std::string_view game_dir, FolderStyle style) {
+    if (style == FolderStyle::Posix) return std::string(game_dir) + "/valve/halflife.wad;";
+    const std::string_view without_drive = game_dir.size() > 2 ? game_dir.substr(2) : "";
+    return std::string(without_drive) + "\\valve\\halflife.wad;";
+}
+
+std::string DoFileText(const DoFileWindowTexts& texts, std::string_view game_dir,
+                       FolderStyle style) {
+    std::string text;
+    AddLine(text, kDoFileHeader);
+    AddLine(text, WadLine(game_dir, style));
+    // kSettingKeys: monsterlimit and the monster kinds, weaponfrequency, the weapons.
+    for (int i = 0; i < kMonsterBoxCount; ++i) {
+        AddLine(text, texts.monster_boxes[static_cast<std::size_t>(i)] + "\t// " +
+                          std::string(kSettingKeys[static_cast<std::size_t>(i)].key));
+    }
+    AddLine(text, texts.frequency_box + "\t// " +
+                      std::string(kSettingKeys[kMonsterBoxCount].key));
+    for (int i = 0; i < kWeaponCount; ++i) {
+        const auto& key = kSettingKeys[static_cast<std::size_t>(kMonsterBoxCount + 1 + i)].key;
+        AddLine(text, std::string(texts.weapons[static_cast<std::size_t>(i)] ? "1" : "0") +
+                          "\t // " + std::string(key));
+    }
+    AddLine(text, "");
+    AddLine(text, kFrontEndOnlyHeading);
+    AddLine(text, texts.seed_specified ? "1" : "0");
+    AddLine(text, texts.name_specified ? "1" : "0");
+    AddLine(text, texts.console_preview ? "1" : "0");
+    AddLine(text, texts.notepad_preview ? "1" : "0");
+    AddLine(text, texts.seed_text);
+    text += texts.map_name;
+    return text;
+}
+
+LoadedDoFile ParseDoFileText(std::string_view bytes) {
+    LoadedDoFile loaded;
+    DoFileWindowTexts& texts = loaded.texts;
+    std::string text = bytes.size() > 2 ? std::string(bytes) : std::string(" ");
+
+    for (std::string& box : texts.monster_boxes) {
+        const std::int16_t number = GetNextNumber(text);
+        if (number == kEndOfText) {
+            box = "100";
+            loaded.read_error = true;
+        } else {
+            box = std::to_string(number);
+        }
+    }
+    // A missing frequency shows as its mark, -2.
+    texts.frequency_box = std::to_string(GetNextNumber(text));
+    for (bool& weapon : texts.weapons) weapon = GetNextNumber(text) != 0;
+
+    texts.seed_specified = GetNextNumber(text) == 1;
+    texts.name_specified = GetNextNumber(text) != 0;
+    texts.console_preview = GetNextNumber(text) == 1;
+    texts.notepad_preview = GetNextNumber(text) != 0;
+
+    const std::size_t line_end = text.find(kLineEnd);
+    if (line_end != std::string::npos) {
+        texts.seed_text = text.substr(0, line_end);
+        text.erase(0, line_end + kLineEnd.size());
+    } else {
+        texts.seed_text = "123456789";
+    }
+    texts.map_name = text.empty() ? std::string("quellix") : text;
+    return loaded;
+}
+
+}  // namespace qlix

@@ -1,0 +1,93 @@
+#pragma once
+// The front end's writer and reader of dofile.txt. The front end keeps no settings record of
+// its own: these functions work on the texts and states of its window's controls, gathered in
+// DoFileWindowTexts, and on the file's bytes. Pure: no file operations, no Qt.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/dofile_settings.h"
+
+namespace qlix {
+
+constexpr int kMonsterBoxCount = 14;  // monsterlimit and the 13 monster kinds
+
+// GetNextNumber's marks: a line without a number, and the end of the text.
+constexpr std::int16_t kNoNumber = -1;
+constexpr std::int16_t kEndOfText = -2;
+
+constexpr char kDoFileHeader[] = "// Quellix DoFile - read help.txt before editing";
+constexpr char kFrontEndOnlyHeading[] = "// Front-End only:";
+constexpr char kDoFileReadError[] =
+    "Error in dofile.txt, the file could not be read completely.";
+
+// What the main window shows, in the bytes the file holds (the window converts to and from
+// the platform's code page).
+struct DoFileWindowTexts {
+    // Text1(0) to Text1(13): monsterlimit, then the 13 monster kinds in key order.
+    std::array<std::string, kMonsterBoxCount> monster_boxes{
+        "100", "5", "30", "20", "2", "10", "20", "30", "40", "10", "0", "0", "5", "30"};
+    std::string frequency_box = "100";      // Text2
+    std::array<bool, kWeaponCount> weapons{};  // Check1(0) to Check1(12), in key order
+    bool seed_specified = false;            // Option2 "Specify:" (else Option1 "Random")
+    bool name_specified = true;             // Option4 (else Option3 "Name after seed")
+    bool console_preview = false;           // Check2 "On command prompt"
+    bool notepad_preview = true;            // Check3 "In Notepad"
+    std::string seed_text = "123456789";    // Text3
+    std::string map_name = "quellix";       // Text4
+
+    bool operator==(const DoFileWindowTexts&) const = default;
+};
+
+// How a folder path is written: with a drive letter and backslashes (Windows), or from the
+// root with slashes.
+enum class FolderStyle { Drives, Posix };
+
+// Drives on Windows, Posix elsewhere.
+FolderStyle HostFolderStyle();
+
+// The numeric test of the number boxes: an optionally signed decimal number with an optional
+// fraction, with optional blanks or TABs around it ("12", " -3.5\t", "+.5", "7."). Nothing
+// else counts: no exponents, no hexadecimal, no currency signs or thousands separators, no
+// blank between the sign and the digits.
+bool IsNumericText(std::string_view text);
+
+// The value of a text that passes IsNumericText, rounded to the nearest whole number; ties go
+// to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2). Values outside the signed
+// 16-bit range are clamped to -32768 or 32767, so a box holding 40000 is read back as 32767
+// instead of failing. Nothing for a text that fails the test.
+std::optional<std::int16_t> NumericValue(std::string_view text);
+
+// Takes the next number out of `text`: the value of the longest numeric prefix of at most
+// five characters before the first line end, skipping lines without one (and lines holding
+// -1). kEndOfText when fewer than five characters remain or no line end is left; a text
+// without a line end is left whole, otherwise the consumed lines are removed.
+std::int16_t GetNextNumber(std::string& text);
+
+// SaveDoFile's normalisation: monster-kind boxes that are not numbers become "0", the
+// monster-limit and frequency boxes "100".
+void NormaliseNumberBoxes(DoFileWindowTexts& texts);
+
+// The wad line for the game folder. Drives: the folder without its drive letter and colon,
+// then "\valve\halflife.wad;" (an empty or one-character folder leaves nothing before the
+// backslash). Posix: the folder's full path, then "/valve/halflife.wad;".
+std::string WadLine(std::string_view game_dir, FolderStyle style);
+
+// The whole file as SaveDoFile writes it (after NormaliseNumberBoxes): CR LF line ends, none
+// after the last line.
+std::string DoFileText(const DoFileWindowTexts& texts, std::string_view game_dir,
+                       FolderStyle style);
+
+struct LoadedDoFile {
+    DoFileWindowTexts texts;
+    bool read_error = false;  // a monster value was missing: show kDoFileReadError
+};
+
+// LoadDoFile's reading of the file's bytes into the window's controls. `bytes` is the whole
+// file; a file of two bytes or less is read as one blank.
+LoadedDoFile ParseDoFileText(std::string_view bytes);
+
+}  // namespace qlix
