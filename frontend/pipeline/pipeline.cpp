@@ -107,7 +107,13 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
   state.generate_enabled = false;
   state.Text5.clear();
   env.host.ShowState(state);
-  env.host.SaveDoFile();
+  // The generator reads its settings from the file: without them it would make a level the
+  // window does not show.
+  if (!env.host.SaveDoFile()) {
+    state.generate_enabled = true;
+    env.host.ShowState(state);
+    return;
+  }
 
   const QStringList arguments = GeneratorArguments({choices.seed_random, choices.seed_text,
                                                     choices.name_after_seed, choices.map_name,

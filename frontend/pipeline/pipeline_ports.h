@@ -27,7 +27,8 @@ class PipelineHost {
   // before every call below that lets the window or the user act.
   virtual void ShowState(const PipelineState& state) = 0;
 
-  virtual void SaveDoFile() = 0;
+  // Writes dofile.txt from the window; false when it could not (the user has been told).
+  virtual bool SaveDoFile() = 0;
   virtual void ShowMessage(const QString& text) = 0;  // an OK box
   virtual void ProcessEvents() = 0;                   // pending events, once
   virtual void CloseWindow() = 0;                     // the window's own closing sequence

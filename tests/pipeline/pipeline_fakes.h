@@ -35,9 +35,11 @@ class FakeHost : public PipelineHost {
   QString GameDir() const override { return game_dir; }
   QString ToolsDir() const override { return tools_dir; }
   void ShowState(const PipelineState& state) override { shown.push_back(state); }
-  void SaveDoFile() override {
+  bool save_dofile = true;
+  bool SaveDoFile() override {
     calls << QStringLiteral("SaveDoFile");
     if (on_save_dofile) on_save_dofile();
+    return save_dofile;
   }
   void ShowMessage(const QString& text) override {
     calls << QStringLiteral("Message");

@@ -205,6 +205,15 @@ TEST_F(PipelineTest, OldPreviewThatCannotBeDeletedStopsTheGeneration) {
   EXPECT_TRUE(state.generate_enabled);
 }
 
+TEST_F(PipelineTest, SettingsThatCannotBeSavedStopTheGeneration) {
+  host.save_dofile = false;  // the window has told the user
+  ClickGenerate(state, env);
+  EXPECT_TRUE(launcher.requests.empty());
+  EXPECT_FALSE(state.previewPending);
+  EXPECT_TRUE(state.generate_enabled);
+  EXPECT_TRUE(host.shown.back().generate_enabled);
+}
+
 TEST_F(PipelineTest, OutputSentToALogIsShown) {
   launcher.log_path = QStringLiteral("C:\\Quellix\\quellix.log");
   ClickGenerate(state, env);
