@@ -33,164 +33,172 @@ const std::vector<LegendEntry> kLegend = {
 };
 
 QString RowText(int picture_line) {
-  // Picture line 1 is row 63, the northern edge.
-  return QStringLiteral("picture line %1 (row %2)")
-      .arg(picture_line)
-      .arg(kPictureCells - picture_line);
+    // Picture line 1 is row 63, the northern edge.
+    return QStringLiteral("picture line %1 (row %2)")
+        .arg(picture_line)
+        .arg(kPictureCells - picture_line);
 }
 
 // The file's lines without their line ends. CR LF and LF both end a line: no cell code is
 // CR or LF, so neither can be part of a picture line. A last line without a line end counts.
 QList<QByteArray> SplitLines(const QByteArray& bytes) {
-  QList<QByteArray> lines = bytes.split('\n');
-  if (!bytes.isEmpty() && bytes.endsWith('\n')) lines.removeLast();
-  if (bytes.isEmpty()) lines.clear();
-  for (QByteArray& line : lines) {
-    if (line.endsWith('\r')) line.chop(1);
-  }
-  return lines;
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!bytes.isEmpty() && bytes.endsWith('\n')) lines.removeLast();
+    if (bytes.isEmpty()) lines.clear();
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+    }
+    return lines;
 }
 
 // The digits of a "seed: N" line, or an empty text when the line is not of that form.
 QString SeedDigits(const QByteArray& line) {
-  static const QByteArray prefix = "seed: ";
-  if (!line.startsWith(prefix) || line.size() == prefix.size()) return {};
-  const QByteArray digits = line.mid(prefix.size());
-  const bool all_digits =
-      std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-  return all_digits ? QString::fromLatin1(digits) : QString();
+    static const QByteArray prefix = "seed: ";
+    if (!line.startsWith(prefix) || line.size() == prefix.size()) return {};
+    const QByteArray digits = line.mid(prefix.size());
+    const bool all_digits =
+        std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    return all_digits ? QString::fromLatin1(digits) : QString();
 }
 
 void FillCell(QImage& image, int row_from_top, int column, int cell_pixels, QRgb colour) {
-  for (int y = row_from_top * cell_pixels; y < (row_from_top + 1) * cell_pixels; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    std::fill(line + column * cell_pixels, line + (column + 1) * cell_pixels, colour);
-  }
+    for (int y = row_from_top * cell_pixels; y < (row_from_top + 1) * cell_pixels; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + column * cell_pixels, line + (column + 1) * cell_pixels, colour);
+    }
 }
 
 }  // namespace
 
-const std::vector<LegendEntry>& PreviewLegend() { return kLegend; }
+const std::vector<LegendEntry>& PreviewLegend() {
+    return kLegend;
+}
 
 PreviewCell ClassifyPreviewByte(unsigned char byte) {
-  switch (byte) {
-    case kWall: return PreviewCell::Wall;
-    case kOpen: return PreviewCell::Floor;
-    case '^': return PreviewCell::Door;
-    case '-':
-    case '|': return PreviewCell::Duct;
-    case '+': return PreviewCell::Junction;
-    // The preview writes a pit as '.'; 'o' is the pit's own layout code, taken as a pit too.
-    case '.':
-    case 'o': return PreviewCell::Pit;
-    case '#': return PreviewCell::Walkway;
-    case 'K': return PreviewCell::CrateTall;
-    case 'k': return PreviewCell::CrateLow;
-    case 'v': return PreviewCell::CrateSmall;
-    case '1': return PreviewCell::LooseCrate;
-    case '2': return PreviewCell::LooseStack;
-    case 's': return PreviewCell::Start;
-    case 'e': return PreviewCell::LevelEnd;
-    case '/': return PreviewCell::Sky;
-    default: return PreviewCell::Other;
-  }
+    switch (byte) {
+        case kWall: return PreviewCell::Wall;
+        case kOpen: return PreviewCell::Floor;
+        case '^': return PreviewCell::Door;
+        case '-':
+        case '|': return PreviewCell::Duct;
+        case '+': return PreviewCell::Junction;
+        // The preview writes a pit as '.'; 'o' is the pit's own layout code, taken as a pit too.
+        case '.':
+        case 'o': return PreviewCell::Pit;
+        case '#': return PreviewCell::Walkway;
+        case 'K': return PreviewCell::CrateTall;
+        case 'k': return PreviewCell::CrateLow;
+        case 'v': return PreviewCell::CrateSmall;
+        case '1': return PreviewCell::LooseCrate;
+        case '2': return PreviewCell::LooseStack;
+        case 's': return PreviewCell::Start;
+        case 'e': return PreviewCell::LevelEnd;
+        case '/': return PreviewCell::Sky;
+        default: return PreviewCell::Other;
+    }
 }
 
 QColor PreviewCellColour(PreviewCell kind) {
-  return kLegend[static_cast<std::size_t>(kind)].colour;
+    return kLegend[static_cast<std::size_t>(kind)].colour;
 }
 
 PreviewPicture DrawPreview(const QByteArray& preview_bytes, int cell_pixels) {
-  cell_pixels = std::clamp(cell_pixels, 1, kMaxCellPixels);
-  PreviewPicture picture;
-  picture.image = QImage(kPictureCells * cell_pixels, kPictureCells * cell_pixels,
-                         QImage::Format_RGB32);
-  picture.image.fill(PreviewCellColour(PreviewCell::Missing));
+    cell_pixels = std::clamp(cell_pixels, 1, kMaxCellPixels);
+    PreviewPicture picture;
+    picture.image =
+        QImage(kPictureCells * cell_pixels, kPictureCells * cell_pixels, QImage::Format_RGB32);
+    picture.image.fill(PreviewCellColour(PreviewCell::Missing));
 
-  const QList<QByteArray> lines = SplitLines(preview_bytes);
-  if (lines.isEmpty()) {
-    picture.problems << QStringLiteral("The preview file is empty.");
+    const QList<QByteArray> lines = SplitLines(preview_bytes);
+    if (lines.isEmpty()) {
+        picture.problems << QStringLiteral("The preview file is empty.");
+        return picture;
+    }
+
+    picture.map_name = QString::fromLocal8Bit(lines[0]);
+    if (picture.map_name.isEmpty())
+        picture.problems << QStringLiteral("The map name line is empty.");
+
+    if (lines.size() < 2) {
+        picture.problems << QStringLiteral("The seed line is missing.");
+    } else {
+        picture.seed = SeedDigits(lines[1]);
+        if (picture.seed.isEmpty()) {
+            picture.problems << QStringLiteral("The second line does not read \"seed: N\".");
+        }
+    }
+
+    const int picture_lines = std::clamp(static_cast<int>(lines.size()) - 2, 0, kPictureCells);
+    int unknown_cells = 0;
+    QString first_unknown;
+    for (int line_index = 0; line_index < picture_lines; ++line_index) {
+        const QByteArray& line = lines[line_index + 2];
+        const int cells = std::min(static_cast<int>(line.size()), kPictureCells);
+        for (int column = 0; column < cells; ++column) {
+            const auto byte = static_cast<unsigned char>(line[column]);
+            const PreviewCell kind = ClassifyPreviewByte(byte);
+            if (kind == PreviewCell::Other && unknown_cells++ == 0) {
+                first_unknown = QStringLiteral("byte %1 in %2, column %3")
+                                    .arg(byte)
+                                    .arg(RowText(line_index + 1))
+                                    .arg(column);
+            }
+            FillCell(picture.image, line_index, column, cell_pixels, PreviewCellColour(kind).rgb());
+        }
+        if (line.size() < kPictureCells) {
+            picture.problems << QStringLiteral("The %1 has %2 of %3 cells.")
+                                    .arg(RowText(line_index + 1))
+                                    .arg(line.size())
+                                    .arg(kPictureCells);
+        } else if (line.size() > kPictureCells) {
+            picture.problems << QStringLiteral(
+                                    "The %1 is %2 bytes long; the bytes after %3 are left out.")
+                                    .arg(RowText(line_index + 1))
+                                    .arg(line.size())
+                                    .arg(kPictureCells);
+        }
+    }
+
+    if (picture_lines < kPictureCells) {
+        picture.problems << (picture_lines == 0
+                                 ? QStringLiteral("The picture lines are missing.")
+                                 : QStringLiteral(
+                                       "The picture has %1 of %2 lines; rows %3 to 0 are missing.")
+                                       .arg(picture_lines)
+                                       .arg(kPictureCells)
+                                       .arg(kPictureCells - 1 - picture_lines));
+    }
+    if (unknown_cells > 0) {
+        picture.problems << QStringLiteral("Cells that hold no known code: %1 (the first: %2).")
+                                .arg(unknown_cells)
+                                .arg(first_unknown);
+    }
+    if (lines.size() > 2 + kPictureCells) {
+        picture.problems << QStringLiteral(
+                                "The file goes on after the picture; %1 more lines are "
+                                "left out.")
+                                .arg(lines.size() - 2 - kPictureCells);
+    }
     return picture;
-  }
-
-  picture.map_name = QString::fromLocal8Bit(lines[0]);
-  if (picture.map_name.isEmpty()) picture.problems << QStringLiteral("The map name line is empty.");
-
-  if (lines.size() < 2) {
-    picture.problems << QStringLiteral("The seed line is missing.");
-  } else {
-    picture.seed = SeedDigits(lines[1]);
-    if (picture.seed.isEmpty()) {
-      picture.problems << QStringLiteral("The second line does not read \"seed: N\".");
-    }
-  }
-
-  const int picture_lines = std::clamp(static_cast<int>(lines.size()) - 2, 0, kPictureCells);
-  int unknown_cells = 0;
-  QString first_unknown;
-  for (int line_index = 0; line_index < picture_lines; ++line_index) {
-    const QByteArray& line = lines[line_index + 2];
-    const int cells = std::min(static_cast<int>(line.size()), kPictureCells);
-    for (int column = 0; column < cells; ++column) {
-      const auto byte = static_cast<unsigned char>(line[column]);
-      const PreviewCell kind = ClassifyPreviewByte(byte);
-      if (kind == PreviewCell::Other && unknown_cells++ == 0) {
-        first_unknown = QStringLiteral("byte %1 in %2, column %3")
-                            .arg(byte)
-                            .arg(RowText(line_index + 1))
-                            .arg(column);
-      }
-      FillCell(picture.image, line_index, column, cell_pixels, PreviewCellColour(kind).rgb());
-    }
-    if (line.size() < kPictureCells) {
-      picture.problems << QStringLiteral("The %1 has %2 of %3 cells.")
-                              .arg(RowText(line_index + 1))
-                              .arg(line.size())
-                              .arg(kPictureCells);
-    } else if (line.size() > kPictureCells) {
-      picture.problems << QStringLiteral("The %1 is %2 bytes long; the bytes after %3 are left out.")
-                              .arg(RowText(line_index + 1))
-                              .arg(line.size())
-                              .arg(kPictureCells);
-    }
-  }
-
-  if (picture_lines < kPictureCells) {
-    picture.problems << (picture_lines == 0
-                             ? QStringLiteral("The picture lines are missing.")
-                             : QStringLiteral("The picture has %1 of %2 lines; rows %3 to 0 are missing.")
-                                   .arg(picture_lines)
-                                   .arg(kPictureCells)
-                                   .arg(kPictureCells - 1 - picture_lines));
-  }
-  if (unknown_cells > 0) {
-    picture.problems << QStringLiteral("Cells that hold no known code: %1 (the first: %2).")
-                            .arg(unknown_cells)
-                            .arg(first_unknown);
-  }
-  if (lines.size() > 2 + kPictureCells) {
-    picture.problems << QStringLiteral("The file goes on after the picture; %1 more lines are "
-                                       "left out.")
-                            .arg(lines.size() - 2 - kPictureCells);
-  }
-  return picture;
 }
 
 PreviewPicture DrawPreviewFile(const QString& path, int cell_pixels) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    PreviewPicture picture = DrawPreview(QByteArray(), cell_pixels);
-    picture.problems = QStringList{QStringLiteral("The preview file %1 cannot be read.").arg(path)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        PreviewPicture picture = DrawPreview(QByteArray(), cell_pixels);
+        picture.problems =
+            QStringList{QStringLiteral("The preview file %1 cannot be read.").arg(path)};
+        return picture;
+    }
+    // A real preview is about 4 KB; a larger file is no preview, and only its start is read.
+    const QByteArray bytes = file.read(kMaxPreviewFileBytes + 1);
+    PreviewPicture picture = DrawPreview(bytes.left(kMaxPreviewFileBytes), cell_pixels);
+    if (bytes.size() > kMaxPreviewFileBytes) {
+        picture.problems << QStringLiteral(
+                                "The file is longer than %1 bytes; only its start is read.")
+                                .arg(kMaxPreviewFileBytes);
+    }
     return picture;
-  }
-  // A real preview is about 4 KB; a larger file is no preview, and only its start is read.
-  const QByteArray bytes = file.read(kMaxPreviewFileBytes + 1);
-  PreviewPicture picture = DrawPreview(bytes.left(kMaxPreviewFileBytes), cell_pixels);
-  if (bytes.size() > kMaxPreviewFileBytes) {
-    picture.problems << QStringLiteral("The file is longer than %1 bytes; only its start is read.")
-                            .arg(kMaxPreviewFileBytes);
-  }
-  return picture;
 }
 
 }  // namespace qlix

@@ -13,36 +13,36 @@
 
 namespace qlix {
 
-constexpr int kPictureCells = 64;        // rows and columns of the level grid
-constexpr int kDefaultCellPixels = 8;    // 512 by 512 pixels for the whole level
+constexpr int kPictureCells = 64;      // rows and columns of the level grid
+constexpr int kDefaultCellPixels = 8;  // 512 by 512 pixels for the whole level
 constexpr int kMaxCellPixels = 64;
 
 // What a preview byte shows. `Other` is any byte that is no known code; `Missing` is a cell
 // the file does not reach (a short line, missing lines, an empty or unreadable file).
 enum class PreviewCell {
-  Wall,
-  Floor,
-  Door,
-  Duct,
-  Junction,
-  Pit,
-  Walkway,
-  CrateTall,
-  CrateLow,
-  CrateSmall,
-  LooseCrate,
-  LooseStack,
-  Start,
-  LevelEnd,
-  Sky,
-  Other,
-  Missing,
+    Wall,
+    Floor,
+    Door,
+    Duct,
+    Junction,
+    Pit,
+    Walkway,
+    CrateTall,
+    CrateLow,
+    CrateSmall,
+    LooseCrate,
+    LooseStack,
+    Start,
+    LevelEnd,
+    Sky,
+    Other,
+    Missing,
 };
 
 struct LegendEntry {
-  PreviewCell kind;
-  QColor colour;
-  QString label;
+    PreviewCell kind;
+    QColor colour;
+    QString label;
 };
 
 // Every kind in the order of the enum, with its colour and its label for the legend.
@@ -55,10 +55,10 @@ QColor PreviewCellColour(PreviewCell kind);
 // when that line is missing or damaged. `problems` lists, in plain words, what is missing or
 // damaged; it is empty for a sound preview.
 struct PreviewPicture {
-  QString map_name;
-  QString seed;
-  QImage image;  // kPictureCells * cell_pixels square, row 63 at the top
-  QStringList problems;
+    QString map_name;
+    QString seed;
+    QImage image;  // kPictureCells * cell_pixels square, row 63 at the top
+    QStringList problems;
 };
 
 // Never fails: whatever the bytes, the picture is drawn as far as they reach and every other

@@ -14,34 +14,34 @@ class QPlainTextEdit;
 namespace qlix {
 
 class LevelPictureWindow : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit LevelPictureWindow(QWidget* parent = nullptr);
+public:
+    explicit LevelPictureWindow(QWidget* parent = nullptr);
 
-  // Reads the preview file and shows it; the title names the map and the seed. The picture
-  // follows the file from then on: a preview still being written, or written anew by the
-  // next generation, is drawn again when it changes.
-  void LoadPreview(const QString& preview_path);
-  void Reload();
+    // Reads the preview file and shows it; the title names the map and the seed. The picture
+    // follows the file from then on: a preview still being written, or written anew by the
+    // next generation, is drawn again when it changes.
+    void LoadPreview(const QString& preview_path);
+    void Reload();
 
-  QString PreviewPath() const { return preview_path_; }
-  const PreviewPicture& Picture() const { return picture_; }
+    QString PreviewPath() const { return preview_path_; }
+    const PreviewPicture& Picture() const { return picture_; }
 
-  // Writes the picture as a PNG; false when the file could not be written.
-  bool SavePicture(const QString& png_path) const;
+    // Writes the picture as a PNG; false when the file could not be written.
+    bool SavePicture(const QString& png_path) const;
 
- private:
-  void AskAndSavePicture();
-  void WatchPreview();
-  void PreviewFileChanged();
-  void PreviewFolderChanged();
+private:
+    void AskAndSavePicture();
+    void WatchPreview();
+    void PreviewFileChanged();
+    void PreviewFolderChanged();
 
-  QString preview_path_;
-  PreviewPicture picture_;
-  QLabel* picture_label_ = nullptr;
-  QPlainTextEdit* problems_box_ = nullptr;
-  QFileSystemWatcher watcher_;
+    QString preview_path_;
+    PreviewPicture picture_;
+    QLabel* picture_label_ = nullptr;
+    QPlainTextEdit* problems_box_ = nullptr;
+    QFileSystemWatcher watcher_;
 };
 
 // The window title for a picture: "Level Picture - <map name>, seed <N>".

@@ -12,34 +12,34 @@
 #include "frontend/levelpicture/level_picture.h"
 
 int main(int argc, char* argv[]) {
-  QTextStream err(stderr);
-  if (argc < 3 || argc > 4) {
-    err << "usage: qlix_render_preview <map_prev.txt> <out.png> [cell-pixels]\n";
-    return 1;
-  }
-  // No window is ever shown, so no display is needed.
-  std::vector<char*> qt_args = {argv[0], const_cast<char*>("-platform"),
-                                const_cast<char*>("offscreen")};
-  int qt_argc = static_cast<int>(qt_args.size());
-  QGuiApplication app(qt_argc, qt_args.data());
-
-  const QString preview_path = QString::fromLocal8Bit(argv[1]);
-  const QString png_path = QString::fromLocal8Bit(argv[2]);
-  int cell_pixels = qlix::kDefaultCellPixels;
-  if (argc == 4) {
-    bool ok = false;
-    cell_pixels = QString::fromLocal8Bit(argv[3]).toInt(&ok);
-    if (!ok || cell_pixels < 1 || cell_pixels > qlix::kMaxCellPixels) {
-      err << "cell-pixels must be a number from 1 to " << qlix::kMaxCellPixels << "\n";
-      return 1;
+    QTextStream err(stderr);
+    if (argc < 3 || argc > 4) {
+        err << "usage: qlix_render_preview <map_prev.txt> <out.png> [cell-pixels]\n";
+        return 1;
     }
-  }
+    // No window is ever shown, so no display is needed.
+    std::vector<char*> qt_args = {argv[0], const_cast<char*>("-platform"),
+                                  const_cast<char*>("offscreen")};
+    int qt_argc = static_cast<int>(qt_args.size());
+    QGuiApplication app(qt_argc, qt_args.data());
 
-  const qlix::PreviewPicture picture = qlix::DrawPreviewFile(preview_path, cell_pixels);
-  for (const QString& problem : picture.problems) err << preview_path << ": " << problem << "\n";
-  if (!picture.image.save(png_path, "PNG")) {
-    err << png_path << ": the picture cannot be written\n";
-    return 1;
-  }
-  return 0;
+    const QString preview_path = QString::fromLocal8Bit(argv[1]);
+    const QString png_path = QString::fromLocal8Bit(argv[2]);
+    int cell_pixels = qlix::kDefaultCellPixels;
+    if (argc == 4) {
+        bool ok = false;
+        cell_pixels = QString::fromLocal8Bit(argv[3]).toInt(&ok);
+        if (!ok || cell_pixels < 1 || cell_pixels > qlix::kMaxCellPixels) {
+            err << "cell-pixels must be a number from 1 to " << qlix::kMaxCellPixels << "\n";
+            return 1;
+        }
+    }
+
+    const qlix::PreviewPicture picture = qlix::DrawPreviewFile(preview_path, cell_pixels);
+    for (const QString& problem : picture.problems) err << preview_path << ": " << problem << "\n";
+    if (!picture.image.save(png_path, "PNG")) {
+        err << png_path << ": the picture cannot be written\n";
+        return 1;
+    }
+    return 0;
 }
