@@ -110,6 +110,13 @@ struct DirectionCase {
 
 constexpr Cell kNoCell{-1, -1};
 
+Level LevelWithHoming(const char* picture, Cell homing) {
+    Level level;
+    level.layout = GridFromPicture(picture, WALL);
+    FloodFill(level.layout, level.reach, homing.row, homing.col, HOMING, WALL);
+    return level;
+}
+
 const char* const kTwoRooms = R"(
     #############
     #...#....####
@@ -249,6 +256,56 @@ TEST(TryDirection, NeighbourOnTheBorderLineDoesNotApply) {
     EXPECT_EQ(random.state(), state);
 }
 
+// ---- The connection attempts --------------------------------------------------------------
+
+TEST(MakeConnection, DrawsTheCellFirstThenTheFirstDirection) {
+    // A row of five marked cells under a one-cell wall: every cell's only door leads north,
+    // so the door shows which cell the first draw picked.
+    const char* const picture = R"(
+        #########
+        #.......#
+        #########
+        #.....###
+        #########)";
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        Level level = LevelWithHoming(picture, {3, 1});
+        FloodFill(level.layout, level.reach, 1, 1, JOINING, WALL);
+        Random random(seed);
+        int row = 0;
+        int col = 0;
+        ASSERT_EQ(MakeConnection(level, random, row, col), Connection::kDoor);
+        Random reference(seed);
+        EXPECT_EQ((Cell{row, col}), (Cell{2, 1 + reference.Draw(5)})) << seed;
+    }
+}
+
+TEST(MakeConnection, TriesTheDirectionsFromTheDrawnOneOn) {
+    // One marked cell with a door east and a door north: the draw(64) after the pick says
+    // which comes first in the order east, west, north, south.
+    const char* const picture = R"(
+        #####
+        #...#
+        #####
+        #.#.#
+        #####)";
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        Level level;
+        level.layout = GridFromPicture(picture, WALL);
+        FloodFill(level.layout, level.reach, 1, 1, JOINING, WALL);
+        Random random(seed);
+        int row = 0;
+        int col = 0;
+        ASSERT_EQ(MakeConnection(level, random, row, col), Connection::kDoor);
+        Random reference(seed);
+        reference.Draw(1);
+        const int first = reference.Draw(64) % 4;
+        // Starting on west (which does not apply here) or north, north comes before east.
+        const bool north_first = first == kWest || first == kNorth;
+        EXPECT_EQ((Cell{row, col}), north_first ? (Cell{2, 1}) : (Cell{1, 2})) << seed;
+        EXPECT_EQ(random.state(), StateAfterDraws(seed, 2)) << seed;
+    }
+}
+
 // ---- Joining rooms -------------------------------------------------------------------------
 
 bool EveryNonWallCellIsHoming(const Level& level) {
@@ -260,12 +317,6 @@ bool EveryNonWallCellIsHoming(const Level& level) {
     return true;
 }
 
-Level LevelWithHoming(const char* picture, Cell homing) {
-    Level level;
-    level.layout = GridFromPicture(picture, WALL);
-    FloodFill(level.layout, level.reach, homing.row, homing.col, HOMING, WALL);
-    return level;
-}
 
 TEST(JoinRoom, PickInTheHomingZoneChangesNothing) {
     Level level = LevelWithHoming(kTwoRooms, {2, 1});

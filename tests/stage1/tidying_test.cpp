@@ -282,6 +282,23 @@ INSTANTIATE_TEST_SUITE_P(
             #.......^.
             #...######
             ##########)"},
+        // The cell in front of the door is marked, so its dead-end neighbour stays.
+        TrimCase{"DeadEndBesideTheCellInFrontOfADoorSurvives", R"(
+            ########
+            #...####
+            #...^..#
+            #...####
+            ########)", R"(
+            ########
+            #...####
+            #...^..#
+            #...####
+            ########)", R"(
+            ########
+            #...####
+            #...^..#
+            #...####
+            ########)"},
         TrimCase{"StartCellSurvivesItsDeadEndNeighbourDoesNot", R"(
             ##########
             ####...###
