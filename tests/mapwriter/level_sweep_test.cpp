@@ -62,8 +62,9 @@ std::unique_ptr<RunState> LaidOut(const DoFileContent& content, std::uint32_t se
         } else if (Spans(brush.box, -1, 0) || Spans(brush.box, 0, 1)) {
             CountCoveredCells(brush.box, floor);
         }
-        // Light panels and trim hang under the ceiling across walls and lintels by design.
-        if (brush.box.z1 < 188) solid.push_back(&brush);
+        // Light panels and trim hang under the ceiling across walls and lintels by design,
+        // and the level end may be the far end of a duct, its pad inside the duct's floor.
+        if (brush.box.z1 < 188 && !UsesTexture(brush, "C3A2_TELEPAD")) solid.push_back(&brush);
     }
     for (const MapEntity& entity : map.entities) {
         if (entity.Value("classname") != "trigger_hurt") continue;
