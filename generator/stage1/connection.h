@@ -26,7 +26,8 @@ void JoinRoom(Level& level, Random& random, int row, int col);
 // One door or corridor from the area marked JOINING in reach: repeated random attempts from
 // random marked cells until one connects. On a door, (row, col) becomes the door cell (which
 // the caller writes) and the result is kDoor; a corridor is cut here and leaves (row, col) on
-// the marked cell it started from.
+// the marked cell it started from. Callers check HasWayOut first: without a way out the
+// attempts never end.
 Connection MakeConnection(Level& level, Random& random, int& row, int& col);
 
 // One direction from the marked cell (row, col): a door when the wall is one cell thick and

@@ -418,5 +418,29 @@ TEST(ConnectAreas, EndsAfterTwentyMisses) {
     EXPECT_EQ(run->random.state(), StateAfterDraws(11, 40));
 }
 
+TEST(ConnectAreas, PicksInTheHomingZoneCountNoMiss) {
+    auto run = std::make_unique<RunState>();
+    Grid& layout = run->level.layout;
+    layout.cells.fill(WALL);
+    for (int r = 10; r < 50; ++r) {
+        for (int c = 10; c < 50; ++c) layout.at(r, c) = OPEN;
+    }
+    FloodFill(layout, run->level.reach, 20, 20, HOMING, WALL);
+    const Grid before = layout;
+    // Only picks on wall cells are misses; count the picks up to the twentieth.
+    Random reference(11);
+    int draws = 0;
+    for (int misses = 0; misses < 20; draws += 2) {
+        const int col = reference.Draw(64);
+        const int row = reference.Draw(64);
+        if (layout.at(row, col) != OPEN) ++misses;
+    }
+    ASSERT_GT(draws, 40);
+    run->random.Seed(11);
+    ConnectAreas(*run);
+    EXPECT_EQ(run->random.state(), StateAfterDraws(11, draws));
+    EXPECT_EQ(layout, before);
+}
+
 }  // namespace
 }  // namespace qlix
