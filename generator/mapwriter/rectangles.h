@@ -28,7 +28,7 @@ template <typename WriteRectangle>
 void ForEachRectangle(Grid& layer, Code code, WriteRectangle write) {
     CellRect rect;
     while (!ExtractRectangle(layer, code, rect.row0, rect.col0, rect.row1, rect.col1)) {
-        write(static_cast<const CellRect&>(rect));
+        write(rect);
     }
 }
 

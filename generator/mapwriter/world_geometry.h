@@ -10,8 +10,8 @@ namespace qlix {
 
 // The 22 passes, in order: walls, walkways, lintels, ducts, junctions, pit walls and
 // bottoms, floors, crates, ceilings and sky, lights and the level-end pad. Rewrites layout
-// (walls become OPEN, pits and their rings PIT), leaves sky and lights merged cells TAKEN
-// and features as it found them.
+// (walls become OPEN, pits and their rings PIT), leaves the merged cells of sky and lights
+// TAKEN and features as it found them.
 void WriteWorldGeometry(RunState& run, std::string& out);
 
 // The single steps, for the passes that need more than one box per rectangle or cell.
