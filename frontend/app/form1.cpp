@@ -143,9 +143,9 @@ void Form1::BuildControls() {
     c.Label2 = new QLabel(QStringLiteral("Powerup Frequency:"), c.Frame2);
     c.Label2->setObjectName(QStringLiteral("Label2"));
     c.Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    twips.Place(c.Label2, 120, 360, 1620, 315);
+    twips.Place(c.Label2, 60, 360, 1860, 315);
     c.Text2 = NumberBox(c.Frame2, QStringLiteral("Text2"), QStringLiteral("100"));
-    twips.Place(c.Text2, 1800, 360, 975, 315);
+    twips.Place(c.Text2, 1980, 360, 795, 315);
     for (int i = 0; i < kWeaponCount; ++i) {
         auto* check = new QCheckBox(QString::fromLatin1(kWeaponLabels[static_cast<std::size_t>(i)]),
                                     c.Frame2);
@@ -270,7 +270,8 @@ void Form1::BuildControls() {
 }
 
 SearchPlaces Form1::Places() const {
-    return SearchPlaces{environment_.program_dir, environment_.home_dir, environment_.style};
+    return SearchPlaces{environment_.program_dir, environment_.home_dir, environment_.style,
+                        environment_.posix_tool_dirs};
 }
 
 void Form1::Load() {

@@ -57,6 +57,7 @@ struct Form1Environment {
     QString program_dir;  // the folder of both programs, with the platform's separators
     QString home_dir;     // searched for the game outside Windows
     FolderStyle style = HostFolderStyle();
+    QStringList posix_tool_dirs = SearchPlaces{}.posix_tool_dirs;
     WindowPrompts* prompts = nullptr;  // nullptr: real message boxes and dialogs
 };
 

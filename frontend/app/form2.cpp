@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "frontend/app/dialog_style.h"
 #include "frontend/app/form4.h"
 #include "frontend/app/prompts.h"
@@ -51,15 +53,21 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     label3->setWordWrap(true);
     label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
     twips.Place(label3, 120, 1800, 4455, 615);
+    // The text wraps to as many lines as the font needs; what follows moves down with it.
+    label3->resize(label3->width(), std::max(label3->height(), label3->heightForWidth(label3->width())));
     auto* label4 = new QLabel(QStringLiteral("P.S. Get the one labelled win32 installer."), this);
     label4->setObjectName(QStringLiteral("Label4"));
-    twips.PlaceAtSize(label4, 120, 2520);
+    label4->adjustSize();
+    label4->move(twips.Px(120), std::max(twips.Px(2520), label3->geometry().bottom() + twips.Px(60)));
 
     // Both the default and the cancel button: Enter and Esc close the dialog as OK does.
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     twips.Place(ok, 3120, 2640, 1260, 345);
+    if (ok->y() < label4->geometry().bottom() + twips.Px(60)) {
+        ok->move(ok->x(), label4->geometry().bottom() + twips.Px(60));
+    }
 
     connect(command1, &QPushButton::clicked, this, [this] { Browse(false); });
     connect(command2, &QPushButton::clicked, this, [this] { Browse(true); });

@@ -99,7 +99,7 @@ QStringList GameSearchList(const SearchPlaces& places) {
 
 QStringList ToolsSearchList(const SearchPlaces& places) {
     if (places.style == FolderStyle::Posix) {
-        return {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), places.program_dir};
+        return places.posix_tool_dirs + QStringList{places.program_dir};
     }
     const QString drive = places.program_dir.left(1);
     return {

@@ -38,6 +38,8 @@ struct SearchPlaces {
     QString program_dir;  // the folder holding the program
     QString home_dir;     // the user's home (Posix only)
     FolderStyle style = HostFolderStyle();
+    // Where the compile tools are installed system-wide (Posix only).
+    QStringList posix_tool_dirs{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")};
 };
 
 // The candidates for the game folder, in the order they are tried. Drives: eight folders on
@@ -45,7 +47,7 @@ struct SearchPlaces {
 // library in the user's home (native and Flatpak Steam), then the program folder.
 QStringList GameSearchList(const SearchPlaces& places);
 // The candidates for the compile-tools folder. Drives: five folders on the program's drive,
-// then the program folder. Posix: /usr/local/bin, /usr/bin, then the program folder.
+// then the program folder. Posix: posix_tool_dirs, then the program folder.
 QStringList ToolsSearchList(const SearchPlaces& places);
 
 // What MakeSure needs from the window: an OK message box and the modal settings dialog,

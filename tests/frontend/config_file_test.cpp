@@ -1,0 +1,83 @@
+#include "frontend/core/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <ostream>
+#include <string_view>
+
+#include "frontend/core/text_files.h"
+
+namespace qlix {
+namespace {
+
+struct ConfigCase {
+    const char* bytes;
+    const char* game_dir;
+    const char* tools_dir;
+    friend std::ostream& operator<<(std::ostream& out, const ConfigCase& c) {
+        return out << std::string_view(c.bytes).size() << " bytes";
+    }
+};
+
+class ParseConfigTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ParseConfigTest, NamesTheFolders) {
+    const ConfigFolders folders = ParseConfigBytes(QByteArray(GetParam().bytes));
+    EXPECT_EQ(folders.game_dir, QString::fromLatin1(GetParam().game_dir));
+    EXPECT_EQ(folders.tools_dir, QString::fromLatin1(GetParam().tools_dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParseConfigTest,
+    ::testing::Values(
+        ConfigCase{"", "", ""},
+        // Eight bytes or less are ignored, even when they name both folders.
+        ConfigCase{"C:\\g\r\nC:", "", ""}, ConfigCase{"C:\\ga\r\nC:\\t", "C:\\ga", "C:\\t"},
+        ConfigCase{"C:\\games\\half-life\r\nC:\\zhlt", "C:\\games\\half-life", "C:\\zhlt"},
+        // A first line without a second: the tools folder is empty.
+        ConfigCase{"C:\\games\\half-life\r\n", "C:\\games\\half-life", ""},
+        // An empty first line leaves the game folder empty.
+        ConfigCase{"\r\nC:\\zhlt\\bin", "", "C:\\zhlt\\bin"},
+        // Without a line end neither folder is named.
+        ConfigCase{"C:\\games\\half-life", "", ""},
+        // The tools folder is what follows the last line end.
+        ConfigCase{"/opt/hl\r\n/opt/other\r\n/opt/zhlt", "/opt/hl", "/opt/zhlt"},
+        // A bare line feed is not a line end.
+        ConfigCase{"/opt/hl\n/opt/zhlt", "", ""}));
+
+TEST(ConfigFileTest, WritesBothFoldersWithoutATrailingLineEnd) {
+    EXPECT_EQ(ConfigBytes({QStringLiteral("C:\\hl"), QStringLiteral("C:\\zhlt")}),
+              QByteArray("C:\\hl\r\nC:\\zhlt"));
+    EXPECT_EQ(ConfigBytes({}), QByteArray("\r\n"));
+}
+
+TEST(ConfigFileTest, FirstStartCreatesAnEmptyFileAndARoundTripKeepsTheFolders) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(ReadConfigFile(dir.path()), ConfigFolders{});
+    const QFileInfo created(dir.filePath(QStringLiteral("config.txt")));
+    EXPECT_TRUE(created.isFile());
+    EXPECT_EQ(created.size(), 0);
+
+    const ConfigFolders folders{QStringLiteral("/home/player/Half-Life"),
+                                QStringLiteral("/usr/local/bin")};
+    ASSERT_TRUE(WriteConfigFile(dir.path(), folders));
+    EXPECT_EQ(ReadConfigFile(dir.path()), folders);
+}
+
+TEST(TextFilesTest, WriteWholeReplacesTheContent) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.txt"));
+    ASSERT_TRUE(WriteWholeFile(path, QByteArray("a much longer first content")));
+    ASSERT_TRUE(WriteWholeFile(path, QByteArray("short")));
+    EXPECT_EQ(ReadWholeFile(path), QByteArray("short"));
+    EXPECT_FALSE(ReadWholeFile(dir.filePath(QStringLiteral("missing.txt"))).has_value());
+    EXPECT_FALSE(WriteWholeFile(dir.filePath(QStringLiteral("no/such/folder/x.txt")), "x"));
+}
+
+}  // namespace
+}  // namespace qlix

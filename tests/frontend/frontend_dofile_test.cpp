@@ -1,0 +1,314 @@
+#include "settings/frontend_dofile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "frontend/core/presets.h"
+#include "settings/dofile_reader.h"
+#include "test_paths.h"
+
+namespace qlix {
+namespace {
+
+std::string ReadBytes(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+DoFileWindowTexts DefaultPresetTexts() {
+    DoFileWindowTexts texts;
+    ApplyPreset(PresetKind::Default, texts);
+    return texts;
+}
+
+// The value lines of a text written from `texts`, with line `line` (from 1) replaced.
+std::string WithLine(const DoFileWindowTexts& texts, int line, const std::string& replacement) {
+    std::string text = DoFileText(texts, "C:\\hl", FolderStyle::Drives);
+    std::size_t begin = 0;
+    for (int i = 1; i < line; ++i) begin = text.find("\r\n", begin) + 2;
+    const std::size_t end = text.find("\r\n", begin);
+    return text.replace(begin, end - begin, replacement);
+}
+
+struct NumericCase {
+    const char* text;
+    std::optional<std::int16_t> value;
+    friend std::ostream& operator<<(std::ostream& out, const NumericCase& c) {
+        return out << '"' << c.text << '"';
+    }
+};
+
+class NumericTest : public ::testing::TestWithParam<NumericCase> {};
+
+TEST_P(NumericTest, TestsAndRounds) {
+    const NumericCase& c = GetParam();
+    EXPECT_EQ(IsNumericText(c.text), c.value.has_value());
+    EXPECT_EQ(NumericValue(c.text), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumericTest,
+    ::testing::Values(NumericCase{"100", 100}, NumericCase{"007", 7}, NumericCase{"-5", -5},
+                      NumericCase{"+5", 5}, NumericCase{" \t12\t ", 12},
+                      NumericCase{"3.4", 3}, NumericCase{"3.6", 4}, NumericCase{"7.", 7},
+                      NumericCase{".5", 0}, NumericCase{"2.5", 2}, NumericCase{"3.5", 4},
+                      NumericCase{"-2.5", -2}, NumericCase{"2.5000", 2},
+                      NumericCase{"2.5001", 3}, NumericCase{"-0.6", -1},
+                      NumericCase{"32767", 32767}, NumericCase{"40000", 32767},
+                      NumericCase{"-40000", -32768},
+                      NumericCase{"99999999999999999999", 32767},
+                      NumericCase{"", std::nullopt}, NumericCase{" ", std::nullopt},
+                      NumericCase{"-", std::nullopt}, NumericCase{".", std::nullopt},
+                      NumericCase{"abc", std::nullopt}, NumericCase{"12abc", std::nullopt},
+                      NumericCase{"1e3", std::nullopt}, NumericCase{"&H10", std::nullopt},
+                      NumericCase{"$5", std::nullopt}, NumericCase{"1,000", std::nullopt},
+                      NumericCase{"- 5", std::nullopt}, NumericCase{"1 2", std::nullopt},
+                      NumericCase{"1.2.3", std::nullopt},
+                      NumericCase{"100\t// monsterlimit", std::nullopt}));
+
+struct NextNumberCase {
+    const char* text;
+    std::int16_t number;
+    const char* rest;
+    friend std::ostream& operator<<(std::ostream& out, const NextNumberCase& c) {
+        return out << "text of " << std::string_view(c.text).size() << " characters, "
+                   << c.number;
+    }
+};
+
+class GetNextNumberTest : public ::testing::TestWithParam<NextNumberCase> {};
+
+TEST_P(GetNextNumberTest, TakesTheNextNumber) {
+    const NextNumberCase& c = GetParam();
+    std::string text = c.text;
+    EXPECT_EQ(GetNextNumber(text), c.number);
+    EXPECT_EQ(text, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GetNextNumberTest,
+    ::testing::Values(
+        NextNumberCase{"100\t// monsterlimit\r\nrest of it", 100, "rest of it"},
+        NextNumberCase{"1\t // weapon_357\r\nrest of it", 1, "rest of it"},
+        // The header, the wad line and empty lines hold no number and are skipped.
+        NextNumberCase{"// Quellix\r\n\\hl\\valve\\halflife.wad;\r\n\r\n5\t// x\r\nabcdef", 5,
+                       "abcdef"},
+        // -1 is the mark of a line without a number: the next line's number is taken.
+        NextNumberCase{"-1\t// a\r\n7\t// b\r\nabcdef", 7, "abcdef"},
+        NextNumberCase{"-2\t// a\r\nabcdef", -2, "abcdef"},
+        NextNumberCase{"123456\t// a\r\nabcdef", 12345, "abcdef"},
+        NextNumberCase{"3.5\t// a\r\nabcdef", 4, "abcdef"},
+        NextNumberCase{"40000\t// a\r\nabcdef", 32767, "abcdef"},
+        // The prefix never reaches into the line end.
+        NextNumberCase{"7\r\nab", 7, "ab"},
+        // Fewer than five characters left: the end mark, the line is still consumed.
+        NextNumberCase{"7\r\na", -2, "a"},
+        // No line end left: the end mark, and the text stays whole.
+        NextNumberCase{"12345678", -2, "12345678"},
+        NextNumberCase{"quellix", -2, "quellix"}, NextNumberCase{" ", -2, " "},
+        NextNumberCase{"", -2, ""},
+        // Lines without numbers until the text runs out.
+        NextNumberCase{"abcdef\r\nxyz", -2, "xyz"}));
+
+TEST(SaveDoFileTest, DefaultPresetWritesTheShippedFile) {
+    const std::string expected = ReadBytes(QLIX_DEFAULT_DOFILE);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(DoFileText(DefaultPresetTexts(), "C:\\sierra\\half-life", FolderStyle::Drives),
+              expected);
+}
+
+TEST(SaveDoFileTest, NormalisesBoxesThatAreNotNumbers) {
+    DoFileWindowTexts texts;
+    texts.monster_boxes[0] = "";
+    texts.monster_boxes[3] = "lots";
+    texts.monster_boxes[5] = " 3.5 ";
+    texts.frequency_box = "1e3";
+    NormaliseNumberBoxes(texts);
+    EXPECT_EQ(texts.monster_boxes[0], "100");
+    EXPECT_EQ(texts.monster_boxes[3], "0");
+    EXPECT_EQ(texts.monster_boxes[5], " 3.5 ");  // a number is kept as typed
+    EXPECT_EQ(texts.frequency_box, "100");
+}
+
+struct WadCase {
+    const char* game_dir;
+    FolderStyle style;
+    const char* wad;
+    friend std::ostream& operator<<(std::ostream& out, const WadCase& c) {
+        return out << '"' << c.game_dir << '"';
+    }
+};
+
+class WadLineTest : public ::testing::TestWithParam<WadCase> {};
+
+TEST_P(WadLineTest, NamesTheGamesWad) {
+    EXPECT_EQ(WadLine(GetParam().game_dir, GetParam().style), GetParam().wad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WadLineTest,
+    ::testing::Values(
+        WadCase{"C:\\sierra\\half-life", FolderStyle::Drives,
+                "\\sierra\\half-life\\valve\\halflife.wad;"},
+        WadCase{"D:", FolderStyle::Drives, "\\valve\\halflife.wad;"},
+        WadCase{"D", FolderStyle::Drives, "\\valve\\halflife.wad;"},
+        WadCase{"", FolderStyle::Drives, "\\valve\\halflife.wad;"},
+        WadCase{"/home/player/.steam/steam/steamapps/common/Half-Life", FolderStyle::Posix,
+                "/home/player/.steam/steam/steamapps/common/Half-Life/valve/halflife.wad;"},
+        WadCase{"", FolderStyle::Posix, "/valve/halflife.wad;"}));
+
+// What the front end writes, the generator reads back to the same numbers and wad line.
+struct GeneratorCase {
+    const char* name;
+    DoFileWindowTexts texts;
+    FolderStyle style;
+    const char* game_dir;
+    friend std::ostream& operator<<(std::ostream& out, const GeneratorCase& c) {
+        return out << c.name;
+    }
+};
+
+class GeneratorReadsFrontEndTest : public ::testing::TestWithParam<GeneratorCase> {};
+
+TEST_P(GeneratorReadsFrontEndTest, SameNumbersAndWad) {
+    const GeneratorCase& c = GetParam();
+    const DoFileContent read =
+        ReadDoFileText(DoFileText(c.texts, c.game_dir, c.style));
+    EXPECT_FALSE(read.damaged);
+    EXPECT_EQ(read.wad, WadLine(c.game_dir, c.style));
+    for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
+        const std::int32_t expected =
+            i < kMonsterBoxCount ? std::stoi(c.texts.monster_boxes[i])
+            : i == kMonsterBoxCount
+                ? std::stoi(c.texts.frequency_box)
+                : (c.texts.weapons[i - kMonsterBoxCount - 1] ? 1 : 0);
+        EXPECT_EQ(read.settings.*kSettingKeys[i].field, expected) << kSettingKeys[i].key;
+    }
+}
+
+DoFileWindowTexts PresetTexts(PresetKind kind) {
+    DoFileWindowTexts texts;
+    ApplyPreset(kind, texts);
+    return texts;
+}
+
+DoFileWindowTexts MixedTexts() {
+    DoFileWindowTexts texts;
+    texts.monster_boxes = {"250", "1", "0", "7", "3", "0", "12", "0", "9", "4", "0", "0", "2", "32767"};
+    texts.frequency_box = "40";
+    texts.weapons = {true, false, true, false, false, true, false, false, true, false, true, false, true};
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, GeneratorReadsFrontEndTest,
+    ::testing::Values(
+        GeneratorCase{"Default", PresetTexts(PresetKind::Default), FolderStyle::Drives,
+                      "C:\\sierra\\half-life"},
+        GeneratorCase{"Realistic", PresetTexts(PresetKind::Realistic), FolderStyle::Posix,
+                      "/home/player/Half-Life"},
+        GeneratorCase{"Nothing", PresetTexts(PresetKind::Nothing), FolderStyle::Drives, ""},
+        GeneratorCase{"Mixed", MixedTexts(), FolderStyle::Posix, "/opt/hl"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadDoFileTest, DefaultPresetRoundTrip) {
+    DoFileWindowTexts saved = DefaultPresetTexts();
+    saved.seed_specified = false;
+    saved.name_specified = true;
+    saved.map_name = "mymap";
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "C:\\hl", FolderStyle::Drives));
+    EXPECT_FALSE(loaded.read_error);
+    EXPECT_EQ(loaded.texts, saved);
+}
+
+TEST(LoadDoFileTest, EveryChoiceRoundTrips) {
+    DoFileWindowTexts saved = MixedTexts();
+    saved.seed_specified = true;
+    saved.name_specified = false;
+    saved.console_preview = true;
+    saved.notepad_preview = false;
+    saved.seed_text = "";
+    saved.map_name = "";
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "/opt/hl", FolderStyle::Posix));
+    EXPECT_FALSE(loaded.read_error);
+    // An empty name box reads back as the default name.
+    saved.map_name = "quellix";
+    EXPECT_EQ(loaded.texts, saved);
+}
+
+class EmptyDoFileTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EmptyDoFileTest, GivesTheFirstStartState) {
+    const LoadedDoFile loaded = ParseDoFileText(GetParam());
+    EXPECT_TRUE(loaded.read_error);
+    for (const std::string& box : loaded.texts.monster_boxes) EXPECT_EQ(box, "100");
+    EXPECT_EQ(loaded.texts.frequency_box, "-2");
+    for (bool weapon : loaded.texts.weapons) EXPECT_TRUE(weapon);
+    EXPECT_FALSE(loaded.texts.seed_specified);
+    EXPECT_TRUE(loaded.texts.name_specified);
+    EXPECT_FALSE(loaded.texts.console_preview);
+    EXPECT_TRUE(loaded.texts.notepad_preview);
+    EXPECT_EQ(loaded.texts.seed_text, "123456789");
+    EXPECT_EQ(loaded.texts.map_name, " ");
+}
+
+// Files of two bytes or less are read as one blank.
+INSTANTIATE_TEST_SUITE_P(Files, EmptyDoFileTest, ::testing::Values("", "1", "12"));
+
+TEST(LoadDoFileTest, MinusOneLineShiftsTheLaterFields) {
+    const DoFileWindowTexts saved = DefaultPresetTexts();
+    // Line 4 is monster_alien_grunt.
+    const LoadedDoFile loaded =
+        ParseDoFileText(WithLine(saved, 4, "-1\t// monster_alien_grunt"));
+    EXPECT_EQ(loaded.texts.monster_boxes[0], "100");
+    EXPECT_EQ(loaded.texts.monster_boxes[1], "30");  // the alien slaves' value
+    EXPECT_EQ(loaded.texts.monster_boxes[2], "20");
+    EXPECT_EQ(loaded.texts.monster_boxes[13], "100");  // the frequency's value
+    EXPECT_EQ(loaded.texts.frequency_box, "1");        // the first weapon's value
+    EXPECT_FALSE(loaded.read_error);
+}
+
+TEST(LoadDoFileTest, MinusTwoInAMonsterRowShows100AndReportsIt) {
+    const DoFileWindowTexts saved = DefaultPresetTexts();
+    const LoadedDoFile loaded = ParseDoFileText(WithLine(saved, 5, "-2\t// monster_alien_slave"));
+    EXPECT_TRUE(loaded.read_error);
+    EXPECT_EQ(loaded.texts.monster_boxes[1], "10");
+    EXPECT_EQ(loaded.texts.monster_boxes[2], "100");
+    EXPECT_EQ(loaded.texts.monster_boxes[3], "20");
+    EXPECT_EQ(loaded.texts.frequency_box, "100");
+}
+
+TEST(LoadDoFileTest, SixDigitsGiveTheFirstFive) {
+    const LoadedDoFile loaded =
+        ParseDoFileText(WithLine(DefaultPresetTexts(), 3, "123456\t// monsterlimit"));
+    EXPECT_EQ(loaded.texts.monster_boxes[0], "12345");
+}
+
+TEST(LoadDoFileTest, NumbersAbove16BitsAreClamped) {
+    DoFileWindowTexts saved;
+    saved.monster_boxes[0] = "40000";
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "", FolderStyle::Posix));
+    EXPECT_EQ(loaded.texts.monster_boxes[0], "32767");
+    EXPECT_EQ(loaded.texts.monster_boxes[1], "5");
+}
+
+TEST(LoadDoFileTest, FileEndingAfterTheWeaponsFallsBackToTheDefaults) {
+    std::string text = DoFileText(MixedTexts(), "", FolderStyle::Posix);
+    text.resize(text.find("\r\n// Front-End only:"));
+    const LoadedDoFile loaded = ParseDoFileText(text);
+    EXPECT_FALSE(loaded.read_error);
+    EXPECT_EQ(loaded.texts.monster_boxes, MixedTexts().monster_boxes);
+    EXPECT_FALSE(loaded.texts.seed_specified);
+    EXPECT_TRUE(loaded.texts.name_specified);
+    EXPECT_FALSE(loaded.texts.console_preview);
+    EXPECT_TRUE(loaded.texts.notepad_preview);
+    EXPECT_EQ(loaded.texts.seed_text, "123456789");
+}
+
+}  // namespace
+}  // namespace qlix

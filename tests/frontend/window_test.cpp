@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "fake_prompts.h"
+#include "frontend/app/form1.h"
+#include "frontend/app/form2.h"
+#include "frontend/app/form3.h"
+#include "frontend/app/form4.h"
+#include "frontend/core/text_files.h"
+
+namespace qlix {
+namespace {
+
+void MakeFile(const QString& path, const QByteArray& bytes = {}) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+}
+
+QByteArray FileBytes(const QString& path) { return ReadWholeFile(path).value_or("<missing>"); }
+
+// A program folder that also holds the game and the compile tools, so MakeSure passes
+// without asking.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        program_dir_ = root_.filePath(QStringLiteral("program"));
+        ASSERT_TRUE(QDir().mkpath(program_dir_));
+        ASSERT_TRUE(QDir().mkpath(root_.filePath(QStringLiteral("home"))));
+        MakeFile(File("hl_linux"));
+        MakeFile(File("hlcsg"));
+    }
+
+    QString File(const char* name) const {
+        return program_dir_ + QLatin1Char('/') + QString::fromLatin1(name);
+    }
+
+    std::unique_ptr<Form1> MakeWindow() {
+        Form1Environment environment;
+        environment.program_dir = program_dir_;
+        environment.home_dir = root_.filePath(QStringLiteral("home"));
+        environment.style = FolderStyle::Posix;
+        environment.posix_tool_dirs = {};
+        environment.prompts = &prompts_;
+        return std::make_unique<Form1>(environment);
+    }
+
+    template <typename T>
+    static T* Find(const QWidget& window, const char* name) {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QTemporaryDir root_;
+    QString program_dir_;
+    FakePrompts prompts_;
+};
+
+TEST_F(WindowTest, ShowsItsControlsAsDesigned) {
+    auto window = MakeWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quellix Front-End"));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // fixed size
+
+    auto* limit = Find<QLineEdit>(*window, "Text1_0");
+    EXPECT_EQ(limit->text(), QStringLiteral("100"));
+    EXPECT_TRUE(limit->alignment() & Qt::AlignRight);
+    EXPECT_EQ(Find<QLabel>(*window, "Label1_9")->text(), QStringLiteral("Human Assassins:"));
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text1_1")->text(), QStringLiteral("5"));
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text1_13")->text(), QStringLiteral("30"));
+    EXPECT_FALSE(Find<QLineEdit>(*window, "Text1_10")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(*window, "Text1_11")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>(*window, "Text1_12")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text2")->text(), QStringLiteral("100"));
+    EXPECT_EQ(Find<QCheckBox>(*window, "Check1_12")->text(), QStringLiteral("Tripmine"));
+    EXPECT_FALSE(Find<QCheckBox>(*window, "Check1_0")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(*window, "Option1")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(*window, "Option4")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text3")->text(), QStringLiteral("123456789"));
+    EXPECT_EQ(Find<QLineEdit>(*window, "Text4")->text(), QStringLiteral("quellix"));
+    EXPECT_FALSE(Find<QCheckBox>(*window, "Check2")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(*window, "Check3")->isChecked());
+    EXPECT_EQ(Find<QPushButton>(*window, "Command3")->text(), QStringLiteral(" PLAY!"));
+    auto* status = Find<QLineEdit>(*window, "Text6");
+    EXPECT_TRUE(status->isReadOnly());
+    EXPECT_TRUE(status->alignment() & Qt::AlignHCenter);
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_NE(window->findChild<QFrame*>(QStringLiteral("Line%1").arg(i)), nullptr) << i;
+    }
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 4000);
+    EXPECT_FALSE(timer->isActive());
+    // The three columns, left to right.
+    EXPECT_LT(Find<QWidget>(*window, "Frame2")->x(), Find<QWidget>(*window, "Frame1")->x());
+    EXPECT_LT(Find<QWidget>(*window, "Frame1")->x(), Find<QWidget>(*window, "Frame3")->x());
+}
+
+TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
+    auto window = MakeWindow();
+    window->Load();
+    EXPECT_EQ(prompts_.messages,
+              std::vector<QString>{QStringLiteral(
+                  "Error in dofile.txt, the file could not be read completely.")});
+    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
+    EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
+    EXPECT_EQ(window->Variables().gameDIR, program_dir_);
+    EXPECT_EQ(window->Variables().quoteChar, QStringLiteral("\""));
+    EXPECT_EQ(window->Controls().Text1[5]->text(), QStringLiteral("100"));
+    EXPECT_EQ(window->Controls().Text2->text(), QStringLiteral("-2"));
+    EXPECT_TRUE(window->Controls().Check1[3]->isChecked());
+    EXPECT_EQ(window->Controls().Text4->text(), QStringLiteral(" "));
+    EXPECT_TRUE(window->Controls().Timer1->isActive());
+}
+
+TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
+    DoFileWindowTexts saved;
+    saved.monster_boxes = {"250", "1", "0", "7", "3", "0", "12", "0", "9", "4", "6", "8", "2", "99"};
+    saved.frequency_box = "40";
+    saved.weapons = {true, false, true, false, false, true, false, false, true, false, true, false, true};
+    saved.seed_specified = true;
+    saved.seed_text = "31337";
+    saved.name_specified = false;
+    saved.map_name = "arena";
+    saved.console_preview = true;
+    saved.notepad_preview = false;
+    MakeFile(File("dofile.txt"), QByteArray::fromStdString(DoFileText(saved, "/x", FolderStyle::Posix)));
+
+    auto window = MakeWindow();
+    window->Load();
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(window->WindowTexts(), saved);
+    EXPECT_TRUE(window->Controls().Option2->isChecked());
+    EXPECT_FALSE(window->Controls().Option1->isChecked());
+    EXPECT_TRUE(window->Controls().Option3->isChecked());
+}
+
+TEST_F(WindowTest, PresetAndCloseAreShownAgainAtTheNextStart) {
+    {
+        auto window = MakeWindow();
+        window->Load();
+        window->Controls().Text4->setText(QStringLiteral("mymap"));
+        window->findChild<QAction*>(QStringLiteral("mnuRealistic"))->trigger();
+        EXPECT_EQ(window->Controls().Text1[8]->text(), QStringLiteral("100"));
+        EXPECT_FALSE(window->Controls().Check1[4]->isChecked());
+        EXPECT_TRUE(window->Controls().Check1[10]->isChecked());
+        window->Controls().Text1[3]->setText(QStringLiteral("many"));
+        window->show();
+        EXPECT_TRUE(window->close());
+    }
+    const std::string written = FileBytes(File("dofile.txt")).toStdString();
+    EXPECT_NE(written.find("\r\n0\t// monster_barnacle\r\n"), std::string::npos);  // letters: 0
+    EXPECT_NE(written.find("\r\n100\t// monster_human_grunt\r\n"), std::string::npos);
+    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), FolderStyle::Posix)),
+              std::string::npos);
+    EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
+
+    prompts_.messages.clear();
+    auto again = MakeWindow();
+    again->Load();
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(again->Controls().Text1[9]->text(), QStringLiteral("15"));
+    EXPECT_EQ(again->Controls().Text1[3]->text(), QStringLiteral("0"));
+    EXPECT_EQ(again->Controls().Text4->text(), QStringLiteral("mymap"));
+    EXPECT_FALSE(again->Controls().Check1[11]->isChecked());
+}
+
+TEST_F(WindowTest, PresetsSetOnlyTheBoxes) {
+    auto window = MakeWindow();
+    window->Controls().Text1[0]->setText(QStringLiteral("64"));
+    window->Controls().Text2->setText(QStringLiteral("12"));
+    window->Controls().Option2->setChecked(true);
+    window->Controls().Text5->setText(QStringLiteral("quellix.map"));
+    window->findChild<QAction*>(QStringLiteral("mnuNothing"))->trigger();
+    EXPECT_EQ(window->Controls().Text1[0]->text(), QStringLiteral("64"));
+    EXPECT_EQ(window->Controls().Text2->text(), QStringLiteral("12"));
+    EXPECT_EQ(window->Controls().Text1[10]->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->Controls().Text1[13]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(window->Controls().Option2->isChecked());
+    EXPECT_EQ(window->Controls().Text5->text(), QStringLiteral("quellix.map"));
+    window->findChild<QAction*>(QStringLiteral("mnuDefault"))->trigger();
+    EXPECT_EQ(window->Controls().Text1[1]->text(), QStringLiteral("10"));
+    EXPECT_EQ(window->Controls().Text1[9]->text(), QStringLiteral("5"));
+    for (QCheckBox* weapon : window->Controls().Check1) EXPECT_TRUE(weapon->isChecked());
+}
+
+TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    window->findChild<QAction*>(QStringLiteral("mnuDefault"))->trigger();
+    window->Controls().Command2->setEnabled(false);  // a compile runs
+
+    prompts_.answers = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompilingMap});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
+    EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
+
+    prompts_.answers = {true};
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Controls().Timer1->isActive());
+    EXPECT_EQ(FileBytes(File("dofile.txt")).left(48),
+              QByteArray("// Quellix DoFile - read help.txt before editing"));
+    EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
+}
+
+TEST_F(WindowTest, ClosingWithACompiledMapWaitingAsksFirst) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    window->Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+    prompts_.answers = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompiledMap});
+
+    // Both states at once: Yes to the first still asks the second.
+    window->Controls().Command2->setEnabled(false);
+    prompts_.questions.clear();
+    prompts_.answers = {true, false};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts_.questions,
+              (std::vector<QString>{kExitLosesCompiledMap, kExitLosesCompilingMap}));
+}
+
+TEST_F(WindowTest, ExitMenuClosesThroughTheSameQuestions) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    window->Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+    prompts_.answers = {false};
+    window->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+}
+
+TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
+    auto window = MakeWindow();
+    window->Load();
+    QFile::remove(File("hl_linux"));
+    prompts_.messages.clear();
+    QSignalSpy clicked(window->Controls().Command1, &QPushButton::clicked);
+    window->Controls().Command1->click();
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(prompts_.messages, std::vector<QString>{kGameFolderMissing});
+    EXPECT_EQ(prompts_.dialogs, std::vector<QString>{QStringLiteral("Form2")});
+    EXPECT_TRUE(window->Variables().gameDIR.isEmpty());
+}
+
+TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
+    auto window = MakeWindow();
+    prompts_.on_dialog = [](QDialog& dialog) {
+        auto* form2 = qobject_cast<Form2*>(&dialog);
+        ASSERT_NE(form2, nullptr);
+        EXPECT_EQ(form2->windowTitle(), QStringLiteral("Settings"));
+        form2->Text1()->setText(QStringLiteral("/typed/game"));
+        form2->Text2()->setText(QStringLiteral("not checked"));
+        dialog.reject();  // Esc
+    };
+    window->findChild<QAction*>(QStringLiteral("mnuSettings"))->trigger();
+    EXPECT_EQ(window->Variables().gameDIR, QStringLiteral("/typed/game"));
+    EXPECT_EQ(window->Variables().zhltDIR, QStringLiteral("not checked"));
+}
+
+TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
+    Folders folders{QStringLiteral("old game"), QStringLiteral("old tools")};
+    Form2 dialog(folders, FolderStyle::Posix, program_dir_, prompts_);
+    prompts_.on_dialog = [&](QDialog& shown) {
+        auto* browser = qobject_cast<Form4*>(&shown);
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(browser->LooksForTools());
+        browser->SetFolder(program_dir_);
+    };
+    dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(dialog.Text2()->text(), program_dir_);
+    EXPECT_EQ(dialog.Text1()->text(), QStringLiteral("old game"));
+    EXPECT_EQ(folders.zhltDIR, QStringLiteral("old tools"));  // stored only when it closes
+    dialog.accept();
+    EXPECT_EQ(folders.zhltDIR, program_dir_);
+}
+
+TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {
+    const QString without = root_.filePath(QStringLiteral("home"));
+    Form4 browser(false, FolderStyle::Posix, root_.path());
+    EXPECT_EQ(browser.windowTitle(), QStringLiteral("Browse"));
+    EXPECT_GE(browser.Drive1()->count(), 1);
+    EXPECT_EQ(browser.Drive1()->itemText(0), QStringLiteral("/"));
+    QSignalSpy finished(&browser, &QDialog::finished);
+
+    browser.SetFolder(without);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(browser.CurrentFolder(), without);
+    EXPECT_TRUE(browser.FoundFolder().isEmpty());
+
+    // The folder list offers the program folder as a subfolder of the start.
+    browser.SetFolder(root_.path());
+    const auto items = browser.Dir1()->findItems(QStringLiteral("program"), Qt::MatchEndsWith);
+    ASSERT_EQ(items.size(), 1);
+    emit browser.Dir1()->itemActivated(items.front());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(browser.result(), QDialog::Accepted);
+    EXPECT_EQ(browser.FoundFolder(), program_dir_);
+}
+
+TEST_F(WindowTest, AboutBoxShowsTitleAndVersion) {
+    Form3 about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Half-Life Quellix"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+              QStringLiteral("Half-Life Quellix"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("Version 1.0.0"));
+    EXPECT_NE(about.findChild<QLabel*>(QStringLiteral("lblDisclaimer")), nullptr);
+
+    auto window = MakeWindow();
+    window->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    EXPECT_EQ(prompts_.dialogs, std::vector<QString>{QStringLiteral("Form3")});
+}
+
+TEST_F(WindowTest, HelpOpensHelpTxtOfTheProgramFolder) {
+    auto window = MakeWindow();
+    window->findChild<QAction*>(QStringLiteral("mnuHelp"))->trigger();
+    EXPECT_EQ(prompts_.documents, std::vector<QString>{File("help.txt")});
+}
+
+}  // namespace
+}  // namespace qlix
+
+int main(int argc, char** argv) {
+    // No display is needed: the windows are drawn offscreen unless told otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
