@@ -14,6 +14,9 @@
 //   Line1 .. Line10 (the two arrows), Timer1 (QTimer, 4000 ms, running from Load to close)
 //   Menu actions: mnuSettings, mnuExit, mnuDefault, mnuRealistic, mnuNothing, mnuHelp, mnuAbout
 // Every control is also reachable through Controls().
+//
+// The three buttons call MakeSure first; the generate, compile and play steps and the timer's
+// work go into the marked spots of Command1Click, Command2Click, Command3Click and Timer1Tick.
 
 #include <QMainWindow>
 #include <QPointer>
