@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "fake_prompts.h"
@@ -336,6 +338,56 @@ TEST_F(WindowTest, HelpOpensHelpTxtOfTheProgramFolder) {
     auto window = MakeWindow();
     window->findChild<QAction*>(QStringLiteral("mnuHelp"))->trigger();
     EXPECT_EQ(prompts_.documents, std::vector<QString>{File("help.txt")});
+}
+
+// Answers the next message box with `button` once it is shown; records its caption and text.
+struct MessageBoxAnswer {
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+void AnswerNextMessageBox(QMessageBox::StandardButton button, MessageBoxAnswer& seen) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, button, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {box->windowTitle(), box->text(), box->standardButtons()};
+        box->button(button)->click();
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start(10);
+}
+
+TEST(QtPromptsTest, MessageBoxesCarryTheApplicationTitle) {
+    QtPrompts prompts;
+    MessageBoxAnswer seen;
+    AnswerNextMessageBox(QMessageBox::No, seen);
+    EXPECT_FALSE(prompts.AskYesNo(nullptr, kExitLosesCompilingMap));
+    EXPECT_EQ(seen.caption, QStringLiteral("Half-Life Quellix"));
+    EXPECT_EQ(seen.text, kExitLosesCompilingMap);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+
+    AnswerNextMessageBox(QMessageBox::Ok, seen);
+    prompts.ShowMessage(nullptr, kGameFolderMissing);
+    EXPECT_EQ(seen.caption, QStringLiteral("Half-Life Quellix"));
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+}
+
+TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        Folders folders;
+        Form2 dialog(folders, FolderStyle::Posix, program_dir_, prompts_);
+        dialog.show();
+        dialog.Text1()->setText(QStringLiteral("typed game"));
+        dialog.Text2()->setText(QStringLiteral("typed tools"));
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        QTest::keyClick(dialog.Text2(), key);
+        EXPECT_EQ(finished.count(), 1) << key;
+        EXPECT_EQ(folders.gameDIR, QStringLiteral("typed game")) << key;
+        EXPECT_EQ(folders.zhltDIR, QStringLiteral("typed tools")) << key;
+    }
 }
 
 }  // namespace
