@@ -11,16 +11,23 @@ work=$(mktemp -d)
 cp data/dofile.txt "$work/"
 gen="$(pwd)/build-bench/generator/qlix_gen"
 cd "$work"
-python3 - "$gen" <<'PY'
-import resource, statistics, subprocess, sys, time
+cat > measure.py <<'PYTHON'
+import statistics, subprocess, sys, time
 gen = sys.argv[1]
 times = []
 for i in range(200):
     start = time.perf_counter()
     subprocess.run([gen, str(1000 + i), "bench.map"], stdout=subprocess.DEVNULL, check=True)
     times.append(time.perf_counter() - start)
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
 print(f"whole process: median {statistics.median(times) * 1000:.2f} ms over {len(times)} runs")
-print(f"peak memory: {peak / 1024:.2f} MiB")
-PY
+PYTHON
+python3 measure.py "$gen"
+# GNU time (Debian package time) reports the peak resident memory of the process alone.
+if [ -x /usr/bin/time ]; then
+  peak=$(for seed in 1 42 1234 98765 123456789; do
+    /usr/bin/time -f "%M" "$gen" "$seed" bench.map 2>&1 >/dev/null | tail -n 1
+  done | sort -n | tail -n 1)
+  echo "peak memory: $peak KiB (largest of five seeds)"
+fi
+cd /
 rm -rf "$work"
