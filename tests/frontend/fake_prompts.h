@@ -44,7 +44,6 @@ public:
     std::vector<QString> dialogs;
     std::vector<QString> documents;
     std::function<void(QDialog&)> on_dialog;
-
 };
 
 }  // namespace qlix
