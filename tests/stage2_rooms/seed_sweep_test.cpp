@@ -5,35 +5,13 @@
 #include <memory>
 
 #include "generator/grid/primitives.h"
-#include "generator/stage1/connection.h"
-#include "generator/stage1/pits.h"
-#include "generator/stage1/tidying.h"
-#include "generator/stage1/wall_lines.h"
-#include "generator/stage1/zones_and_doors.h"
+#include "generator/run.h"
 #include "generator/stage2/crates.h"
 #include "generator/stage2/loose_crates.h"
 #include "generator/stage2/opened_walls.h"
 
 namespace qlix {
 namespace {
-
-bool LayOutFirstStage(RunState& run) {
-    DrawWallLines(run);
-    FillBorderAreas(run);
-    FillRandomAreas(run);
-    if (!FindStartCell(run)) return false;
-    ConnectAreas(run);
-    TidyCorridors(run);
-    FillUnreached(run);
-    MarkDoorSides(run);
-    TrimDeadEnds(run);
-    CountAllExits(run);
-    NumberZones(run);
-    NumberDoors(run);
-    PlacePitRooms(run);
-    SpreadPits(run);
-    return true;
-}
 
 bool IsStaticCrate(Code code) {
     return code == CRATE_TALL || code == CRATE_LOW || code == CRATE_SMALL;
