@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "frontend/app/form1_pipeline.h"
 #include "frontend/app/form2.h"
 #include "frontend/app/form3.h"
 #include "frontend/app/prompts.h"
@@ -95,6 +96,8 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     BuildMenus();
     BuildControls();
+    pipeline_ = std::make_unique<Form1Pipeline>(*this, environment_.pipeline_files,
+                                                environment_.launcher);
 }
 
 Form1::~Form1() = default;
@@ -119,6 +122,14 @@ void Form1::BuildMenus() {
         action->setObjectName(QStringLiteral("mnu") + QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, kind = kind] { ApplyPreset(kind); });
     }
+
+    QMenu* view_menu = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* picture = view_menu->addAction(QStringLiteral("Level &Picture"));
+    picture->setObjectName(QStringLiteral("mnuLevelPicture"));
+    connect(picture, &QAction::triggered, this, [this] { ShowLevelPicture(); });
+    QAction* log = view_menu->addAction(QStringLiteral("Pipeline &Log"));
+    log->setObjectName(QStringLiteral("mnuLog"));
+    connect(log, &QAction::triggered, this, [this] { ShowLog(); });
 
     QMenu* help_menu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* help = help_menu->addAction(QStringLiteral("&What do I do?"));
@@ -374,24 +385,19 @@ QString Form1::Text6Tag() const { return controls_.Text6->property("Tag").toStri
 
 void Form1::SetText6Tag(const QString& tag) { controls_.Text6->setProperty("Tag", tag); }
 
-void Form1::Command1Click() {
-    if (!MakeSure()) return;
-    // ---- GENERATE: the pipeline's generate step goes here. ----
-}
+// Each click's first step is MakeSure, inside the pipeline.
+void Form1::Command1Click() { pipeline_->Generate(); }
 
-void Form1::Command2Click() {
-    if (!MakeSure()) return;
-    // ---- COMPILE: the pipeline's compile step goes here. ----
-}
+void Form1::Command2Click() { pipeline_->Compile(); }
 
-void Form1::Command3Click() {
-    if (!MakeSure()) return;
-    // ---- PLAY!: the pipeline's play step goes here. ----
-}
+// The last thing it does may be closing the window.
+void Form1::Command3Click() { pipeline_->Play(); }
 
-void Form1::Timer1Tick() {
-    // ---- The pipeline's timer tick goes here. ----
-}
+void Form1::Timer1Tick() { pipeline_->Tick(); }
+
+void Form1::ShowLevelPicture() { pipeline_->ShowLastPreview(); }
+
+void Form1::ShowLog() { pipeline_->ShowLogWindow(); }
 
 bool Form1::Unload() {
     if (!controls_.Text6->text().isEmpty() && !prompts_->AskYesNo(this, kExitLosesCompiledMap)) {

@@ -12,11 +12,12 @@
 //   Command1 "GENERATE", Text5 (generated map's name), Command2 "COMPILE", Text6 (compiled
 //   map's name; its hidden tag is the dynamic property "Tag"), Command3 " PLAY!"
 //   Line1 .. Line10 (the two arrows), Timer1 (QTimer, 4000 ms, running from Load to close)
-//   Menu actions: mnuSettings, mnuExit, mnuDefault, mnuRealistic, mnuNothing, mnuHelp, mnuAbout
+//   Menu actions: mnuSettings, mnuExit, mnuDefault, mnuRealistic, mnuNothing,
+//   mnuLevelPicture, mnuLog, mnuHelp, mnuAbout
 // Every control is also reachable through Controls().
 //
-// The three buttons call MakeSure first; the generate, compile and play steps and the timer's
-// work go into the marked spots of Command1Click, Command2Click, Command3Click and Timer1Tick.
+// The three buttons and Timer1 run the generate, compile and play pipeline (Form1Pipeline),
+// which calls MakeSure first on every click.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -42,7 +43,10 @@ class QTimer;
 
 namespace qlix {
 
+class Form1Pipeline;
 class Form2;
+class PipelineFiles;
+class ProcessLauncher;
 class WindowPrompts;
 
 inline const QString kMainWindowCaption = QStringLiteral("Quellix Front-End");
@@ -62,15 +66,16 @@ struct Form1Environment {
     FolderStyle style = HostFolderStyle();
     QStringList posix_tool_dirs = SearchPlaces{}.posix_tool_dirs;
     WindowPrompts* prompts = nullptr;  // nullptr: real message boxes and dialogs
+    // The pipeline's file operations and process start; nullptr: the real ones.
+    PipelineFiles* pipeline_files = nullptr;
+    ProcessLauncher* launcher = nullptr;
 };
 
-// The window's variables outside its controls; gameDIR and zhltDIR come from Folders.
+// The window's variables outside its controls; gameDIR and zhltDIR come from Folders. The
+// pipeline's tempBatTicks, compileDelayTicks, previewPending and compileWatch are kept with
+// its other state in PipelineState (Pipeline().State()).
 struct Form1Variables : Folders {
     QString quoteChar;
-    std::int16_t tempBatTicks = 0;
-    std::int16_t compileDelayTicks = 0;
-    bool previewPending = false;
-    bool compileWatch = false;
 };
 
 struct Form1Controls {
@@ -148,6 +153,11 @@ public:
     void Command2Click();
     void Command3Click();
     void Timer1Tick();
+    // The level picture of the last preview, and the pipeline log.
+    void ShowLevelPicture();
+    void ShowLog();
+
+    Form1Pipeline& Pipeline() { return *pipeline_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -164,6 +174,7 @@ private:
     Form1Variables variables_;
     Form1Controls controls_;
     QPointer<Form2> settings_dialog_;
+    std::unique_ptr<Form1Pipeline> pipeline_;
     bool unloaded_ = false;
 };
 

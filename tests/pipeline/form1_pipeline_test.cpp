@@ -1,0 +1,232 @@
+// The pipeline wired into the main window: its buttons, Timer1, the status boxes, the level
+// picture and the log window, over a real program folder with process start faked.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "frontend/app/form1.h"
+#include "frontend/app/form1_pipeline.h"
+#include "frontend/app/log_window.h"
+#include "frontend/app/prompts.h"
+#include "frontend/levelpicture/level_picture_window.h"
+#include "pipeline_fakes.h"
+#include "process_test_support.h"
+#include "test_paths.h"
+
+namespace qlix {
+namespace {
+
+using testing_support::FakeLauncher;
+using testing_support::ReadWhole;
+
+class AnsweringPrompts final : public WindowPrompts {
+ public:
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  bool AskYesNo(QWidget*, const QString& text) override {
+    questions << text;
+    return true;
+  }
+  void RunDialog(QDialog& dialog) override { dialog.reject(); }
+  bool OpenDocument(const QString&) override { return true; }
+
+  QStringList messages;
+  QStringList questions;
+};
+
+// A preview as the generator writes it: name, seed, 64 rows of walls.
+QByteArray PreviewBytes(const QByteArray& name) {
+  QByteArray bytes = name + "\r\nseed: 5\r\n";
+  for (int row = 0; row < 64; ++row) bytes += QByteArray(64, '\xdb') + "\r\n";
+  return bytes;
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class PipelineWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    program_dir = root.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(program_dir));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
+    // The game and the tools in the program folder, so MakeSure passes without asking.
+    WriteBytes(File("hl_linux"), "");
+    WriteBytes(File("hlcsg"), "");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
+
+    Form1Environment environment;
+    environment.program_dir = program_dir;
+    environment.home_dir = root.filePath(QStringLiteral("home"));
+    environment.style = FolderStyle::Posix;
+    environment.posix_tool_dirs = {};
+    environment.prompts = &prompts;
+    environment.launcher = &launcher;
+    window = std::make_unique<Form1>(environment);
+    window->Load();
+    window->show();
+    ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+  }
+
+  QString File(const char* name) const { return program_dir + u'/' + QString::fromLatin1(name); }
+  const Form1Controls& Controls() const { return window->Controls(); }
+  void Ticks(int count) {
+    for (int i = 0; i < count; ++i) window->Timer1Tick();
+  }
+  LevelPictureWindow* Picture() const {
+    return window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+
+  QTemporaryDir root;
+  QString program_dir;
+  AnsweringPrompts prompts;
+  FakeLauncher launcher;
+  std::unique_ptr<Form1> window;
+};
+
+TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
+  Controls().Text4->setText(QStringLiteral(" my map "));
+  Controls().Command1->click();
+
+  EXPECT_EQ(Controls().Text4->text(), QStringLiteral("my"));
+  EXPECT_FALSE(Controls().Command1->isEnabled());
+  EXPECT_TRUE(Controls().Text5->text().isEmpty());
+  EXPECT_TRUE(ReadWhole(File("dofile.txt")).endsWith("\r\nmy"));
+  ASSERT_EQ(launcher.requests.size(), 1u);
+  EXPECT_EQ(launcher.requests[0].program, File("qlix_gen"));
+  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"0", "my.map"}));
+
+  Ticks(3);  // the generator has not written its preview yet
+  EXPECT_FALSE(Controls().Command1->isEnabled());
+
+  WriteBytes(File("map_prev.txt"), PreviewBytes("my.map"));
+  Ticks(1);
+  EXPECT_EQ(Controls().Text5->text(), QStringLiteral("my.map"));
+  EXPECT_TRUE(Controls().Command1->isEnabled());
+  // "In Notepad" is ticked: the preview opens through temp.sh, and its picture is shown.
+  EXPECT_EQ(ReadWhole(File("temp.sh")), "#!/bin/sh\nxdg-open 'map_prev.txt'\n");
+  ASSERT_EQ(launcher.requests.size(), 2u);
+  EXPECT_EQ(launcher.requests[1].arguments, QStringList({File("temp.sh")}));
+  ASSERT_NE(Picture(), nullptr);
+  EXPECT_TRUE(Picture()->isVisible());
+  EXPECT_EQ(Picture()->Picture().map_name, QStringLiteral("my.map"));
+  Ticks(2);
+  EXPECT_FALSE(QFile::exists(File("temp.sh")));
+  EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(PipelineWindowTest, PictureCaughtHalfWrittenIsReadAgainOnTheNextTick) {
+  Controls().Check3->setChecked(false);
+  Controls().Command1->click();
+  WriteBytes(File("map_prev.txt"), "quellix.map\r\nseed: 5\r\n");
+  Ticks(1);
+  ASSERT_NE(Picture(), nullptr);
+  EXPECT_FALSE(Picture()->Picture().problems.isEmpty());
+  WriteBytes(File("map_prev.txt"), PreviewBytes("quellix.map"));
+  Ticks(1);
+  EXPECT_TRUE(Picture()->Picture().problems.isEmpty());
+}
+
+TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
+  Controls().Text5->setText(QStringLiteral("quellix.map"));
+  Controls().Command2->click();
+  EXPECT_FALSE(Controls().Command2->isEnabled());
+  EXPECT_TRUE(Controls().Text5->text().isEmpty());
+  EXPECT_EQ(window->Text6Tag(), QStringLiteral("quellix.bsp"));
+  EXPECT_TRUE(QFile::exists(File("batch.tmp")));
+  EXPECT_TRUE(ReadWhole(File("compile.sh")).startsWith("#!/bin/sh\n"));
+  EXPECT_EQ(ReadWhole(File("quellix.rad")), "LITEPANEL1      240 250 220 4000");
+
+  ASSERT_TRUE(QFile::remove(File("batch.tmp")));
+  Ticks(4);
+  EXPECT_TRUE(Controls().Text6->text().isEmpty());
+  Ticks(1);
+  EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
+  EXPECT_TRUE(window->Text6Tag().isEmpty());
+  EXPECT_TRUE(Controls().Command2->isEnabled());
+}
+
+TEST_F(PipelineWindowTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
+  Controls().Command1->click();
+  Controls().Command2->click();
+  EXPECT_EQ(prompts.messages,
+            QStringList({"No map in queue, please GENERATE a map and try again."}));
+  EXPECT_TRUE(Controls().Command2->isEnabled());
+}
+
+TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
+  ASSERT_TRUE(QFile::remove(File("dofile.txt")));
+  Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+  Controls().Command3->click();
+
+  ASSERT_EQ(launcher.requests.size(), 1u);
+  EXPECT_EQ(launcher.requests[0].program, File("hl_linux"));
+  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-console", "+map", "quellix"}));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(prompts.questions.isEmpty());  // no map waits, no compile runs
+  EXPECT_EQ(ReadWhole(File("config.txt")), (program_dir + "\r\n" + program_dir).toLocal8Bit());
+  EXPECT_TRUE(ReadWhole(File("dofile.txt")).startsWith("// Quellix DoFile"));
+}
+
+TEST_F(PipelineWindowTest, GameThatCannotStartKeepsTheWindowOpen) {
+  launcher.fail = true;
+  Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+  Controls().Command3->click();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
+  EXPECT_TRUE(Controls().Command3->isEnabled());
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages[0].startsWith("Could not start " + File("hl_linux") + "."));
+}
+
+TEST_F(PipelineWindowTest, ViewMenuShowsTheLastPreview) {
+  QAction* item = window->findChild<QAction*>(QStringLiteral("mnuLevelPicture"));
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_EQ(prompts.messages,
+            QStringList({"No preview yet, please GENERATE a map and try again."}));
+  EXPECT_EQ(Picture(), nullptr);
+
+  WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
+  item->trigger();
+  ASSERT_NE(Picture(), nullptr);
+  EXPECT_TRUE(Picture()->isVisible());
+  EXPECT_EQ(Picture()->Picture().map_name, QStringLiteral("gen5.map"));
+}
+
+TEST_F(PipelineWindowTest, OutputWithoutConsoleShowsInTheLogWindow) {
+  launcher.log_path = File("quellix.log");
+  WriteBytes(File("quellix.log"), "> qlix_gen 0 quellix.map\n\xdb\xdb\n");
+  Controls().Command1->click();
+  auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(log->isVisible());
+  EXPECT_EQ(log->Text(), QString::fromUtf8("> qlix_gen 0 quellix.map\n██\n"));
+
+  QFile file(File("quellix.log"));
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("Press any key to continue . . . \r\n");
+  file.close();
+  log->Poll();
+  EXPECT_TRUE(log->Text().endsWith("Press any key to continue . . . \n"));
+}
+
+}  // namespace
+}  // namespace qlix
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
