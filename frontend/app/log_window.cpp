@@ -38,14 +38,19 @@ void LogWindow::Follow(const QString& log_path) {
     follower_ = std::make_unique<LogFollower>(log_path);
     text_->clear();
   }
-  Poll();
   poll_timer_->start();
+  Poll();
 }
 
 QString LogWindow::Text() const { return text_->toPlainText(); }
 
 void LogWindow::Poll() {
   if (!follower_) return;
+  // A closed window reads nothing; Follow starts it again where it left off.
+  if (!isVisible()) {
+    poll_timer_->stop();
+    return;
+  }
   const LogFollower::Update update = follower_->ReadNew();
   if (update.restarted) text_->clear();
   if (update.bytes.isEmpty()) return;
@@ -64,9 +69,9 @@ LogWindow* ShowPipelineLog(QWidget* parent, const QString& log_path) {
     window = new LogWindow(parent);
     if (parent == nullptr) window->setAttribute(Qt::WA_DeleteOnClose);
   }
-  window->Follow(log_path);
   window->show();
   window->raise();
+  window->Follow(log_path);
   return window;
 }
 

@@ -12,6 +12,7 @@
 #include "pipeline_fakes.h"
 #include "pipeline_test_programs.h"
 #include "process_test_support.h"
+#include "stand_ins.h"
 #include "test_paths.h"
 
 namespace qlix {
@@ -21,30 +22,8 @@ using testing_support::FakeHost;
 using testing_support::ReadWhole;
 using testing_support::WaitForFile;
 using testing_support::WaitUntil;
-using testing_support::WriteExecutable;
-
-// Each tool appends its call to calls.txt in its folder; hlbsp also writes the .bsp it is
-// asked for, from the .map that must lie beside it, and hlrad needs the light file.
-const QByteArray kRecordCall = "echo \"$(basename \"$0\") $*\" >> calls.txt\n";
-
-void MakeStandInTools(const QString& tools_dir) {
-  WriteExecutable(tools_dir + QStringLiteral("/hlcsg"), "#!/bin/sh\n" + kRecordCall);
-  WriteExecutable(tools_dir + QStringLiteral("/hlbsp"),
-                  "#!/bin/sh\n" + kRecordCall +
-                      "[ -f \"$1.map\" ] && printf 'compiled ' > \"$1.bsp\" && "
-                      "cat \"$1.map\" | head -c 64 >> \"$1.bsp\"\n");
-  WriteExecutable(tools_dir + QStringLiteral("/hlvis"), "#!/bin/sh\n" + kRecordCall);
-  WriteExecutable(tools_dir + QStringLiteral("/hlrad"),
-                  "#!/bin/sh\n" + kRecordCall + "cat \"$3.rad\" > light_seen.txt\n");
-}
-
-// The game writes its folder and arguments beside itself.
-void MakeStandInGame(const QString& game_dir) {
-  WriteExecutable(game_dir + QStringLiteral("/hl.sh"),
-                  "#!/bin/sh\n"
-                  "{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$(dirname \"$0\")/args.part\"\n"
-                  "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/game_args.txt\"\n");
-}
+using testing_support::MakeStandInGame;
+using testing_support::MakeStandInTools;
 
 TEST(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
   QTemporaryDir root;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "frontend/app/form1.h"
@@ -17,14 +18,20 @@
 #include "frontend/app/prompts.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "pipeline_fakes.h"
+#include "pipeline_test_programs.h"
 #include "process_test_support.h"
+#include "stand_ins.h"
 #include "test_paths.h"
 
 namespace qlix {
 namespace {
 
 using testing_support::FakeLauncher;
+using testing_support::MakeStandInGame;
+using testing_support::MakeStandInTools;
 using testing_support::ReadWhole;
+using testing_support::WaitForFile;
+using testing_support::WaitUntil;
 
 class AnsweringPrompts final : public WindowPrompts {
  public:
@@ -219,6 +226,71 @@ TEST_F(PipelineWindowTest, OutputWithoutConsoleShowsInTheLogWindow) {
   file.close();
   log->Poll();
   EXPECT_TRUE(log->Text().endsWith("Press any key to continue . . . \n"));
+}
+
+// The window as the user drives it, with the real process start, the real generator and
+// stand-ins for the compile tools and the game.
+TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString program_dir = root.filePath(QStringLiteral("Quellix"));
+  const QString game_dir = root.filePath(QStringLiteral("Half-Life"));
+  const QString tools_dir = root.filePath(QStringLiteral("zhlt"));
+  for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
+    ASSERT_TRUE(QDir().mkpath(dir));
+  }
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
+  MakeStandInTools(tools_dir);
+  MakeStandInGame(game_dir);
+  WriteBytes(game_dir + "/hl_linux", "");  // what MakeSure looks for; hl.sh starts the game
+  WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+
+  AnsweringPrompts prompts;
+  Form1Environment environment;
+  environment.program_dir = program_dir;
+  environment.home_dir = root.filePath(QStringLiteral("home"));
+  environment.style = FolderStyle::Posix;
+  environment.posix_tool_dirs = {};
+  environment.prompts = &prompts;
+  Form1 window(environment);
+  window.Load();
+  window.show();
+  const Form1Controls& c = window.Controls();
+  c.Option2->setChecked(true);
+  c.Text3->setText(QStringLiteral("99"));
+  c.Text4->setText(QStringLiteral("window level"));
+  c.Check3->setChecked(false);
+
+  c.Command1->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    window.Timer1Tick();
+    return c.Command1->isEnabled();
+  }));
+  EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return ReadWhole(program_dir + "/window.map").trimmed().endsWith('}');
+  }));
+
+  c.Command2->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    window.Timer1Tick();
+    return c.Command2->isEnabled();
+  }));
+  EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
+  EXPECT_TRUE(ReadWhole(game_dir + "/valve/maps/window.bsp").startsWith("compiled {"));
+  // No terminal offscreen: the compile's output is in the log window.
+  auto* log = window.findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(log->isVisible());
+  EXPECT_TRUE(log->Text().contains("/bin/sh " + program_dir + "/compile.sh"));
+
+  c.Command3->click();
+  EXPECT_FALSE(window.isVisible());
+  ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
+  EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
+            game_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
 }  // namespace
