@@ -126,7 +126,7 @@ void Form1::BuildMenus() {
     QMenu* view_menu = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* picture = view_menu->addAction(QStringLiteral("Level &Picture"));
     picture->setObjectName(QStringLiteral("mnuLevelPicture"));
-    connect(picture, &QAction::triggered, this, [this] { ShowLevelPicture(); });
+    connect(picture, &QAction::triggered, this, [this] { ShowLastPreview(); });
     QAction* log = view_menu->addAction(QStringLiteral("Pipeline &Log"));
     log->setObjectName(QStringLiteral("mnuLog"));
     connect(log, &QAction::triggered, this, [this] { ShowLog(); });
@@ -395,7 +395,7 @@ void Form1::Command3Click() { pipeline_->Play(); }
 
 void Form1::Timer1Tick() { pipeline_->Tick(); }
 
-void Form1::ShowLevelPicture() { pipeline_->ShowLastPreview(); }
+void Form1::ShowLastPreview() { pipeline_->ShowLastPreview(); }
 
 void Form1::ShowLog() { pipeline_->ShowLogWindow(); }
 

@@ -154,7 +154,7 @@ public:
     void Command3Click();
     void Timer1Tick();
     // The level picture of the last preview, and the pipeline log.
-    void ShowLevelPicture();
+    void ShowLastPreview();
     void ShowLog();
 
     Form1Pipeline& Pipeline() { return *pipeline_; }
