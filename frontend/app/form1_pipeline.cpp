@@ -107,12 +107,6 @@ void Form1Pipeline::Tick() {
   ShowState(state_);
 }
 
-void Form1Pipeline::OpenDocument(const QString& document) {
-  ReadWindow();
-  RunThroughTempBat(state_, env_, document);
-  ShowState(state_);
-}
-
 void Form1Pipeline::ShowLastPreview() {
   if (!QFileInfo::exists(PreviewPath())) {
     ShowMessage(QStringLiteral("No preview yet, please GENERATE a map and try again."));

@@ -25,8 +25,6 @@ class Form1Pipeline final : public PipelineHost {
   void Compile();   // Command2
   void Play();      // Command3
   void Tick();      // Timer1
-  // Opens a document of the program folder through temp.bat.
-  void OpenDocument(const QString& document);
   // The level picture of the last preview, and the log window.
   void ShowLastPreview();
   void ShowLogWindow();
