@@ -14,6 +14,12 @@ bool IsInterpreterSpecial(QChar c) {
 }
 
 // Blanks are spaces only, as the boxes' own trimming knows them.
+// Path separators, the drive colon and control characters would put the map in another
+// folder or break the lines it is named on, and the compile and the game would not find it.
+bool BreaksTheFileName(QChar c) {
+  return c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
 QString TrimBlanksAndCut(const QString& typed) {
   qsizetype first = 0;
   qsizetype end = typed.size();
@@ -59,6 +65,7 @@ QString JoinPath(ScriptFlavour flavour, const QString& dir, const QString& name)
 QString CleanMapName(const QString& typed) {
   QString name = TrimBlanksAndCut(typed);
   name.removeIf(IsInterpreterSpecial);
+  name.removeIf(BreaksTheFileName);
   // Cut so that the name with ".map" fits the generator's output name; never between the two
   // halves of a surrogate pair.
   if (name.size() > kMaxMapNameLength) {

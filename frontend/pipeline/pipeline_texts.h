@@ -34,7 +34,8 @@ QString JoinPath(ScriptFlavour flavour, const QString& dir, const QString& name)
 inline constexpr int kMaxMapNameLength = 27;
 
 // The map-name box after GENERATE has tidied it: blanks at both ends removed, cut before an
-// inner blank, the command interpreter's special characters (& | < > ^ % ") removed, cut to
+// inner blank, the command interpreter's special characters (& | < > ^ % ") and the
+// characters that would make it a path (/ \ : and control characters) removed, cut to
 // kMaxMapNameLength characters; "quellix" when nothing is left.
 QString CleanMapName(const QString& typed);
 

@@ -85,8 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CleanCase{"&|<>^%\"", "quellix"}, CleanCase{"", "quellix"},
                     CleanCase{"     ", "quellix"}, CleanCase{"a%b%c ^d", "abc"},
                     CleanCase{"\"quoted\"", "quoted"},
-                    // Tabs are not blanks here: they stay, like any other character.
-                    CleanCase{"a\tb", "a\tb"},
+                    // Tabs are not blanks here, but like every control character
+                    // they would break the compile lines: removed.
+                    CleanCase{"a\tb", "ab"},
+                    // A name never points into another folder.
+                    CleanCase{"../up", "..up"}, CleanCase{"C:\\maps\\x", "Cmapsx"},
                     // 27 characters stay whole; a longer name is cut to them.
                     CleanCase{"abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"},
                     CleanCase{"abcdefghijklmnopqrstuvwxyz0123456789",
