@@ -98,28 +98,87 @@ int CountExits(const Grid& layer, int row, int col) {
     return contacts;
 }
 
-int CountExitCells(const Grid& layer, int row, int col) {
-    if (!InGrid(row, col)) return 0;
-    VisitedMark visited{};
-    int exits = 0;
-    CellStack stack;
-    stack.Push(row, col);
-    while (!stack.Empty()) {
-        int r = 0;
-        int c = 0;
-        stack.Pop(r, c);
-        const std::size_t index = static_cast<std::size_t>(r * kGridSize + c);
-        if (visited[index]) continue;
-        visited[index] = true;
-        const Code code = layer.at(r, c);
-        if (IsExitCode(code)) {
-            ++exits;
+void FillExitCounts(const Grid& layer, Grid& exit_count) {
+    CellSet flooded;  // cells of the areas counted so far
+    // The cells of the area being counted, in the order found; also the flood's work list.
+    std::array<std::uint16_t, kGridSize * kGridSize> area;
+    for (int index = 0; index < kGridSize * kGridSize; ++index) {
+        const int row = index / kGridSize;
+        const int col = index % kGridSize;
+        const std::size_t at = static_cast<std::size_t>(index);
+        if (layer.cells[at] != OPEN || exit_count.cells[at] != 0 || flooded.Has(row, col)) {
             continue;
         }
-        if (code != OPEN) continue;
-        stack.PushNeighbours(r, c);
+        std::size_t found = 0;
+        area[found++] = static_cast<std::uint16_t>(index);
+        flooded.Add(row, col);
+        int contacts = 0;
+        for (std::size_t next = 0; next < found; ++next) {
+            const int r = area[next] / kGridSize;
+            const int c = area[next] % kGridSize;
+            const auto look = [&](int nr, int nc) {
+                const Code code = layer.at(nr, nc);
+                if (IsExitCode(code)) {
+                    ++contacts;  // once per area cell beside it, as CountExits counts
+                } else if (code != WALL && !flooded.Has(nr, nc)) {
+                    flooded.Add(nr, nc);
+                    area[found++] = static_cast<std::uint16_t>(nr * kGridSize + nc);
+                }
+            };
+            if (r > 0) look(r - 1, c);
+            if (r + 1 < kGridSize) look(r + 1, c);
+            if (c > 0) look(r, c - 1);
+            if (c + 1 < kGridSize) look(r, c + 1);
+        }
+        const Code count = AsCode(contacts);
+        for (std::size_t i = 0; i < found; ++i) {
+            const std::size_t cell = area[i];
+            if (layer.cells[cell] == OPEN && exit_count.cells[cell] == 0) {
+                exit_count.cells[cell] = count;
+            }
+        }
+    }
+}
+
+int CountExitCells(const Grid& layer, int row, int col, CellSet& area) {
+    area = CellSet{};
+    if (!InGrid(row, col)) return 0;
+    const Code start = layer.at(row, col);
+    if (IsExitCode(start)) return 1;
+    if (start != OPEN) return 0;
+    // Every cell is looked at once; only OPEN cells go on to their neighbours, so the stack
+    // holds each of them at most once.
+    CellSet seen;
+    std::array<std::uint16_t, kGridSize * kGridSize> stack;
+    std::size_t size = 0;
+    int exits = 0;
+    const auto look = [&](int r, int c) {
+        if (seen.Has(r, c)) return;
+        seen.Add(r, c);
+        const Code code = layer.at(r, c);
+        if (code == OPEN) {
+            area.Add(r, c);
+            stack[size++] = static_cast<std::uint16_t>(r * kGridSize + c);
+        } else if (IsExitCode(code)) {
+            ++exits;
+        }
+    };
+    look(row, col);
+    while (size > 0) {
+        const int index = stack[--size];
+        const int r = index / kGridSize;
+        const int c = index % kGridSize;
+        if (r > 0) look(r - 1, c);
+        if (r + 1 < kGridSize) look(r + 1, c);
+        if (c > 0) look(r, c - 1);
+        if (c + 1 < kGridSize) look(r, c + 1);
     }
     return exits;
+}
+
+int CountExitCells(const Grid& layer, int row, int col) {
+    CellSet area;
+    return CountExitCells(layer, row, col, area);
 }
 
 void ReplaceCode(Grid& layer, Code from, Code to) {

@@ -1,6 +1,9 @@
 #pragma once
 // Flood, count and replace operations over layers. None of them draws, prints or keeps state.
 
+#include <array>
+#include <cstdint>
+
 #include "generator/grid/grid.h"
 
 namespace qlix {
@@ -21,8 +24,27 @@ int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code 
 // are neither WALL nor exit codes; each (area cell, neighbouring exit cell) pair counts once.
 int CountExits(const Grid& layer, int row, int col);
 
+// Every OPEN cell of `layer` whose `exit_count` is 0 gets the low byte of CountExits from that
+// cell, scanning row by row. Gives the same layer as calling CountExits per cell, but floods
+// each area only once: all cells of an area share one result, and `layer` does not change.
+void FillExitCounts(const Grid& layer, Grid& exit_count);
+
 // Distinct exit cells around the OPEN area of (row, col).
 int CountExitCells(const Grid& layer, int row, int col);
+
+// One flag per cell, a bit per cell of a 64-bit row word.
+struct CellSet {
+    std::array<std::uint64_t, kGridSize> rows{};
+
+    bool Has(int row, int col) const {
+        return (rows[static_cast<std::size_t>(row)] >> col & 1u) != 0;
+    }
+    void Add(int row, int col) { rows[static_cast<std::size_t>(row)] |= std::uint64_t{1} << col; }
+};
+
+// CountExitCells that also gives the OPEN cells its flood went through in `area` (cleared
+// first); the exit cells are not in it.
+int CountExitCells(const Grid& layer, int row, int col, CellSet& area);
 
 void ReplaceCode(Grid& layer, Code from, Code to);
 int CountCode(const Grid& layer, Code code);

@@ -4,16 +4,7 @@
 
 namespace qlix {
 
-void CountAllExits(RunState& run) {
-    Level& level = run.level;
-    for (int row = 0; row < kGridSize; ++row) {
-        for (int col = 0; col < kGridSize; ++col) {
-            if (level.layout.at(row, col) == OPEN && level.exit_count.at(row, col) == 0) {
-                level.exit_count.at(row, col) = AsCode(CountExits(level.layout, row, col));
-            }
-        }
-    }
-}
+void CountAllExits(RunState& run) { FillExitCounts(run.level.layout, run.level.exit_count); }
 
 void NumberZones(RunState& run) {
     Level& level = run.level;

@@ -54,10 +54,30 @@ std::vector<int> CrateWindowCells(const Grid& zone_id, Code zone, int first_row,
 
 bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int crate_row,
                      int crate_col) {
-    layout.at(crate_row, crate_col) = TRIAL_CRATE;
-    if (CountExitCells(layout, row, col) != AsSigned(exit_count.at(crate_row, crate_col))) {
-        layout.at(crate_row, crate_col) = OPEN;
+    KnownExitCells nothing_known;
+    return PlaceTrialCrate(layout, exit_count, row, col, crate_row, crate_col, nothing_known);
+}
+
+bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int crate_row,
+                     int crate_col, KnownExitCells& known) {
+    Code& cell = layout.at(crate_row, crate_col);
+    const Code before = cell;
+    const bool count_unchanged = known.known && !IsExitCode(before) &&
+                                 (before != OPEN || !known.area.Has(crate_row, crate_col));
+    cell = TRIAL_CRATE;
+    int exits = known.exits;
+    CellSet area;
+    if (!count_unchanged) exits = CountExitCells(layout, row, col, area);
+    if (exits != AsSigned(exit_count.at(crate_row, crate_col))) {
+        cell = OPEN;
+        // Back to the layout of the known count, unless the cell was no OPEN cell before.
+        if (before != OPEN) known.known = false;
         return false;
+    }
+    if (!count_unchanged) {
+        known.known = true;
+        known.exits = exits;
+        known.area = area;
     }
     return true;
 }
@@ -94,12 +114,13 @@ void FillCrateRoomAt(Level& level, Random& random, int row, int col) {
     // zone_id does not change during the tries, so the zone size and the window are fixed.
     const int zone_cells = CountCode(level.zone_id, zone_code);
     const std::vector<int> window = CrateWindowCells(level.zone_id, zone_code, first_row, first_col);
+    KnownExitCells known;
     for (int attempt = 0; attempt < kCrateTries; ++attempt) {
         const int k = random.Draw(zone_cells);
         if (k >= static_cast<int>(window.size())) continue;  // beyond the window: no cell
         const int cell = window[static_cast<std::size_t>(k)];
         PlaceTrialCrate(level.layout, level.exit_count, row, col, cell / kGridSize,
-                        cell % kGridSize);
+                        cell % kGridSize, known);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "generator/grid/grid.h"
+#include "generator/grid/primitives.h"
 #include "generator/grid/random.h"
 #include "generator/run_state.h"
 
@@ -27,6 +28,21 @@ std::vector<int> CrateWindowCells(const Grid& zone_id, Code zone, int first_row,
 // Returns whether the crate stays.
 bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int crate_row,
                      int crate_col);
+
+// What the last count of the tries from one cell found, kept while `layout` stays as it was
+// then. A crate on a cell that flood never reached, or on one where it stopped without
+// counting (any code but OPEN and the exit codes), leaves the count unchanged, so those tries
+// need no new flood.
+struct KnownExitCells {
+    bool known = false;
+    int exits = 0;
+    CellSet area;  // the OPEN cells the flood went through
+};
+
+// PlaceTrialCrate for a series of tries from the same (row, col) on a layout that only these
+// tries change; `known` starts empty and is carried from try to try.
+bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int crate_row,
+                     int crate_col, KnownExitCells& known);
 
 // One crate-room iteration for the drawn cell (row, col): start-zone swap, checks, the
 // crate-room mark and the five hundred tries with their draws.

@@ -51,13 +51,7 @@ bool IsSharedWall(const Level& level, int row, int col, int& a, int& b) {
 }
 
 void CountOpenedCellExits(const Grid& layout, Grid& exit_count) {
-    for (int r = 0; r < kGridSize; ++r) {
-        for (int c = 0; c < kGridSize; ++c) {
-            if (layout.at(r, c) == OPEN && exit_count.at(r, c) == 0) {
-                exit_count.at(r, c) = AsCode(CountExits(layout, r, c));
-            }
-        }
-    }
+    FillExitCounts(layout, exit_count);
 }
 
 void OpenSharedWalls(RunState& run) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "generator/grid/random.h"
+
 namespace qlix {
 namespace {
 
@@ -110,6 +116,110 @@ TEST(CountExits, AreaIncludesOtherCodesButExitCellsSplitIt) {
         #####)", WALL);
     EXPECT_EQ(CountExits(layout, 1, 1), 1);
     EXPECT_EQ(CountExitCells(layout, 1, 1), 0);
+}
+
+// The counts cell by cell, the way the exit counts are defined.
+Grid ExitCountsCellByCell(const Grid& layer, Grid exit_count) {
+    for (int r = 0; r < kGridSize; ++r) {
+        for (int c = 0; c < kGridSize; ++c) {
+            if (layer.at(r, c) == OPEN && exit_count.at(r, c) == 0) {
+                exit_count.at(r, c) = AsCode(CountExits(layer, r, c));
+            }
+        }
+    }
+    return exit_count;
+}
+
+// The distinct exit cells by a plain flood: visited marks set as cells come off the stack.
+int ExitCellsByPlainFlood(const Grid& layer, int row, int col) {
+    if (!InGrid(row, col)) return 0;
+    std::array<bool, kGridSize * kGridSize> visited{};
+    std::vector<std::pair<int, int>> stack{{row, col}};
+    int exits = 0;
+    while (!stack.empty()) {
+        const auto [r, c] = stack.back();
+        stack.pop_back();
+        if (!InGrid(r, c) || visited[static_cast<std::size_t>(r * kGridSize + c)]) continue;
+        visited[static_cast<std::size_t>(r * kGridSize + c)] = true;
+        if (IsExitCode(layer.at(r, c))) {
+            ++exits;
+            continue;
+        }
+        if (layer.at(r, c) != OPEN) continue;
+        stack.insert(stack.end(), {{r + 1, c}, {r - 1, c}, {r, c + 1}, {r, c - 1}});
+    }
+    return exits;
+}
+
+// Layers of open floor, walls, doors, corridors and pits in random mixtures, open up to the
+// border; the mixtures range from one big area to many small ones.
+Grid MixedLayer(std::uint32_t seed) {
+    Random random(seed);
+    const Code codes[] = {OPEN, OPEN, OPEN, WALL, WALL, DOOR, CORRIDOR_H, JUNCTION, PIT};
+    const int spread = 4 + random.Draw(6);
+    Grid layer;
+    for (Code& cell : layer.cells) cell = codes[random.Draw(spread)];
+    return layer;
+}
+
+TEST(FillExitCounts, GivesEveryOpenCellItsOwnCountExits) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        const Grid layer = MixedLayer(seed);
+        Grid exit_count;
+        // Some cells already have a count, as after the walls are opened; they keep it.
+        Random random(seed * 7);
+        for (Code& cell : exit_count.cells) cell = random.Draw(20) == 0 ? AsCode(3) : Code{0};
+        const Grid expected = ExitCountsCellByCell(layer, exit_count);
+        FillExitCounts(layer, exit_count);
+        EXPECT_EQ(exit_count, expected) << "seed " << seed;
+    }
+}
+
+TEST(FillExitCounts, AreaWhoseCountWrapsToZeroStaysZero) {
+    // Two open rows between three rows of doors, joined at the west end: 256 contacts.
+    Grid layer;
+    layer.cells.fill(WALL);
+    for (int c = 0; c < kGridSize; ++c) {
+        layer.at(9, c) = DOOR;
+        layer.at(10, c) = OPEN;
+        layer.at(11, c) = DOOR;
+        layer.at(12, c) = OPEN;
+        layer.at(13, c) = DOOR;
+    }
+    layer.at(11, 0) = OPEN;
+    layer.at(9, 0) = OPEN;
+    layer.at(8, 0) = DOOR;
+    ASSERT_EQ(CountExits(layer, 10, 5), 256);
+    Grid exit_count;
+    FillExitCounts(layer, exit_count);
+    EXPECT_EQ(exit_count, ExitCountsCellByCell(layer, Grid{}));
+    EXPECT_EQ(CountCode(exit_count, 0), kGridSize * kGridSize);
+}
+
+TEST(CountExitCells, MatchesAPlainFloodFromEveryCell) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        const Grid layer = MixedLayer(seed);
+        for (int r = 0; r < kGridSize; ++r) {
+            for (int c = 0; c < kGridSize; ++c) {
+                ASSERT_EQ(CountExitCells(layer, r, c), ExitCellsByPlainFlood(layer, r, c))
+                    << "seed " << seed << " at " << r << "," << c;
+            }
+        }
+    }
+}
+
+TEST(CountExitCells, AreaHoldsTheOpenCellsReached) {
+    Grid layout = RoomWithDoor();
+    CellSet area;
+    area.Add(20, 20);  // cleared by the count
+    EXPECT_EQ(CountExitCells(layout, 4, 1, area), 1);
+    for (int r = 0; r < kGridSize; ++r) {
+        for (int c = 0; c < kGridSize; ++c) {
+            EXPECT_EQ(area.Has(r, c), r == 4 && c >= 1 && c <= 3) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(CountExitCells(layout, 3, 2, area), 1);  // on the door: no open cell
+    EXPECT_EQ(area.rows, CellSet{}.rows);
 }
 
 TEST(ReplaceAndCount, ReplaceCodeTouchesOnlyThatCode) {

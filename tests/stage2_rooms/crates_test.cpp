@@ -77,6 +77,52 @@ TEST(TrialCrate, RoomWhoseExitTouchesTwoCellsKeepsNoCrate) {
     EXPECT_FALSE(PlaceTrialCrate(level.layout, level.exit_count, 1, 1, 2, 2));
 }
 
+// A room with a neck, a door inside it, a pit cell, a crate of an earlier fill and an exit on
+// its edge; the tries below also land on walls, doors and cells cut off from the start.
+constexpr const char* kTrickyRoom = R"(
+    ##########
+    ####^#####
+    #.....K..#
+    #..^..#..#
+    #..o..#..-
+    ####.###.#
+    #........#
+    #...o....#
+    ####^#####
+    ##########)";
+
+TEST(TrialCrate, KnownCountsGiveTheSameTriesAsCountingEveryTime) {
+    int kept_tries = 0;
+    int taken_back_tries = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        Level plain = LevelFromPicture(kTrickyRoom);
+        // Counts that most tries can meet, and a few that they cannot.
+        const int exits = CountExitCells(plain.layout, 6, 1);
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 10; ++c) {
+                plain.exit_count.at(r, c) = AsCode((r * 7 + c) % 5 == 0 ? exits - 1 : exits);
+            }
+        }
+        Level known_level = plain;
+        KnownExitCells known;
+        Random random(seed);
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            const int crate_row = random.Draw(10);
+            const int crate_col = random.Draw(10);
+            const bool kept = PlaceTrialCrate(plain.layout, plain.exit_count, 6, 1, crate_row,
+                                              crate_col);
+            ASSERT_EQ(PlaceTrialCrate(known_level.layout, known_level.exit_count, 6, 1,
+                                      crate_row, crate_col, known),
+                      kept)
+                << "seed " << seed << " try " << attempt;
+            ASSERT_EQ(known_level.layout, plain.layout) << "seed " << seed << " try " << attempt;
+            ++(kept ? kept_tries : taken_back_tries);
+        }
+    }
+    EXPECT_GT(kept_tries, 1000);
+    EXPECT_GT(taken_back_tries, 1000);
+}
+
 // The first cell of the zone is (2,4); rows 4 and 5 reach further west than column 4.
 constexpr const char* kStepRoom = R"(
     #########
