@@ -23,10 +23,22 @@ bool RowHolds(const Grid& layer, Code code, int row, int col0, int col1) {
 }  // namespace
 
 bool ExtractRectangle(Grid& layer, Code code, int& row0, int& col0, int& row1, int& col1) {
-    int seed = 0;
+    int scan_from = 0;
+    CellRect rect;
+    if (ExtractRectangleFrom(layer, code, scan_from, rect)) return true;
+    row0 = rect.row0;
+    col0 = rect.col0;
+    row1 = rect.row1;
+    col1 = rect.col1;
+    return false;
+}
+
+bool ExtractRectangleFrom(Grid& layer, Code code, int& scan_from, CellRect& rect) {
+    int seed = scan_from;
     while (seed < kGridSize * kGridSize && layer.cells[static_cast<std::size_t>(seed)] != code) {
         ++seed;
     }
+    scan_from = seed;
     if (seed == kGridSize * kGridSize) return true;
 
     const int first_row = seed / kGridSize;
@@ -58,10 +70,7 @@ bool ExtractRectangle(Grid& layer, Code code, int& row0, int& col0, int& row1, i
     for (int row = first_row; row <= last_row; ++row) {
         for (int col = first_col; col <= last_col; ++col) layer.at(row, col) = TAKEN;
     }
-    row0 = first_row;
-    col0 = first_col;
-    row1 = last_row;
-    col1 = last_col;
+    rect = CellRect{first_row, first_col, last_row, last_col};
     return false;
 }
 

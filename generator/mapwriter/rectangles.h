@@ -20,16 +20,21 @@ struct CellRect {
 // marked TAKEN. Returns true when no cell holds `code` (the outputs are then untouched).
 bool ExtractRectangle(Grid& layer, Code code, int& row0, int& col0, int& row1, int& col1);
 
+// ExtractRectangle whose search for the seed starts at cell index `scan_from` (row * 64 + col)
+// and moves it up to the seed taken. Cells before the last seed hold no `code`, and taking a
+// rectangle only turns `code` cells into TAKEN, so the next search may start there.
+bool ExtractRectangleFrom(Grid& layer, Code code, int& scan_from, CellRect& rect);
+
 // The map box over a cell rectangle, 64 units per cell, between z1 and z2.
 Box RectangleBox(const CellRect& rect, std::int32_t z1, std::int32_t z2);
 
 // The merge loop: calls `write(rect)` for every rectangle of `code`, leaving the cells TAKEN.
 template <typename WriteRectangle>
 void ForEachRectangle(Grid& layer, Code code, WriteRectangle write) {
+    // `write` must not put `code` into `layer`.
     CellRect rect;
-    while (!ExtractRectangle(layer, code, rect.row0, rect.col0, rect.row1, rect.col1)) {
-        write(rect);
-    }
+    int scan_from = 0;
+    while (!ExtractRectangleFrom(layer, code, scan_from, rect)) write(rect);
 }
 
 }  // namespace qlix

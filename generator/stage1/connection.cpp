@@ -1,5 +1,8 @@
 #include "generator/stage1/connection.h"
 
+#include <array>
+#include <cstdint>
+
 #include "generator/grid/primitives.h"
 
 namespace qlix {
@@ -49,16 +52,19 @@ int CorridorTarget(const Level& level, int row, int col, int direction) {
     }
 }
 
-// The k-th marked cell in row-major order.
-void NthJoiningCell(const Level& level, int k, int& row, int& col) {
+// The marked cells in row-major order; `reach` does not change while a connection is sought,
+// so the k-th of them is looked up in this list instead of counted out on every try.
+struct JoiningCells {
+    std::array<std::uint16_t, kGridSize * kGridSize> cells;
+    int count = 0;
+};
+
+void FindJoiningCells(const Level& level, JoiningCells& joining) {
+    joining.count = 0;
     for (int index = 0; index < kGridSize * kGridSize; ++index) {
         if (level.reach.cells[static_cast<std::size_t>(index)] != JOINING) continue;
-        if (k == 0) {
-            row = index / kGridSize;
-            col = index % kGridSize;
-            return;
-        }
-        --k;
+        joining.cells[static_cast<std::size_t>(joining.count++)] =
+            static_cast<std::uint16_t>(index);
     }
 }
 
@@ -99,11 +105,14 @@ Connection TryDirection(Level& level, Random& random, int& row, int& col, int di
 }
 
 Connection MakeConnection(Level& level, Random& random, int& row, int& col) {
-    const int marked = CountCode(level.reach, JOINING);
+    JoiningCells joining;
+    FindJoiningCells(level, joining);
+    const int marked = joining.count;
     if (marked == 0) return Connection::kNone;  // nothing to connect from
     for (;;) {
         const int k = random.Draw(marked);
-        NthJoiningCell(level, k, row, col);
+        row = joining.cells[static_cast<std::size_t>(k)] / kGridSize;
+        col = joining.cells[static_cast<std::size_t>(k)] % kGridSize;
         const int first = random.Draw(64);
         for (int turn = 0; turn < 4; ++turn) {
             const Connection made = TryDirection(level, random, row, col, (first + turn) % 4);

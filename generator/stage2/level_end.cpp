@@ -1,11 +1,14 @@
 #include "generator/stage2/level_end.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace qlix {
 namespace {
 
-// Pass numbers are kept in `reach` as 1..250, wrapping. A cell can only join from a neighbour
-// of the pass just before, and every older cell has no unreached passable neighbour left, so
-// the wrap never changes which cells join in which pass. 0 stays "not reached".
+// Pass numbers are kept in `reach` as 1..250, wrapping; the walk itself only tells 0, "not
+// reached", from the rest.
 constexpr int kPassMarks = 250;
 Code PassMark(int pass) { return AsCode((pass - 1) % kPassMarks + 1); }
 
@@ -22,26 +25,41 @@ std::optional<CellPosition> FarthestCell(int start_col, int start_row, const Gri
     std::optional<CellPosition> farthest;
     if (!InGrid(start_row, start_col)) return farthest;
     reach.at(start_row, start_col) = PassMark(1);
-    // Every pass that goes on reaches at least one new cell, so the walk ends.
+    // Breadth first: the cells that join in one pass are exactly the new neighbours of the
+    // cells of the pass before, so each pass is built from the one before instead of by a
+    // scan of the whole grid. `joined` holds the passes one after another.
+    std::array<std::uint16_t, kGridSize * kGridSize> joined;
+    joined[0] = static_cast<std::uint16_t>(start_row * kGridSize + start_col);
+    std::size_t pass_begin = 0;
+    std::size_t pass_end = 1;
     for (int pass = 2;; ++pass) {
-        const Code previous = PassMark(pass - 1);
         const Code current = PassMark(pass);
-        bool joined = false;
-        for (int row = 1; row < kGridSize - 1; ++row) {
-            for (int col = 1; col < kGridSize - 1; ++col) {
-                if (reach.at(row, col) != 0 || !IsPassableForWalk(layout, features, row, col)) {
-                    continue;
-                }
-                if (reach.at(row - 1, col) == previous || reach.at(row + 1, col) == previous ||
-                    reach.at(row, col - 1) == previous || reach.at(row, col + 1) == previous) {
-                    reach.at(row, col) = current;
-                    farthest = CellPosition{row, col};
-                    joined = true;
-                }
-            }
+        std::size_t next_end = pass_end;
+        for (std::size_t i = pass_begin; i < pass_end; ++i) {
+            const int row = joined[i] / kGridSize;
+            const int col = joined[i] % kGridSize;
+            const auto try_join = [&](int r, int c) {
+                if (r < 1 || r > kGridSize - 2 || c < 1 || c > kGridSize - 2) return;
+                if (reach.at(r, c) != 0 || !IsPassableForWalk(layout, features, r, c)) return;
+                reach.at(r, c) = current;
+                joined[next_end++] = static_cast<std::uint16_t>(r * kGridSize + c);
+            };
+            try_join(row - 1, col);
+            try_join(row + 1, col);
+            try_join(row, col - 1);
+            try_join(row, col + 1);
         }
-        if (!joined) return farthest;
+        if (next_end == pass_end) break;
+        pass_begin = pass_end;
+        pass_end = next_end;
     }
+    // The scan by passes meets the cells of a pass in row-major order, so its last join is
+    // the pass's cell with the highest index.
+    if (pass_end == 1) return farthest;
+    std::uint16_t last = joined[pass_begin];
+    for (std::size_t i = pass_begin; i < pass_end; ++i) last = std::max(last, joined[i]);
+    farthest = CellPosition{last / kGridSize, last % kGridSize};
+    return farthest;
 }
 
 void PlaceLevelEnd(RunState& run) {

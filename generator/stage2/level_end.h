@@ -20,7 +20,7 @@ bool IsPassableForWalk(const Grid& layout, const Grid& features, int row, int co
 // Walks outward from the start in passes, one step per pass, keeping each cell's pass in
 // `reach`, and returns the cell that joined last: of the last pass, the one with the highest
 // row and within it the highest column. Returns nothing when no cell besides the start can be
-// reached.
+// reached. `reach` must hold 0 on every cell when the walk starts.
 std::optional<CellPosition> FarthestCell(int start_col, int start_row, const Grid& layout,
                                          Grid& reach, const Grid& features);
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "generator/grid/random.h"
+
 #include "placement_fixture.h"
 
 namespace qlix {
@@ -73,6 +77,55 @@ TEST(FarthestCell, FollowsAWindingPathFarBeyondTheStoredPassNumbers) {
     layout.at(60, 1) = WALL;
     reach.Clear();
     EXPECT_EQ(FarthestCell(1, 1, layout, reach, features), (CellPosition{59, 1}));
+}
+
+// The walk as the passes define it: a scan of the whole grid per pass.
+std::optional<CellPosition> FarthestCellByScans(int start_col, int start_row,
+                                                const Grid& layout, Grid& reach,
+                                                const Grid& features) {
+    std::optional<CellPosition> farthest;
+    const auto mark = [](int pass) { return AsCode((pass - 1) % 250 + 1); };
+    reach.at(start_row, start_col) = mark(1);
+    for (int pass = 2;; ++pass) {
+        bool joined = false;
+        for (int row = 1; row < kGridSize - 1; ++row) {
+            for (int col = 1; col < kGridSize - 1; ++col) {
+                if (reach.at(row, col) != 0 || !IsPassableForWalk(layout, features, row, col)) {
+                    continue;
+                }
+                const Code previous = mark(pass - 1);
+                if (reach.at(row - 1, col) == previous || reach.at(row + 1, col) == previous ||
+                    reach.at(row, col - 1) == previous || reach.at(row, col + 1) == previous) {
+                    reach.at(row, col) = mark(pass);
+                    farthest = CellPosition{row, col};
+                    joined = true;
+                }
+            }
+        }
+        if (!joined) return farthest;
+    }
+}
+
+TEST(FarthestCell, SameCellAndPassesAsAScanPerPass) {
+    const Code grounds[] = {OPEN, OPEN, OPEN, OPEN, WALL, PIT, DOOR, WALKWAY};
+    const Code crates[] = {0, 0, 0, 0, 0, CRATE_TALL, CRATE_LOW, LOOSE_CRATE};
+    for (std::uint32_t seed = 1; seed <= 80; ++seed) {
+        Random random(seed);
+        Grid layout;
+        Grid features;
+        // Open up to the border, so the walk meets the edge of the scanned rows and columns.
+        const int ground_spread = 5 + random.Draw(4);
+        for (Code& cell : layout.cells) cell = grounds[random.Draw(ground_spread)];
+        for (Code& cell : features.cells) cell = crates[random.Draw(8)];
+        const int start_row = random.Draw(kGridSize);
+        const int start_col = random.Draw(kGridSize);
+        Grid reach;
+        Grid reach_by_scans;
+        EXPECT_EQ(FarthestCell(start_col, start_row, layout, reach, features),
+                  FarthestCellByScans(start_col, start_row, layout, reach_by_scans, features))
+            << "seed " << seed;
+        EXPECT_EQ(reach, reach_by_scans) << "seed " << seed;
+    }
 }
 
 TEST(PlaceLevelEnd, ReplacesALooseCrateAndClearsTheScratch) {
