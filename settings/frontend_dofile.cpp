@@ -88,21 +88,29 @@ std::optional<std::int16_t> NumericValue(std::string_view text) {
 }
 
 std::int16_t GetNextNumber(std::string& text) {
+    // The consumed lines are cut off once, on the way out: cutting off each skipped line on
+    // its own would make a long run of lines without numbers take quadratic time.
+    std::size_t start = 0;
     for (;;) {
+        const std::string_view rest = std::string_view(text).substr(start);
         std::int16_t result = kNoNumber;
-        const std::size_t line_end = text.find(kLineEnd);
+        const std::size_t line_end = rest.find(kLineEnd);
         for (std::size_t length = 1; length <= kMostPrefixCharacters; ++length) {
-            if (text.size() < length) {
+            if (rest.size() < length) {
                 result = kEndOfText;
-            } else if (line_end == std::string::npos || length <= line_end) {
-                if (const auto value = NumericValue(std::string_view(text).substr(0, length))) {
-                    result = *value;
-                }
+            } else if (line_end == std::string_view::npos || length <= line_end) {
+                if (const auto value = NumericValue(rest.substr(0, length))) result = *value;
             }
         }
-        if (line_end == std::string::npos) return kEndOfText;
-        text.erase(0, line_end + kLineEnd.size());
-        if (result != kNoNumber) return result;
+        if (line_end == std::string_view::npos) {
+            text.erase(0, start);
+            return kEndOfText;
+        }
+        start += line_end + kLineEnd.size();
+        if (result != kNoNumber) {
+            text.erase(0, start);
+            return result;
+        }
     }
 }
 

@@ -115,6 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines without numbers until the text runs out.
         NextNumberCase{"abcdef\r\nxyz", -2, "xyz"}));
 
+// A hand-edited file may hold any number of lines without a number; skipping them must
+// stay linear, or loading such a file would not end.
+TEST(GetNextNumberTest, SkipsAMillionLinesWithoutANumber) {
+    constexpr std::size_t kLines = 1'000'000;
+    std::string text;
+    for (std::size_t i = 0; i < kLines; ++i) text += "\r\n";
+    text += "7\t// x\r\nabcdef";
+    EXPECT_EQ(GetNextNumber(text), 7);
+    EXPECT_EQ(text, "abcdef");
+
+    std::string no_number(2 * kLines, '\n');
+    for (std::size_t i = 0; i < no_number.size(); i += 2) no_number[i] = '\r';
+    no_number += "tail";
+    EXPECT_EQ(GetNextNumber(no_number), kEndOfText);
+    EXPECT_EQ(no_number, "tail");
+}
+
 TEST(SaveDoFileTest, DefaultPresetWritesTheShippedFile) {
     const std::string expected = ReadBytes(QLIX_DEFAULT_DOFILE);
     ASSERT_FALSE(expected.empty());
