@@ -182,23 +182,13 @@ int CountExitCells(const Grid& layer, int row, int col) {
 }
 
 void ReplaceCode(Grid& layer, Code from, Code to) {
-    for (Code& cell : layer.cells) {
-        if (cell == from) cell = to;
-    }
+    // Every cell is stored, changed or not, so that the compiler can do many cells at once.
+    for (Code& cell : layer.cells) cell = cell == from ? to : cell;
 }
 
 int CountCode(const Grid& layer, Code code) {
     int count = 0;
     for (Code cell : layer.cells) count += cell == code ? 1 : 0;
-    return count;
-}
-
-int CountNeighbours(const Grid& layer, int row, int col, Code code) {
-    int count = 0;
-    if (InGrid(row - 1, col) && layer.at(row - 1, col) == code) ++count;
-    if (InGrid(row + 1, col) && layer.at(row + 1, col) == code) ++count;
-    if (InGrid(row, col - 1) && layer.at(row, col - 1) == code) ++count;
-    if (InGrid(row, col + 1) && layer.at(row, col + 1) == code) ++count;
     return count;
 }
 

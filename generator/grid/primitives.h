@@ -49,8 +49,16 @@ int CountExitCells(const Grid& layer, int row, int col, CellSet& area);
 void ReplaceCode(Grid& layer, Code from, Code to);
 int CountCode(const Grid& layer, Code code);
 
-// Neighbours of (row, col) inside the grid that hold `code` (0..4).
-int CountNeighbours(const Grid& layer, int row, int col, Code code);
+// Neighbours of (row, col) inside the grid that hold `code` (0..4). Inline: the scans call
+// it for every cell.
+inline int CountNeighbours(const Grid& layer, int row, int col, Code code) {
+    int count = 0;
+    if (InGrid(row - 1, col) && layer.at(row - 1, col) == code) ++count;
+    if (InGrid(row + 1, col) && layer.at(row + 1, col) == code) ++count;
+    if (InGrid(row, col - 1) && layer.at(row, col - 1) == code) ++count;
+    if (InGrid(row, col + 1) && layer.at(row, col + 1) == code) ++count;
+    return count;
+}
 
 // Neighbours of a cell in rows and columns 1..62 with a non-zero zone number, looked at south,
 // north, west, east: the first goes to `a`, every later one overwrites `b`. Slots that get no

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace qlix {
 
@@ -95,25 +96,50 @@ struct Point {
     std::int32_t z;
 };
 
-void AppendPoint(std::string& out, const Point& point) {
-    out += "( ";
-    AppendInteger(out, point.x);
-    out += ' ';
-    AppendInteger(out, point.y);
-    out += ' ';
-    AppendInteger(out, point.z);
-    out += " ) ";
-}
-
-void AppendAxis(std::string& out, const std::array<std::int32_t, 3>& axis, std::int32_t offset) {
-    out += "[ ";
-    for (std::int32_t component : axis) {
-        AppendInteger(out, component);
-        out += ' ';
+// A brush is put together here and reaches the output in one append. The longest face line,
+// with every number at its longest, has 289 characters, so six of them fit with room to spare.
+class BrushText {
+public:
+    void Put(char character) { *end_++ = character; }
+    void Put(std::string_view text) {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
     }
-    AppendInteger(out, offset);
-    out += " ] ";
-}
+    // The same text as AppendInteger; 20 characters hold any 64-bit value.
+    void PutInteger(std::int64_t value) { end_ = std::to_chars(end_, end_ + 20, value).ptr; }
+    void PutScale(double scale) {
+        if (scale == 1.0) {
+            Put('1');
+            return;
+        }
+        end_ = std::to_chars(end_, end_ + 32, scale, std::chars_format::general, 6).ptr;
+    }
+    void PutPoint(const Point& point) {
+        Put("( ");
+        PutInteger(point.x);
+        Put(' ');
+        PutInteger(point.y);
+        Put(' ');
+        PutInteger(point.z);
+        Put(" ) ");
+    }
+    void PutAxis(const std::array<std::int32_t, 3>& axis, std::int32_t offset) {
+        Put("[ ");
+        for (std::int32_t component : axis) {
+            PutInteger(component);
+            Put(' ');
+        }
+        PutInteger(offset);
+        Put(" ] ");
+    }
+    std::string_view Text() const {
+        return std::string_view(text_, static_cast<std::size_t>(end_ - text_));
+    }
+
+private:
+    char text_[2048];
+    char* end_ = text_;
+};
 
 }  // namespace
 
@@ -128,24 +154,27 @@ void WriteBrush(std::string& out, const Box& box, const FaceSet& faces) {
         {{x2, y2, z2}, {x1, y2, z2}, {x1, y2, z1}},  // north
         {{x2, y1, z1}, {x1, y1, z1}, {x1, y1, z2}},  // south
     };
-    out += '{';
-    out += kLineEnd;
+    BrushText text;
+    text.Put('{');
+    text.Put(kLineEnd);
     for (std::size_t i = 0; i < faces.size(); ++i) {
         const BrushFace& face = faces[i];
-        for (const Point& point : points[i]) AppendPoint(out, point);
-        out += face.texture;
-        out += ' ';
-        AppendAxis(out, face.u_axis, face.u_offset);
-        AppendAxis(out, face.v_axis, face.v_offset);
-        AppendInteger(out, face.rotation);
-        out += ' ';
-        AppendScale(out, face.scale_x);
-        out += ' ';
-        AppendScale(out, face.scale_y);
-        out += kLineEnd;
+        for (const Point& point : points[i]) text.PutPoint(point);
+        const char* texture_end = std::find(face.texture, std::end(face.texture), '\0');
+        text.Put(std::string_view(face.texture, static_cast<std::size_t>(texture_end - face.texture)));
+        text.Put(' ');
+        text.PutAxis(face.u_axis, face.u_offset);
+        text.PutAxis(face.v_axis, face.v_offset);
+        text.PutInteger(face.rotation);
+        text.Put(' ');
+        text.PutScale(face.scale_x);
+        text.Put(' ');
+        text.PutScale(face.scale_y);
+        text.Put(kLineEnd);
     }
-    out += '}';
-    out += kLineEnd;
+    text.Put('}');
+    text.Put(kLineEnd);
+    out += text.Text();
 }
 
 void WriteBoxBrush(std::string& out, const Box& box, std::string_view texture) {

@@ -1,5 +1,7 @@
 #include "generator/stage2/zones_and_lights.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "generator/grid/primitives.h"
@@ -113,13 +115,37 @@ int WalkLights(const Grid& zone_id, const Grid& layout, Grid& lights, Random& ra
 
 void LayLights(RunState& run) {
     Level& level = run.level;
+    // Most of the draws land on walls or in zones already lit, where a walk would lay no
+    // point and make no draw. `may_start` is false only on cells where no walk can start
+    // any more: a cell stops being able to start one when its zone is lit or it gets a light,
+    // and neither is ever undone here. It spares those cells the zone lookup and the call.
+    std::array<std::uint8_t, kGridSize * kGridSize> record_of_cell;
+    std::array<std::uint8_t, kGridSize * kGridSize> may_start;  // 0 or 1
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            const std::size_t index = static_cast<std::size_t>(row * kGridSize + col);
+            const ZoneRecord& zone = ZoneOfCell(level, row, col);
+            record_of_cell[index] = static_cast<std::uint8_t>(&zone - level.zones.data());
+            may_start[index] = zone.lit == 0 && CanTakeLightPoint(level.zone_id, level.layout,
+                                                                  level.lights, row, col, -1, -1)
+                                   ? 1
+                                   : 0;
+        }
+    }
     for (int i = 0; i < kLightWalkIterations; ++i) {
         const int col = run.random.Draw(62) + 1;
         const int row = run.random.Draw(62) + 1;
+        if (may_start[static_cast<std::size_t>(row * kGridSize + col)] == 0) continue;
         ZoneRecord& zone = ZoneOfCell(level, row, col);
         if (zone.lit == 0) {
             zone.lit = WalkLights(level.zone_id, level.layout, level.lights, run.random, row, col,
                                   -1, -1);
+            if (zone.lit != 0) {
+                const std::uint8_t record = record_of_cell[static_cast<std::size_t>(row * kGridSize + col)];
+                for (std::size_t index = 0; index < may_start.size(); ++index) {
+                    may_start[index] &= static_cast<std::uint8_t>(record_of_cell[index] != record);
+                }
+            }
         }
     }
     for (int row = 0; row < kGridSize; ++row) {
