@@ -26,4 +26,10 @@ std::optional<QByteArray> DiskFiles::ReadStart(const QString& path, qint64 max_b
   return file.read(max_bytes);
 }
 
+std::optional<QDateTime> DiskFiles::LastModified(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return std::nullopt;
+  return info.lastModified();
+}
+
 }  // namespace qlix

@@ -11,6 +11,7 @@ class DiskFiles final : public PipelineFiles {
   bool WriteWhole(const QString& path, const QByteArray& bytes) override;
   bool Remove(const QString& path) override;
   std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override;
+  std::optional<QDateTime> LastModified(const QString& path) override;
 };
 
 }  // namespace qlix

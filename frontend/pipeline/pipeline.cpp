@@ -31,9 +31,36 @@ void ShowLogWhenUsed(PipelineEnv& env, const StartOutcome& outcome) {
   if (!outcome.log_path.isEmpty()) env.host.ShowLog(outcome.log_path);
 }
 
+bool WrittenSince(PipelineFiles& files, const QString& path,
+                  const std::optional<QDateTime>& since) {
+  const std::optional<QDateTime> modified = files.LastModified(path);
+  if (!modified) return false;
+  return !since || *modified >= since->addSecs(-kFileTimeSlackSeconds);
+}
+
+// The batch deletes its marker whether or not the tools succeeded. A .bsp older than the
+// compile in the tools folder is one a tool failed to replace; an older one in the game is
+// one the copy failed to replace.
+bool CompileLeftItsLevel(const PipelineState& state, PipelineEnv& env) {
+  return WrittenSince(env.files, state.compile_tools_bsp, state.compile_started) &&
+         WrittenSince(env.files, state.compile_game_bsp, state.compile_started);
+}
+
 }  // namespace
 
 QByteArray FileBytes(const QString& text) { return text.toLocal8Bit(); }
+
+QString GameMapsBsp(ScriptFlavour flavour, const QString& game_dir, const QString& base) {
+  const QString valve = JoinPath(flavour, game_dir, QStringLiteral("valve"));
+  const QString maps = JoinPath(flavour, valve, QStringLiteral("maps"));
+  return JoinPath(flavour, maps, base + QStringLiteral(".bsp"));
+}
+
+QString CompileFailedText(const QString& game_bsp) {
+  return QStringLiteral("The compile did not make ") + game_bsp +
+         QStringLiteral(". The compile tools could not build the map, or the level could not "
+                        "be copied into the game.");
+}
 
 std::optional<QByteArray> FirstCompleteLine(const QByteArray& start) {
   const qsizetype line_end = start.indexOf('\n');
@@ -192,6 +219,11 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
     give_back(WriteFailureText(light));
     return;
   }
+  state.compile_map = generated;
+  state.compile_tools_bsp =
+      JoinPath(env.flavour, folders.tools_dir, *base + QStringLiteral(".bsp"));
+  state.compile_game_bsp = GameMapsBsp(env.flavour, folders.game_dir, *base);
+  state.compile_started = env.files.LastModified(light);
 
   const QString marker = InProgramDir(env, kBatchMarkerFile);
   bool created_marker = false;
@@ -233,10 +265,18 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
 void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
   if (env.files.Exists(InProgramDir(env, kBatchMarkerFile))) return;
   state.compileWatch = false;
-  state.Text6 = state.Text6Tag;
-  state.Text6Tag.clear();
   state.compile_enabled = true;
-  env.host.ShowState(state);
+  const QString compiled = state.Text6Tag;
+  state.Text6Tag.clear();
+  if (CompileLeftItsLevel(state, env)) {
+    state.Text6 = compiled;
+    env.host.ShowState(state);
+    return;
+  }
+  // Nothing to play. The map goes back under GENERATE for another COMPILE, unless a newer
+  // generation has taken that place (or is writing a map of the same name now).
+  if (state.Text5.isEmpty() && !state.previewPending) state.Text5 = state.compile_map;
+  Report(state, env, CompileFailedText(state.compile_game_bsp));
 }
 
 void ClickPlay(PipelineState& state, PipelineEnv& env) {

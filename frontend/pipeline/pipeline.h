@@ -4,9 +4,11 @@
 // before each call, and shows it again afterwards (and whenever the pipeline asks through
 // PipelineHost::ShowState).
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 #include "frontend/pipeline/pipeline_ports.h"
 #include "frontend/pipeline/pipeline_texts.h"
@@ -35,6 +37,13 @@ struct PipelineState {
   std::int16_t compileDelayTicks = 0;
   bool previewPending = false;
   bool compileWatch = false;
+  // What the running compile must leave behind to count as done: its map's name as Text5
+  // showed it, the .bsp in the tools folder and its copy in the game's maps folder, both
+  // written since the compile started (the light file's time, on the tools folder's clock).
+  QString compile_map;
+  QString compile_tools_bsp;
+  QString compile_game_bsp;
+  std::optional<QDateTime> compile_started;
 };
 
 struct PipelineEnv {
@@ -48,6 +57,8 @@ struct PipelineEnv {
 inline constexpr int kTimerIntervalMs = 4000;
 inline constexpr std::int16_t kCompileDelayTicks = 5;
 inline constexpr std::int16_t kTempBatTicks = 2;
+// Some file systems keep file times to two seconds only.
+inline constexpr int kFileTimeSlackSeconds = 2;
 
 void ClickGenerate(PipelineState& state, PipelineEnv& env);
 void ClickCompile(PipelineState& state, PipelineEnv& env);
@@ -64,6 +75,12 @@ void TimerTick(PipelineState& state, PipelineEnv& env);
 void CleanUpTempBat(PipelineState& state, PipelineEnv& env);
 void CheckPreviewReady(PipelineState& state, PipelineEnv& env);
 void CheckCompileDone(PipelineState& state, PipelineEnv& env);
+
+// The compiled level in the game's maps folder: game_dir, valve, maps, base + ".bsp".
+QString GameMapsBsp(ScriptFlavour flavour, const QString& game_dir, const QString& base);
+
+// The message when the compile's marker is gone but the level is not in the game.
+QString CompileFailedText(const QString& game_bsp);
 
 // The first line of a preview file's start, without its line end; nothing while the line
 // end has not been written yet.

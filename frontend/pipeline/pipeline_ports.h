@@ -4,6 +4,7 @@
 // real processes.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,8 @@ class PipelineFiles {
   virtual bool Remove(const QString& path) = 0;
   // At most max_bytes from the start of the file; nothing when it cannot be read.
   virtual std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) = 0;
+  // When the file was last written; nothing when it does not exist.
+  virtual std::optional<QDateTime> LastModified(const QString& path) = 0;
 };
 
 // The window styles of a started process.

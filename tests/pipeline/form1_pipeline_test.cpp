@@ -154,12 +154,29 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
   EXPECT_TRUE(ReadWhole(File("compile.sh")).startsWith("#!/bin/sh\n"));
   EXPECT_EQ(ReadWhole(File("quellix.rad")), "LITEPANEL1      240 250 220 4000");
 
+  // The batch's work: the level in the tools folder and in the game (both the program
+  // folder here), then the marker goes.
+  WriteBytes(File("quellix.bsp"), "bsp");
+  ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
+  WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
   ASSERT_TRUE(QFile::remove(File("batch.tmp")));
   Ticks(4);
   EXPECT_TRUE(Controls().Text6->text().isEmpty());
   Ticks(1);
   EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
   EXPECT_TRUE(window->Text6Tag().isEmpty());
+  EXPECT_TRUE(Controls().Command2->isEnabled());
+  EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(PipelineWindowTest, CompileThatMadeNoLevelSaysSoAndOffersTheMapAgain) {
+  Controls().Text5->setText(QStringLiteral("quellix.map"));
+  Controls().Command2->click();
+  ASSERT_TRUE(QFile::remove(File("batch.tmp")));
+  Ticks(5);
+  EXPECT_EQ(prompts.messages, QStringList({CompileFailedText(File("valve/maps/quellix.bsp"))}));
+  EXPECT_TRUE(Controls().Text6->text().isEmpty());
+  EXPECT_EQ(Controls().Text5->text(), QStringLiteral("quellix.map"));
   EXPECT_TRUE(Controls().Command2->isEnabled());
 }
 

@@ -3,6 +3,7 @@
 // asks of them.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -66,23 +67,34 @@ class FakeFiles : public PipelineFiles {
   QSet<QString> unwritable;
   QSet<QString> undeletable;
   QStringList removed;  // every Remove asked for, in order
+  // The clock WriteWhole stamps files with; files put into `files` directly and without a
+  // time in `times` count as written now.
+  QDateTime now{QDate(2026, 1, 1), QTime(12, 0), Qt::UTC};
+  std::map<QString, QDateTime> times;
 
   bool Exists(const QString& path) override { return files.count(path) != 0; }
   bool WriteWhole(const QString& path, const QByteArray& bytes) override {
     if (unwritable.contains(path)) return false;
     files[path] = bytes;
+    times[path] = now;
     return true;
   }
   bool Remove(const QString& path) override {
     removed << path;
     if (undeletable.contains(path) && files.count(path) != 0) return false;
     files.erase(path);
+    times.erase(path);
     return true;
   }
   std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override {
     auto found = files.find(path);
     if (found == files.end()) return std::nullopt;
     return found->second.left(max_bytes);
+  }
+  std::optional<QDateTime> LastModified(const QString& path) override {
+    if (files.count(path) == 0) return std::nullopt;
+    auto found = times.find(path);
+    return found == times.end() ? now : found->second;
   }
 };
 

@@ -30,6 +30,20 @@ class PipelineTest : public testing::Test {
     for (int i = 0; i < count; ++i) TimerTick(state, env);
   }
 
+  QString ToolsBsp(const QString& base) const {
+    return host.tools_dir + u'\\' + base + ".bsp";
+  }
+  QString GameBsp(const QString& base) const {
+    return host.game_dir + QStringLiteral("\\valve\\maps\\") + base + ".bsp";
+  }
+  // What the batch leaves when every step worked: the level in the tools folder and in the
+  // game, and no marker.
+  void FinishCompile(const QString& base) {
+    files.WriteWhole(ToolsBsp(base), "bsp");
+    files.WriteWhole(GameBsp(base), "bsp");
+    files.Remove(Marker());
+  }
+
   FakeHost host;
   FakeFiles files;
   FakeLauncher launcher;
@@ -266,7 +280,7 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
 TEST_F(PipelineTest, CompileIsFirstCheckedOnTheFifthTick) {
   state.Text5 = QStringLiteral("quellix.map");
   ClickCompile(state, env);
-  files.files.erase(Marker());  // a compile that ended at once
+  FinishCompile(QStringLiteral("quellix"));  // a compile that ended at once
   Ticks(4);
   EXPECT_FALSE(state.compileWatch);
   EXPECT_FALSE(state.compile_enabled);
@@ -285,7 +299,7 @@ TEST_F(PipelineTest, CompileIsWatchedOnEveryTickUntilTheMarkerIsGone) {
   EXPECT_TRUE(state.compileWatch);
   EXPECT_FALSE(state.compile_enabled);
   EXPECT_TRUE(state.Text6.isEmpty());
-  files.files.erase(Marker());
+  FinishCompile(QStringLiteral("quellix"));
   Ticks(1);
   EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
   EXPECT_TRUE(state.compile_enabled);
@@ -297,12 +311,85 @@ TEST_F(PipelineTest, GenerationAndCompileRunSideBySide) {
   ClickCompile(state, env);
   ClickGenerate(state, env);
   files.files[Preview()] = "second.map\r\n";
-  files.files.erase(Marker());
+  FinishCompile(QStringLiteral("first"));
   Ticks(5);
   EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
   EXPECT_EQ(state.Text6, QStringLiteral("first.bsp"));
   EXPECT_TRUE(state.generate_enabled);
   EXPECT_TRUE(state.compile_enabled);
+}
+
+// The batch deletes its marker also when a tool or the last copy failed; what it left in the
+// tools folder and in the game tells whether there is a level to play.
+struct CompileEnd {
+  const char* name;
+  int tools_bsp_age;  // seconds before the compile started; -1: no such file
+  int game_bsp_age;
+  bool compiled;
+  friend std::ostream& operator<<(std::ostream& out, const CompileEnd& end) {
+    return out << end.name;
+  }
+};
+
+class CompileOutcome : public PipelineTest, public testing::WithParamInterface<CompileEnd> {};
+
+TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
+  const CompileEnd& end = GetParam();
+  state.Text5 = QStringLiteral("quellix.map");
+  ClickCompile(state, env);
+  const QDateTime started = files.now;
+  files.now = started.addSecs(30);
+  const auto put = [&](const QString& path, int age) {
+    if (age < 0) return;
+    files.files[path] = "bsp";
+    files.times[path] = started.addSecs(-age);
+  };
+  put(ToolsBsp(QStringLiteral("quellix")), end.tools_bsp_age);
+  put(GameBsp(QStringLiteral("quellix")), end.game_bsp_age);
+  files.Remove(Marker());
+  Ticks(5);
+
+  EXPECT_FALSE(state.compileWatch);
+  EXPECT_TRUE(state.compile_enabled);
+  EXPECT_TRUE(state.Text6Tag.isEmpty());
+  if (end.compiled) {
+    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.Text5.isEmpty());
+    EXPECT_TRUE(host.messages.isEmpty());
+  } else {
+    EXPECT_TRUE(state.Text6.isEmpty());
+    // The map waits under GENERATE again, for another COMPILE.
+    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    const QString game_bsp = QStringLiteral("C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp");
+    EXPECT_EQ(host.messages, QStringList({CompileFailedText(game_bsp)}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, CompileOutcome,
+    testing::Values(CompileEnd{"BothWritten", 0, 0, true},
+                    // File times kept to two seconds.
+                    CompileEnd{"WrittenWithinTheFileTimeSlack", 2, 2, true},
+                    CompileEnd{"NoBspMade", -1, -1, false},
+                    CompileEnd{"ToolsFailedAndAnOldBspWasCopied", 600, 600, false},
+                    CompileEnd{"ToolsFailedAndTheCopyFoundNothing", -1, 600, false},
+                    CompileEnd{"CopyIntoTheGameFailed", 0, -1, false},
+                    CompileEnd{"CopyIntoTheGameLeftAnOldLevel", 0, 600, false}),
+    [](const testing::TestParamInfo<CompileEnd>& info) { return std::string(info.param.name); });
+
+TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
+  state.Text5 = QStringLiteral("first.map");
+  state.choices.notepad_preview = false;
+  ClickCompile(state, env);
+  ClickGenerate(state, env);
+  files.Remove(Marker());
+  Ticks(5);
+  EXPECT_TRUE(state.Text5.isEmpty());  // the generation is still running
+  EXPECT_EQ(host.messages.size(), 1);
+  files.files[Preview()] = "second.map\r\n";
+  Ticks(1);
+  EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
+  EXPECT_TRUE(state.Text6.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileThatCannotStartGivesBackBothStatusBoxes) {
@@ -491,6 +578,9 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
   EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/bin/sh"));
   EXPECT_EQ(launcher.requests[0].arguments, QStringList({"/home/u/quellix/compile.sh"}));
   EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
+  // Where compile.sh leaves the level.
+  EXPECT_EQ(state.compile_tools_bsp, QStringLiteral("/opt/zhlt/quellix.bsp"));
+  EXPECT_EQ(state.compile_game_bsp, QStringLiteral("/games/half-life/valve/maps/quellix.bsp"));
 }
 
 TEST_F(PosixPipelineTest, TempShOpensTheDocumentAndGoesOnTheSecondTick) {
