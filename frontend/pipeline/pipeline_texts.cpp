@@ -31,7 +31,14 @@ QString TrimBlanksAndCut(const QString& typed) {
   return text;
 }
 
-QString Quoted(const QString& text) { return kQuote + text + kQuote; }
+// A folder in double quotes on a batch line. Quotes keep blanks, & and the like literal, but
+// the batch still expands %...% inside them: a folder named with a % would name another
+// folder, so each % is doubled, which the batch reads back as one.
+QString Quoted(const QString& text) {
+  QString escaped = text;
+  escaped.replace(u'%', QStringLiteral("%%"));
+  return kQuote + escaped + kQuote;
+}
 
 }  // namespace
 

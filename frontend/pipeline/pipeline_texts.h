@@ -69,7 +69,8 @@ struct CompileFolders {
   QString program_dir;  // the folder of both programs
 };
 
-// The twelve lines of compile.bat for the map base name (file name without ".map").
+// The twelve lines of compile.bat for the map base name (file name without ".map"). A % in a
+// folder is written %%, so that the batch reads the folder as it is.
 QStringList CompileBatLines(const QString& base, const CompileFolders& folders);
 // The lines joined by CR LF, no line end after the last.
 QString CompileBatText(const QString& base, const CompileFolders& folders);

@@ -35,6 +35,19 @@ TEST(CompileBat, HasTheTwelveLinesForTheFoldersAndTheName) {
   for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
 }
 
+TEST(CompileBat, FoldersWithAPercentSignAreNotExpandedByTheBatch) {
+  const CompileFolders folders{QStringLiteral("D:\\100% HL"), QStringLiteral("D:\\%PATH%"),
+                               QStringLiteral("D:\\Q & A")};
+  const QStringList lines = CompileBatLines(QStringLiteral("m"), folders);
+  ASSERT_EQ(lines.size(), 12);
+  EXPECT_EQ(lines[1], QStringLiteral("copy m.map \"D:\\%%PATH%%\""));
+  EXPECT_EQ(lines[2], QStringLiteral("if not exist \"D:\\100%% HL\\valve\\maps\\nul\" md "
+                                     "\"D:\\100%% HL\\valve\\maps\""));
+  EXPECT_EQ(lines[3], QStringLiteral("cd \"D:\\%%PATH%%\""));
+  EXPECT_EQ(lines[8], QStringLiteral("copy m.bsp \"D:\\100%% HL\\valve\\maps\""));
+  EXPECT_EQ(lines[10], QStringLiteral("cd \"D:\\Q & A\""));
+}
+
 TEST(CompileBat, JoinsItsLinesWithCrLfAndNoLineEndAfterTheLast) {
   const QString text = CompileBatText(QStringLiteral("gen1234"), kWindowsFolders);
   EXPECT_TRUE(text.startsWith(QStringLiteral("@echo off\r\ncopy gen1234.map ")));
