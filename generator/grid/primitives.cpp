@@ -36,18 +36,51 @@ using VisitedMark = std::array<bool, kGridSize * kGridSize>;
 
 }  // namespace
 
+namespace {
+
+// FloodFill and FloodToTarget change a cell as they put it on the stack, so each cell goes on
+// it once and nothing is looked at twice. The cells filled are the same as for any other
+// visiting order: a cell's code only ever changes to `fill`.
+class FillStack {
+public:
+    void Push(std::size_t index) { cells_[size_++] = static_cast<std::uint16_t>(index); }
+    bool Empty() const { return size_ == 0; }
+    std::size_t Pop() { return cells_[--size_]; }
+
+private:
+    std::array<std::uint16_t, kGridSize * kGridSize> cells_;
+    std::size_t size_ = 0;
+};
+
+// Calls `look(neighbour index)` for each neighbour of cell `index` inside the grid.
+template <typename Look>
+void ForEachNeighbour(std::size_t index, Look look) {
+    const std::size_t row = index / kGridSize;
+    const std::size_t col = index % kGridSize;
+    if (row > 0) look(index - kGridSize);
+    if (row + 1 < kGridSize) look(index + kGridSize);
+    if (col > 0) look(index - 1);
+    if (col + 1 < kGridSize) look(index + 1);
+}
+
+}  // namespace
+
 int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall) {
-    auto fillable = [&](int r, int c) { return src.at(r, c) != wall && dst.at(r, c) != fill; };
-    if (!InGrid(row, col) || !fillable(row, col)) return 0;
-    CellStack stack;
-    stack.Push(row, col);
+    const auto fillable = [&](std::size_t i) {
+        return src.cells[i] != wall && dst.cells[i] != fill;
+    };
+    if (!InGrid(row, col)) return 0;
+    const std::size_t start = static_cast<std::size_t>(row * kGridSize + col);
+    if (!fillable(start)) return 0;
+    FillStack stack;
+    dst.cells[start] = fill;
+    stack.Push(start);
     while (!stack.Empty()) {
-        int r = 0;
-        int c = 0;
-        stack.Pop(r, c);
-        if (!fillable(r, c)) continue;
-        dst.at(r, c) = fill;
-        stack.PushNeighbours(r, c);
+        ForEachNeighbour(stack.Pop(), [&](std::size_t next) {
+            if (!fillable(next)) return;
+            dst.cells[next] = fill;
+            stack.Push(next);
+        });
     }
     return 1;
 }
@@ -55,20 +88,22 @@ int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall
 int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
                   Code target) {
     if (!InGrid(row, col)) return 0;
+    const std::size_t start = static_cast<std::size_t>(row * kGridSize + col);
+    if (dst.cells[start] == target) return 1;
+    if (src.cells[start] == wall || dst.cells[start] == fill) return 0;
     int contacts = 0;
-    CellStack stack;
-    stack.Push(row, col);
+    FillStack stack;
+    dst.cells[start] = fill;
+    stack.Push(start);
     while (!stack.Empty()) {
-        int r = 0;
-        int c = 0;
-        stack.Pop(r, c);
-        if (dst.at(r, c) == target) {
-            ++contacts;
-            continue;
-        }
-        if (src.at(r, c) == wall || dst.at(r, c) == fill) continue;
-        dst.at(r, c) = fill;
-        stack.PushNeighbours(r, c);
+        ForEachNeighbour(stack.Pop(), [&](std::size_t next) {
+            if (dst.cells[next] == target) {
+                ++contacts;  // once for every filled cell beside it
+            } else if (src.cells[next] != wall && dst.cells[next] != fill) {
+                dst.cells[next] = fill;
+                stack.Push(next);
+            }
+        });
     }
     return contacts;
 }

@@ -16,7 +16,7 @@ int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall
 
 // Like FloodFill, but cells whose `dst` code is `target` stop the flood and are counted once
 // per filled neighbour. Returns the number of (filled cell, target neighbour) contacts;
-// a start cell holding `target` gives 1 with nothing changed.
+// a start cell holding `target` gives 1 with nothing changed. `fill` and `target` differ.
 int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
                   Code target);
 

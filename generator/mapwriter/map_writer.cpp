@@ -7,10 +7,48 @@
 
 namespace qlix {
 
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal text of `value` at `text` and returns its end: the same characters as
+// std::to_chars, at most 20 of them. The numbers of a map are mostly below 10000, so those
+// are written straight from a table of digit pairs.
+char* PutInteger(char* text, std::int64_t value) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+        *text++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    if (magnitude < 10) {
+        *text = static_cast<char>('0' + magnitude);
+        return text + 1;
+    }
+    if (magnitude < 100) {
+        std::memcpy(text, kDigitPairs + 2 * magnitude, 2);
+        return text + 2;
+    }
+    if (magnitude < 1000) {
+        *text = static_cast<char>('0' + magnitude / 100);
+        std::memcpy(text + 1, kDigitPairs + 2 * (magnitude % 100), 2);
+        return text + 3;
+    }
+    if (magnitude < 10000) {
+        std::memcpy(text, kDigitPairs + 2 * (magnitude / 100), 2);
+        std::memcpy(text + 2, kDigitPairs + 2 * (magnitude % 100), 2);
+        return text + 4;
+    }
+    return std::to_chars(text, text + 20, magnitude).ptr;
+}
+
+}  // namespace
+
 void AppendInteger(std::string& out, std::int64_t value) {
     char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
+    out.append(digits, PutInteger(digits, value));
 }
 
 void AppendScale(std::string& out, double scale) {
@@ -106,7 +144,7 @@ public:
         end_ += text.size();
     }
     // The same text as AppendInteger; 20 characters hold any 64-bit value.
-    void PutInteger(std::int64_t value) { end_ = std::to_chars(end_, end_ + 20, value).ptr; }
+    void PutInteger(std::int64_t value) { end_ = qlix::PutInteger(end_, value); }
     void PutScale(double scale) {
         if (scale == 1.0) {
             Put('1');

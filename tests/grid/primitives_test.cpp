@@ -162,6 +162,63 @@ Grid MixedLayer(std::uint32_t seed) {
     return layer;
 }
 
+// The floods as first written: every cell is judged when it comes off the stack.
+int FloodToTargetByPlainStack(const Grid& src, Grid& dst, int row, int col, Code fill,
+                              Code wall, Code target) {
+    int contacts = 0;
+    std::vector<std::pair<int, int>> stack{{row, col}};
+    while (!stack.empty()) {
+        const auto [r, c] = stack.back();
+        stack.pop_back();
+        if (!InGrid(r, c)) continue;
+        if (dst.at(r, c) == target) {
+            ++contacts;
+            continue;
+        }
+        if (src.at(r, c) == wall || dst.at(r, c) == fill) continue;
+        dst.at(r, c) = fill;
+        stack.insert(stack.end(), {{r, c + 1}, {r, c - 1}, {r + 1, c}, {r - 1, c}});
+    }
+    return contacts;
+}
+
+int FloodFillByPlainStack(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall) {
+    if (!InGrid(row, col) || src.at(row, col) == wall || dst.at(row, col) == fill) return 0;
+    // With no target in play the target flood fills the same cells.
+    FloodToTargetByPlainStack(src, dst, row, col, fill, wall, AsCode(fill + 1));
+    return 1;
+}
+
+TEST(Floods, FillTheSameCellsAndCountTheSameContactsAsAPlainStack) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        const Grid src = MixedLayer(seed);
+        Grid dst = MixedLayer(seed + 1000);
+        Random random(seed);
+        const int row = random.Draw(kGridSize);
+        const int col = random.Draw(kGridSize);
+
+        Grid filled = dst;
+        Grid filled_plain = dst;
+        EXPECT_EQ(FloodFill(src, filled, row, col, '!', WALL),
+                  FloodFillByPlainStack(src, filled_plain, row, col, '!', WALL));
+        EXPECT_EQ(filled, filled_plain) << "seed " << seed;
+
+        // One layer as both source and destination, walled up as the first stage does it.
+        Grid same = src;
+        Grid same_plain = src;
+        EXPECT_EQ(FloodFill(same, same, row, col, WALL, WALL),
+                  FloodFillByPlainStack(same_plain, same_plain, row, col, WALL, WALL));
+        EXPECT_EQ(same, same_plain) << "seed " << seed;
+
+        Grid reach = dst;
+        Grid reach_plain = dst;
+        EXPECT_EQ(FloodToTarget(src, reach, row, col, '!', WALL, DOOR),
+                  FloodToTargetByPlainStack(src, reach_plain, row, col, '!', WALL, DOOR))
+            << "seed " << seed;
+        EXPECT_EQ(reach, reach_plain) << "seed " << seed;
+    }
+}
+
 TEST(FillExitCounts, GivesEveryOpenCellItsOwnCountExits) {
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         const Grid layer = MixedLayer(seed);

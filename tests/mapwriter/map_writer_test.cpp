@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace qlix {
@@ -16,6 +19,61 @@ std::string CrLf(std::string_view text) {
         result += ch;
     }
     return result;
+}
+
+std::string ToCharsText(std::int64_t value) {
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+TEST(AppendInteger, SameTextAsToCharsAroundEveryDigitCount) {
+    for (std::int64_t value = -20000; value <= 20000; ++value) {
+        std::string out = "x";
+        AppendInteger(out, value);
+        ASSERT_EQ(out, "x" + ToCharsText(value));
+    }
+    const std::int64_t far_values[] = {99999,
+                                       100000,
+                                       -1234567,
+                                       std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max(),
+                                       std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max()};
+    for (std::int64_t value : far_values) {
+        std::string out;
+        AppendInteger(out, value);
+        EXPECT_EQ(out, ToCharsText(value));
+    }
+}
+
+// The brush text is put together in a fixed buffer: every number at its longest still fits.
+TEST(WriteBrush, NumbersAtTheirLongestFitTheLine) {
+    FaceSet faces{};
+    ResetFaces(faces);
+    for (BrushFace& face : faces) {
+        const std::int32_t low = std::numeric_limits<std::int32_t>::min();
+        face.u_axis = {low, low, low};
+        face.v_axis = {low, low, low};
+        face.u_offset = low;
+        face.v_offset = low;
+        face.rotation = low;
+        face.scale_x = -1.234567e-300;
+        face.scale_y = -1.234567e+300;
+        SetTexture(face, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");  // cut to 23 characters
+    }
+    const std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    std::string out;
+    WriteBrush(out, Box{low, low, low, low, low, low}, faces);
+    const std::string line =
+        "( -2147483648 -2147483648 -2147483648 ) ( -2147483648 -2147483648 -2147483648 ) "
+        "( -2147483648 -2147483648 -2147483648 ) ABCDEFGHIJKLMNOPQRSTUVW "
+        "[ -2147483648 -2147483648 -2147483648 -2147483648 ] "
+        "[ -2147483648 -2147483648 -2147483648 -2147483648 ] -2147483648 -1.23457e-300 "
+        "-1.23457e+300\r\n";
+    std::string expected = "{\r\n";
+    for (int face = 0; face < 6; ++face) expected += line;
+    expected += "}\r\n";
+    EXPECT_EQ(out, expected);
 }
 
 TEST(WriteBoxBrush, WallCellComesOutByteForByte) {

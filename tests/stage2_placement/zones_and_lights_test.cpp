@@ -319,6 +319,66 @@ TEST(LayLights, ZonesAreWalkedOnceAndTheWallsNever) {
     }
 }
 
+// LayLights as the draws define it: every pick of an unlit zone tries a walk.
+void LayLightsOnEveryPick(RunState& run) {
+    Level& level = run.level;
+    for (int i = 0; i < 100000; ++i) {
+        const int col = run.random.Draw(62) + 1;
+        const int row = run.random.Draw(62) + 1;
+        ZoneRecord& zone = ZoneOfCell(level, row, col);
+        if (zone.lit == 0) {
+            zone.lit = WalkLights(level.zone_id, level.layout, level.lights, run.random, row, col,
+                                  -1, -1);
+        }
+    }
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int col = 0; col < kGridSize; ++col) {
+            if (ZoneOfCell(level, row, col).cell_count > kLargestLitZone) {
+                level.sky.at(row, col) = SKY;
+                level.lights.at(row, col) = 0;
+            }
+        }
+    }
+}
+
+TEST(LayLights, SameLevelAndDrawsAsTryingEveryPick) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        // A big room, small rooms, a one-cell room between two others that the runs cross,
+        // walkways, and a corridor of floor outside every zone.
+        auto run = RunFromPicture(R"(
+            ##############################
+            #............#...#.#.........#
+            #............#...#.#.........#
+            #............#####.#.........#
+            #............#.....#.........#
+            #............#.#####.........#
+            #............#.#....====.....#
+            #............#.#.#######.....#
+            #............#.#.#.....#.....#
+            #s...........#...#.....#.....#
+            ##############################)", seed);
+        Level& level = run->level;
+        // Floor with no zone and with zone numbers that have no record: all go to record 0.
+        level.zone_id.at(9, 14) = 0;
+        level.zone_id.at(8, 14) = AsCode(-3);
+        level.zone_id.at(7, 14) = AsCode(120);
+        // A light already there, and a zone already lit.
+        level.lights.at(5, 5) = LIGHT_POINT;
+        ZoneOfCell(level, 2, 20).lit = 1;
+        RunState plain = *run;
+        LayLights(*run);
+        LayLightsOnEveryPick(plain);
+        EXPECT_EQ(run->level.lights, plain.level.lights) << "seed " << seed;
+        EXPECT_EQ(run->level.sky, plain.level.sky) << "seed " << seed;
+        EXPECT_EQ(run->random.state(), plain.random.state()) << "seed " << seed;
+        for (int zone = 0; zone < kTableSize; ++zone) {
+            EXPECT_EQ(run->level.zones[static_cast<std::size_t>(zone)].lit,
+                      plain.level.zones[static_cast<std::size_t>(zone)].lit)
+                << "seed " << seed << " zone " << zone;
+        }
+    }
+}
+
 TEST(MarkPassageNodes, BesideDoorsAndAtWalkwayCorners) {
     Level level;
     level.layout = GridFromPicture(R"(
