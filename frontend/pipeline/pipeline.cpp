@@ -131,6 +131,8 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
   choices.seed_text = CleanSeedText(choices.seed_text);
   if (choices.seed_text.isEmpty()) choices.seed_random = true;
 
+  // A generation that does not start leaves the map waiting for COMPILE where it was.
+  const QString waiting = state.Text5;
   state.generate_enabled = false;
   state.Text5.clear();
   env.host.ShowState(state);
@@ -138,6 +140,7 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
   // window does not show.
   if (!env.host.SaveDoFile()) {
     state.generate_enabled = true;
+    state.Text5 = waiting;
     env.host.ShowState(state);
     return;
   }
@@ -150,6 +153,7 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
   const QString preview = InProgramDir(env, kMapPreviewFile);
   if (env.files.Exists(preview) && !env.files.Remove(preview)) {
     state.generate_enabled = true;
+    state.Text5 = waiting;
     Report(state, env, QStringLiteral("Could not delete ") + preview + u'.');
     return;
   }
@@ -162,6 +166,7 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
     // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
     state.previewPending = false;
     state.generate_enabled = true;
+    state.Text5 = waiting;
     Report(state, env, StartFailureText(request.program, outcome.error));
     return;
   }

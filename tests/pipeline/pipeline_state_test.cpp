@@ -200,8 +200,10 @@ TEST_F(PipelineTest, TempBatAlreadyGoneAtCleanUpIsNoFault) {
 }
 
 TEST_F(PipelineTest, GeneratorThatCannotStartIsReportedAndGenerateIsBack) {
+  state.Text5 = QStringLiteral("waiting.map");
   launcher.fail = true;
   ClickGenerate(state, env);
+  EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
   EXPECT_EQ(host.messages,
             QStringList({"Could not start C:\\Quellix\\qlix_gen.exe.\nNo such file or directory"}));
   EXPECT_FALSE(state.previewPending);
@@ -212,7 +214,9 @@ TEST_F(PipelineTest, GeneratorThatCannotStartIsReportedAndGenerateIsBack) {
 TEST_F(PipelineTest, OldPreviewThatCannotBeDeletedStopsTheGeneration) {
   files.files[Preview()] = "old.map\r\n";
   files.undeletable << Preview();
+  state.Text5 = QStringLiteral("waiting.map");
   ClickGenerate(state, env);
+  EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
   EXPECT_TRUE(launcher.requests.empty());
   EXPECT_EQ(host.messages, QStringList({"Could not delete C:\\Quellix\\map_prev.txt."}));
   EXPECT_FALSE(state.previewPending);
@@ -221,7 +225,10 @@ TEST_F(PipelineTest, OldPreviewThatCannotBeDeletedStopsTheGeneration) {
 
 TEST_F(PipelineTest, SettingsThatCannotBeSavedStopTheGeneration) {
   host.save_dofile = false;  // the window has told the user
+  state.Text5 = QStringLiteral("waiting.map");
   ClickGenerate(state, env);
+  EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
+  EXPECT_EQ(host.shown.back().Text5, QStringLiteral("waiting.map"));
   EXPECT_TRUE(launcher.requests.empty());
   EXPECT_FALSE(state.previewPending);
   EXPECT_TRUE(state.generate_enabled);
