@@ -69,7 +69,7 @@ class FakeFiles : public PipelineFiles {
   QStringList removed;  // every Remove asked for, in order
   // The clock WriteWhole stamps files with; files put into `files` directly and without a
   // time in `times` count as written now.
-  QDateTime now{QDate(2026, 1, 1), QTime(12, 0), Qt::UTC};
+  QDateTime now = QDateTime::fromSecsSinceEpoch(1767268800);  // 2026-01-01 12:00 UTC
   std::map<QString, QDateTime> times;
 
   bool Exists(const QString& path) override { return files.count(path) != 0; }
