@@ -86,7 +86,8 @@ int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall
 }
 
 int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
-                  Code target) {
+                  Code target, CellSet& filled) {
+    filled = CellSet{};
     if (!InGrid(row, col)) return 0;
     const std::size_t start = static_cast<std::size_t>(row * kGridSize + col);
     if (dst.cells[start] == target) return 1;
@@ -94,6 +95,7 @@ int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code 
     int contacts = 0;
     FillStack stack;
     dst.cells[start] = fill;
+    filled.Add(row, col);
     stack.Push(start);
     while (!stack.Empty()) {
         ForEachNeighbour(stack.Pop(), [&](std::size_t next) {
@@ -101,11 +103,18 @@ int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code 
                 ++contacts;  // once for every filled cell beside it
             } else if (src.cells[next] != wall && dst.cells[next] != fill) {
                 dst.cells[next] = fill;
+                filled.Add(static_cast<int>(next / kGridSize), static_cast<int>(next % kGridSize));
                 stack.Push(next);
             }
         });
     }
     return contacts;
+}
+
+int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
+                  Code target) {
+    CellSet filled;
+    return FloodToTarget(src, dst, row, col, fill, wall, target, filled);
 }
 
 int CountExits(const Grid& layer, int row, int col) {

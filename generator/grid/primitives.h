@@ -8,6 +8,16 @@
 
 namespace qlix {
 
+// One flag per cell, a bit per cell of a 64-bit row word.
+struct CellSet {
+    std::array<std::uint64_t, kGridSize> rows{};
+
+    bool Has(int row, int col) const {
+        return (rows[static_cast<std::size_t>(row)] >> col & 1u) != 0;
+    }
+    void Add(int row, int col) { rows[static_cast<std::size_t>(row)] |= std::uint64_t{1} << col; }
+};
+
 // Sets `dst` to `fill` over the 4-connected area around (row, col) of cells that lie in the
 // grid, whose `src` code is not `wall` and whose `dst` code is not `fill`.
 // Returns 1 when the start cell was filled, else 0 (and nothing changes).
@@ -19,6 +29,9 @@ int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall
 // a start cell holding `target` gives 1 with nothing changed. `fill` and `target` differ.
 int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
                   Code target);
+// FloodToTarget that also gives the cells it filled in `filled` (cleared first).
+int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
+                  Code target, CellSet& filled);
 
 // Exit contacts of the area around (row, col): the area is the 4-connected set of cells that
 // are neither WALL nor exit codes; each (area cell, neighbouring exit cell) pair counts once.
@@ -31,16 +44,6 @@ void FillExitCounts(const Grid& layer, Grid& exit_count);
 
 // Distinct exit cells around the OPEN area of (row, col).
 int CountExitCells(const Grid& layer, int row, int col);
-
-// One flag per cell, a bit per cell of a 64-bit row word.
-struct CellSet {
-    std::array<std::uint64_t, kGridSize> rows{};
-
-    bool Has(int row, int col) const {
-        return (rows[static_cast<std::size_t>(row)] >> col & 1u) != 0;
-    }
-    void Add(int row, int col) { rows[static_cast<std::size_t>(row)] |= std::uint64_t{1} << col; }
-};
 
 // CountExitCells that also gives the OPEN cells its flood went through in `area` (cleared
 // first); the exit cells are not in it.

@@ -1,6 +1,7 @@
 #include "generator/stage1/connection.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "generator/grid/primitives.h"
@@ -52,8 +53,8 @@ int CorridorTarget(const Level& level, int row, int col, int direction) {
     }
 }
 
-// The marked cells in row-major order; `reach` does not change while a connection is sought,
-// so the k-th of them is looked up in this list instead of counted out on every try.
+// The marked cells in row-major order. `reach` does not change while a connection is sought,
+// so the k-th of them is looked up here instead of counted out on every try.
 struct JoiningCells {
     std::array<std::uint16_t, kGridSize * kGridSize> cells;
     int count = 0;
@@ -65,6 +66,49 @@ void FindJoiningCells(const Level& level, JoiningCells& joining) {
         if (level.reach.cells[static_cast<std::size_t>(index)] != JOINING) continue;
         joining.cells[static_cast<std::size_t>(joining.count++)] =
             static_cast<std::uint16_t>(index);
+    }
+}
+
+// The same list from the cells a flood marked, when they are all the marked cells there are.
+void ListJoiningCells(const CellSet& marked, JoiningCells& joining) {
+    joining.count = 0;
+    for (int row = 0; row < kGridSize; ++row) {
+        for (std::uint64_t bits = marked.rows[static_cast<std::size_t>(row)]; bits != 0;
+             bits &= bits - 1) {
+            joining.cells[static_cast<std::size_t>(joining.count++)] =
+                static_cast<std::uint16_t>(row * kGridSize + std::countr_zero(bits));
+        }
+    }
+}
+
+bool HasWayOut(const Level& level, const JoiningCells& joining) {
+    for (int i = 0; i < joining.count; ++i) {
+        const int row = joining.cells[static_cast<std::size_t>(i)] / kGridSize;
+        const int col = joining.cells[static_cast<std::size_t>(i)] % kGridSize;
+        for (int direction = 0; direction < 4; ++direction) {
+            if (!DirectionApplies(level, row, col, direction)) continue;
+            if (IsDoorCandidate(level, row, col, direction) ||
+                CorridorTarget(level, row, col, direction) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Connection MakeConnection(Level& level, Random& random, const JoiningCells& joining, int& row,
+                          int& col) {
+    const int marked = joining.count;
+    if (marked == 0) return Connection::kNone;  // nothing to connect from
+    for (;;) {
+        const int k = random.Draw(marked);
+        row = joining.cells[static_cast<std::size_t>(k)] / kGridSize;
+        col = joining.cells[static_cast<std::size_t>(k)] % kGridSize;
+        const int first = random.Draw(64);
+        for (int turn = 0; turn < 4; ++turn) {
+            const Connection made = TryDirection(level, random, row, col, (first + turn) % 4);
+            if (made != Connection::kNone) return made;
+        }
     }
 }
 
@@ -107,52 +151,36 @@ Connection TryDirection(Level& level, Random& random, int& row, int& col, int di
 Connection MakeConnection(Level& level, Random& random, int& row, int& col) {
     JoiningCells joining;
     FindJoiningCells(level, joining);
-    const int marked = joining.count;
-    if (marked == 0) return Connection::kNone;  // nothing to connect from
-    for (;;) {
-        const int k = random.Draw(marked);
-        row = joining.cells[static_cast<std::size_t>(k)] / kGridSize;
-        col = joining.cells[static_cast<std::size_t>(k)] % kGridSize;
-        const int first = random.Draw(64);
-        for (int turn = 0; turn < 4; ++turn) {
-            const Connection made = TryDirection(level, random, row, col, (first + turn) % 4);
-            if (made != Connection::kNone) return made;
-        }
-    }
+    return MakeConnection(level, random, joining, row, col);
 }
 
 bool HasWayOut(const Level& level) {
-    for (int row = 0; row < kGridSize; ++row) {
-        for (int col = 0; col < kGridSize; ++col) {
-            if (level.reach.at(row, col) != JOINING) continue;
-            for (int direction = 0; direction < 4; ++direction) {
-                if (!DirectionApplies(level, row, col, direction)) continue;
-                if (IsDoorCandidate(level, row, col, direction) ||
-                    CorridorTarget(level, row, col, direction) != 0) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    JoiningCells joining;
+    FindJoiningCells(level, joining);
+    return HasWayOut(level, joining);
 }
 
 void JoinRoom(Level& level, Random& random, int row, int col) {
     for (;;) {
         ReplaceCode(level.reach, JOINING, 0);
-        if (FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING) > 0) {
+        // After the clearing, the cells this flood marks are all the marked cells.
+        CellSet marked;
+        if (FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING, marked) >
+            0) {
             ReplaceCode(level.reach, JOINING, HOMING);
             return;
         }
+        JoiningCells joining;
+        ListJoiningCells(marked, joining);
         // A room with no door or corridor candidate anywhere would try forever: it is walled
         // up instead, before any attempt draws, and the pick counts no miss. Any room that
         // can be joined at all is joined exactly as without this check.
-        if (!HasWayOut(level)) {
+        if (!HasWayOut(level, joining)) {
             FloodFill(level.layout, level.layout, row, col, WALL, WALL);
             ReplaceCode(level.reach, JOINING, 0);
             return;
         }
-        if (MakeConnection(level, random, row, col) == Connection::kDoor) {
+        if (MakeConnection(level, random, joining, row, col) == Connection::kDoor) {
             level.layout.at(row, col) = DOOR;
         }
     }

@@ -113,14 +113,36 @@ int WalkLights(const Grid& zone_id, const Grid& layout, Grid& lights, Random& ra
     return 1;
 }
 
+namespace {
+
+using CellBytes = std::array<std::uint8_t, kGridSize * kGridSize>;
+
+// The walk from a cell that may start one, kept out of the loop of draws. Once a zone is lit
+// none of its cells can start a walk again. The random source goes in and comes back by
+// value, so that the loop can keep it in a register.
+Random WalkFromCell(Level& level, Random random, int row, int col,
+                    const CellBytes& record_of_cell, CellBytes& may_start) {
+    ZoneRecord& zone = ZoneOfCell(level, row, col);
+    if (zone.lit != 0) return random;
+    zone.lit = WalkLights(level.zone_id, level.layout, level.lights, random, row, col, -1, -1);
+    if (zone.lit == 0) return random;
+    const std::uint8_t record = record_of_cell[static_cast<std::size_t>(row * kGridSize + col)];
+    for (std::size_t index = 0; index < may_start.size(); ++index) {
+        may_start[index] &= static_cast<std::uint8_t>(record_of_cell[index] != record);
+    }
+    return random;
+}
+
+}  // namespace
+
 void LayLights(RunState& run) {
     Level& level = run.level;
     // Most of the draws land on walls or in zones already lit, where a walk would lay no
-    // point and make no draw. `may_start` is false only on cells where no walk can start
-    // any more: a cell stops being able to start one when its zone is lit or it gets a light,
-    // and neither is ever undone here. It spares those cells the zone lookup and the call.
-    std::array<std::uint8_t, kGridSize * kGridSize> record_of_cell;
-    std::array<std::uint8_t, kGridSize * kGridSize> may_start;  // 0 or 1
+    // point and make no draw. `may_start` is 0 only on cells where no walk can start any
+    // more: a cell stops being able to start one when its zone is lit or it gets a light, and
+    // neither is ever undone here. It spares those cells the zone lookup and the call.
+    CellBytes record_of_cell;
+    CellBytes may_start;  // 0 or 1
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
             const std::size_t index = static_cast<std::size_t>(row * kGridSize + col);
@@ -132,22 +154,14 @@ void LayLights(RunState& run) {
                                    : 0;
         }
     }
+    Random random = run.random;
     for (int i = 0; i < kLightWalkIterations; ++i) {
-        const int col = run.random.Draw(62) + 1;
-        const int row = run.random.Draw(62) + 1;
+        const int col = random.Draw(62) + 1;
+        const int row = random.Draw(62) + 1;
         if (may_start[static_cast<std::size_t>(row * kGridSize + col)] == 0) continue;
-        ZoneRecord& zone = ZoneOfCell(level, row, col);
-        if (zone.lit == 0) {
-            zone.lit = WalkLights(level.zone_id, level.layout, level.lights, run.random, row, col,
-                                  -1, -1);
-            if (zone.lit != 0) {
-                const std::uint8_t record = record_of_cell[static_cast<std::size_t>(row * kGridSize + col)];
-                for (std::size_t index = 0; index < may_start.size(); ++index) {
-                    may_start[index] &= static_cast<std::uint8_t>(record_of_cell[index] != record);
-                }
-            }
-        }
+        random = WalkFromCell(level, random, row, col, record_of_cell, may_start);
     }
+    run.random = random;
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
             if (ZoneOfCell(level, row, col).cell_count > kLargestLitZone) {
