@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generator/grid/primitives.h"
+#include "generator/stage1/wall_lines.h"
 #include "tests/stage1/stage1_test_support.h"
 
 namespace qlix {
@@ -408,6 +409,50 @@ TEST(HasWayOut, SeesDoorAndCorridorCandidates) {
     level = LevelWithHoming(kBothFlanksOpen, {2, 10});
     FloodFill(level.layout, level.reach, 2, 1, JOINING, WALL);
     EXPECT_TRUE(HasWayOut(level));  // a corridor along a flank's row reaches its little room
+}
+
+// JoinRoom with every marked cell found by a scan of `reach`, as the phase reads.
+void JoinRoomByScans(Level& level, Random& random, int row, int col) {
+    for (;;) {
+        ReplaceCode(level.reach, JOINING, 0);
+        if (FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING) > 0) {
+            ReplaceCode(level.reach, JOINING, HOMING);
+            return;
+        }
+        if (!HasWayOut(level)) {
+            FloodFill(level.layout, level.layout, row, col, WALL, WALL);
+            ReplaceCode(level.reach, JOINING, 0);
+            return;
+        }
+        if (MakeConnection(level, random, row, col) == Connection::kDoor) {
+            level.layout.at(row, col) = DOOR;
+        }
+    }
+}
+
+TEST(ConnectAreas, SameLevelAndDrawsAsScanningForTheMarkedCells) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        RunState run;
+        run.random.Seed(seed);
+        DrawWallLines(run);
+        FillBorderAreas(run);
+        FillRandomAreas(run);
+        if (!FindStartCell(run)) continue;
+        RunState plain = run;
+        ConnectAreas(run);
+        for (int misses = 0; misses < 20;) {
+            const int col = plain.random.Draw(kGridSize);
+            const int row = plain.random.Draw(kGridSize);
+            if (plain.level.layout.at(row, col) != OPEN) {
+                ++misses;
+                continue;
+            }
+            JoinRoomByScans(plain.level, plain.random, row, col);
+        }
+        EXPECT_EQ(run.level.layout, plain.level.layout) << "seed " << seed;
+        EXPECT_EQ(run.level.reach, plain.level.reach) << "seed " << seed;
+        EXPECT_EQ(run.random.state(), plain.random.state()) << "seed " << seed;
+    }
 }
 
 TEST(ConnectAreas, EndsAfterTwentyMisses) {
