@@ -128,14 +128,27 @@ void SetAllTextures(FaceSet& faces, std::string_view texture) {
 
 namespace {
 
+// A number's text, written once and copied into every point of a brush that uses it.
+struct NumberText {
+    char text[20];
+    std::size_t size;
+};
+
+NumberText NumberTextOf(std::int64_t value) {
+    NumberText number{};
+    number.size = static_cast<std::size_t>(PutInteger(number.text, value) - number.text);
+    return number;
+}
+
 struct Point {
-    std::int32_t x;
-    std::int32_t y;
-    std::int32_t z;
+    const NumberText* x;
+    const NumberText* y;
+    const NumberText* z;
 };
 
 // A brush is put together here and reaches the output in one append. The longest face line,
-// with every number at its longest, has 289 characters, so six of them fit with room to spare.
+// with every number at its longest, has 289 characters, so six of them fit with room to spare
+// for the fixed-size copies.
 class BrushText {
 public:
     void Put(char character) { *end_++ = character; }
@@ -152,13 +165,23 @@ public:
         }
         end_ = std::to_chars(end_, end_ + 32, scale, std::chars_format::general, 6).ptr;
     }
+    // The whole array is copied, a fixed size the compiler copies in a few moves, and only
+    // its text is kept; the buffer has room for the few characters past the end.
+    void Put(const NumberText& number) {
+        std::memcpy(end_, number.text, sizeof number.text);
+        end_ += number.size;
+    }
+    void PutTexture(const BrushFace& face) {
+        std::memcpy(end_, face.texture, sizeof face.texture);
+        end_ += std::find(face.texture, std::end(face.texture), '\0') - face.texture;
+    }
     void PutPoint(const Point& point) {
         Put("( ");
-        PutInteger(point.x);
+        Put(*point.x);
         Put(' ');
-        PutInteger(point.y);
+        Put(*point.y);
         Put(' ');
-        PutInteger(point.z);
+        Put(*point.z);
         Put(" ) ");
     }
     void PutAxis(const std::array<std::int32_t, 3>& axis, std::int32_t offset) {
@@ -182,15 +205,20 @@ private:
 }  // namespace
 
 void WriteBrush(std::string& out, const Box& box, const FaceSet& faces) {
-    const auto [x1, x2, y1, y2, z1, z2] = box;
+    const NumberText x1 = NumberTextOf(box.x1);
+    const NumberText x2 = NumberTextOf(box.x2);
+    const NumberText y1 = NumberTextOf(box.y1);
+    const NumberText y2 = NumberTextOf(box.y2);
+    const NumberText z1 = NumberTextOf(box.z1);
+    const NumberText z2 = NumberTextOf(box.z2);
     // Three points per face, ordered so that each plane's normal points out of the box.
     const Point points[6][3] = {
-        {{x1, y2, z2}, {x2, y2, z2}, {x2, y1, z2}},  // top
-        {{x1, y1, z1}, {x2, y1, z1}, {x2, y2, z1}},  // bottom
-        {{x1, y2, z2}, {x1, y1, z2}, {x1, y1, z1}},  // west
-        {{x2, y2, z1}, {x2, y1, z1}, {x2, y1, z2}},  // east
-        {{x2, y2, z2}, {x1, y2, z2}, {x1, y2, z1}},  // north
-        {{x2, y1, z1}, {x1, y1, z1}, {x1, y1, z2}},  // south
+        {{&x1, &y2, &z2}, {&x2, &y2, &z2}, {&x2, &y1, &z2}},  // top
+        {{&x1, &y1, &z1}, {&x2, &y1, &z1}, {&x2, &y2, &z1}},  // bottom
+        {{&x1, &y2, &z2}, {&x1, &y1, &z2}, {&x1, &y1, &z1}},  // west
+        {{&x2, &y2, &z1}, {&x2, &y1, &z1}, {&x2, &y1, &z2}},  // east
+        {{&x2, &y2, &z2}, {&x1, &y2, &z2}, {&x1, &y2, &z1}},  // north
+        {{&x2, &y1, &z1}, {&x1, &y1, &z1}, {&x1, &y1, &z2}},  // south
     };
     BrushText text;
     text.Put('{');
@@ -198,8 +226,7 @@ void WriteBrush(std::string& out, const Box& box, const FaceSet& faces) {
     for (std::size_t i = 0; i < faces.size(); ++i) {
         const BrushFace& face = faces[i];
         for (const Point& point : points[i]) text.PutPoint(point);
-        const char* texture_end = std::find(face.texture, std::end(face.texture), '\0');
-        text.Put(std::string_view(face.texture, static_cast<std::size_t>(texture_end - face.texture)));
+        text.PutTexture(face);
         text.Put(' ');
         text.PutAxis(face.u_axis, face.u_offset);
         text.PutAxis(face.v_axis, face.v_offset);
