@@ -1,5 +1,6 @@
 #include "frontend/pipeline/disk_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,6 +19,11 @@ bool DiskFiles::Remove(const QString& path) {
   if (!QFileInfo::exists(path)) return true;
   QFile::remove(path);
   return !QFileInfo::exists(path);
+}
+
+bool DiskFiles::MakeFolder(const QString& path) {
+  // mkpath is also true for a folder that is already there; a file of that name is no folder.
+  return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
 std::optional<QByteArray> DiskFiles::ReadStart(const QString& path, qint64 max_bytes) {

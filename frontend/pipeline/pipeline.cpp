@@ -21,6 +21,18 @@ QString WriteFailureText(const QString& path) {
   return QStringLiteral("Could not write ") + path + u'.';
 }
 
+QString FolderFailureText(const QString& path) {
+  return QStringLiteral("Could not create the folder ") + path + u'.';
+}
+
+// Where the tools compile: the light file goes there and the .bsp is made there. The batch
+// works in the tools folder itself; compile.sh in a work folder of ours, since the tools
+// folder may be one the user cannot write to.
+QString CompileDir(const PipelineEnv& env, const CompileFolders& folders) {
+  return env.flavour == ScriptFlavour::Windows ? folders.tools_dir
+                                               : CompileWorkDir(env.program_dir);
+}
+
 // The window shows the state, then the user reads the message.
 void Report(PipelineState& state, PipelineEnv& env, const QString& text) {
   env.host.ShowState(state);
@@ -39,10 +51,10 @@ bool WrittenSince(PipelineFiles& files, const QString& path,
 }
 
 // The batch deletes its marker whether or not the tools succeeded. A .bsp older than the
-// compile in the tools folder is one a tool failed to replace; an older one in the game is
-// one the copy failed to replace.
+// compile where the tools compile is one a tool failed to replace; an older one in the game
+// is one the copy failed to replace.
 bool CompileLeftItsLevel(const PipelineState& state, PipelineEnv& env) {
-  return WrittenSince(env.files, state.compile_tools_bsp, state.compile_started) &&
+  return WrittenSince(env.files, state.compile_built_bsp, state.compile_started) &&
          WrittenSince(env.files, state.compile_game_bsp, state.compile_started);
 }
 
@@ -219,14 +231,18 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
   };
 
   const CompileFolders folders{env.host.GameDir(), env.host.ToolsDir(), env.program_dir};
-  const QString light = JoinPath(env.flavour, folders.tools_dir, LightFileName(*base));
+  const QString compile_dir = CompileDir(env, folders);
+  if (env.flavour != ScriptFlavour::Windows && !env.files.MakeFolder(compile_dir)) {
+    give_back(FolderFailureText(compile_dir));
+    return;
+  }
+  const QString light = JoinPath(env.flavour, compile_dir, LightFileName(*base));
   if (!env.files.WriteWhole(light, FileBytes(LightFileText()))) {
     give_back(WriteFailureText(light));
     return;
   }
   state.compile_map = generated;
-  state.compile_tools_bsp =
-      JoinPath(env.flavour, folders.tools_dir, *base + QStringLiteral(".bsp"));
+  state.compile_built_bsp = JoinPath(env.flavour, compile_dir, *base + QStringLiteral(".bsp"));
   state.compile_game_bsp = GameMapsBsp(env.flavour, folders.game_dir, *base);
   state.compile_started = env.files.LastModified(light);
 
@@ -248,7 +264,7 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
   const QString script = InProgramDir(env, script_name);
   const QString script_text = env.flavour == ScriptFlavour::Windows
                                   ? CompileBatText(*base, folders)
-                                  : CompileShText(*base, folders);
+                                  : CompileShText(*base, folders, compile_dir);
   if (!env.files.WriteWhole(script, FileBytes(script_text))) {
     drop_marker();
     give_back(WriteFailureText(script));

@@ -38,10 +38,11 @@ struct PipelineState {
   bool previewPending = false;
   bool compileWatch = false;
   // What the running compile must leave behind to count as done: its map's name as Text5
-  // showed it, the .bsp in the tools folder and its copy in the game's maps folder, both
-  // written since the compile started (the light file's time, on the tools folder's clock).
+  // showed it, the .bsp where the tools compile (the tools folder on Windows, the work folder
+  // elsewhere) and its copy in the game's maps folder, both written since the compile
+  // started (the light file's time, on the clock of the folder the tools compile in).
   QString compile_map;
-  QString compile_tools_bsp;
+  QString compile_built_bsp;
   QString compile_game_bsp;
   std::optional<QDateTime> compile_started;
 };

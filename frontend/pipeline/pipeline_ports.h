@@ -50,6 +50,8 @@ class PipelineFiles {
   virtual bool WriteWhole(const QString& path, const QByteArray& bytes) = 0;
   // True when the file is gone afterwards, also when it was never there.
   virtual bool Remove(const QString& path) = 0;
+  // Creates the folder and those above it that are missing; true when it is there afterwards.
+  virtual bool MakeFolder(const QString& path) = 0;
   // At most max_bytes from the start of the file; nothing when it cannot be read.
   virtual std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) = 0;
   // When the file was last written; nothing when it does not exist.

@@ -1,5 +1,7 @@
 #include "frontend/pipeline/pipeline_texts.h"
 
+#include <QDir>
+
 namespace qlix {
 namespace {
 
@@ -129,24 +131,36 @@ QString CompileBatText(const QString& base, const CompileFolders& folders) {
   return CompileBatLines(base, folders).join(kCrLf);
 }
 
-QString CompileShText(const QString& base, const CompileFolders& folders) {
+QString CompileWorkDir(const QString& program_dir) {
+  return JoinPath(ScriptFlavour::Posix, program_dir, QStringLiteral("compile"));
+}
+
+QString CompileShText(const QString& base, const CompileFolders& folders,
+                      const QString& work_dir) {
   const QString maps = ShellQuote(folders.game_dir + QStringLiteral("/valve/maps"));
-  const QString tools = ShellQuote(folders.tools_dir);
+  const QString work = ShellQuote(work_dir);
   const QString program = ShellQuote(folders.program_dir);
   const QString name = ShellQuote(base);
-  // Line for line what compile.bat does, with LF line ends (sh takes a CR for part of a
-  // word). The first cd stands for the batch being started in the program folder: a
+  // A tools folder typed without its leading / counts from the program folder, where the
+  // script starts out.
+  const QDir program_dir(folders.program_dir);
+  const auto tool = [&](const char* tool_name) {
+    return ShellQuote(program_dir.filePath(
+        JoinPath(ScriptFlavour::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
+  };
+  // Line for line what compile.bat does, but in the work folder, with LF line ends (sh
+  // takes a CR for part of a word). The first cd stands for the batch being started in the program folder: a
   // terminal emulator may start it elsewhere. Like the batch, nothing stops on a failed tool.
   const QStringList lines = {
       QStringLiteral("#!/bin/sh"),
       QStringLiteral("cd -- ") + program + QStringLiteral(" || exit 1"),
-      QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".map")) + u' ' + tools,
+      QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".map")) + u' ' + work,
       QStringLiteral("[ -d ") + maps + QStringLiteral(" ] || mkdir -p -- ") + maps,
-      QStringLiteral("cd -- ") + tools,
-      QStringLiteral("./hlcsg ") + name,
-      QStringLiteral("./hlbsp ") + name,
-      QStringLiteral("./hlvis ") + name,
-      QStringLiteral("./hlrad -bounce 2 ") + name,
+      QStringLiteral("cd -- ") + work,
+      tool("hlcsg") + u' ' + name,
+      tool("hlbsp") + u' ' + name,
+      tool("hlvis") + u' ' + name,
+      tool("hlrad") + QStringLiteral(" -bounce 2 ") + name,
       QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".bsp")) + u' ' + maps,
       QStringLiteral("rm -f -- ") + ShellQuote(base + QStringLiteral(".rad")),
       QStringLiteral("cd -- ") + program,

@@ -75,10 +75,18 @@ QStringList CompileBatLines(const QString& base, const CompileFolders& folders);
 // The lines joined by CR LF, no line end after the last.
 QString CompileBatText(const QString& base, const CompileFolders& folders);
 
-// compile.sh: the same steps for /bin/sh, every folder and name single-quoted.
-QString CompileShText(const QString& base, const CompileFolders& folders);
+// The folder compile.sh compiles in, program_dir + "/compile". The tools may be installed
+// where the user cannot write (/usr/bin), so the map, the light file and what the tools make
+// go into a folder of ours beside the programs.
+QString CompileWorkDir(const QString& program_dir);
 
-// The light file, base + ".rad" in the compile-tools folder, and its one line.
+// compile.sh: the steps of the batch for /bin/sh, in the work folder instead of the tools
+// folder: the map is copied into work_dir and the tools run there by their full paths. Every
+// folder and name is single-quoted.
+QString CompileShText(const QString& base, const CompileFolders& folders,
+                      const QString& work_dir);
+
+// The light file, base + ".rad" where the tools compile, and its one line.
 QString LightFileName(const QString& base);
 QString LightFileText();
 

@@ -2,9 +2,15 @@
 // stand-in game, driven through the buttons and ticks with the real file and process layer.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "frontend/pipeline/disk_files.h"
 #include "frontend/pipeline/pipeline.h"
@@ -25,17 +31,71 @@ using testing_support::WaitUntil;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
 
-TEST(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
+// The tools folder's files with their sizes and times, to show that the compile left it as
+// it was.
+std::vector<std::pair<QString, QDateTime>> FolderContent(const QString& dir) {
+  std::vector<std::pair<QString, QDateTime>> content;
+  const QFileInfoList entries =
+      QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    content.emplace_back(entry.fileName() + u' ' + QString::number(entry.size()),
+                         entry.lastModified());
+  }
+  return content;
+}
+
+// Takes write permission away from a folder (as for /usr/bin) and gives it back at the end,
+// so that the temporary folder can be removed whatever the test found.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const QString& dir) : dir_(dir) {
+    ok_ = QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+  }
+  ~ReadOnlyFolder() {
+    QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  QString dir_;
+  bool ok_ = false;
+};
+
+struct ToolsFolderCase {
+  const char* name;
+  const char* folder;  // below the test's root
+  bool read_only;      // chmod 555, like an installed /usr/bin
+  friend std::ostream& operator<<(std::ostream& out, const ToolsFolderCase& c) {
+    return out << c.name;
+  }
+};
+
+class EndToEnd : public testing::TestWithParam<ToolsFolderCase> {};
+
+TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   // Folder names with blanks and a quote, as users have them.
   const QString program_dir = root.path() + QStringLiteral("/Quellix 1.0");
   const QString game_dir = root.path() + QStringLiteral("/Half-Life's folder");
-  const QString tools_dir = root.path() + QStringLiteral("/zhlt tools");
+  const QString tools_dir = root.path() + u'/' + QString::fromUtf8(GetParam().folder);
   for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
   ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
   MakeStandInTools(tools_dir);
   MakeStandInGame(game_dir);
+  const auto tools_before = FolderContent(tools_dir);
+  std::optional<ReadOnlyFolder> read_only;
+  if (GetParam().read_only) {
+    read_only.emplace(tools_dir);
+    ASSERT_TRUE(read_only->ok());
+  }
 
   FakeHost host;
   host.game_dir = game_dir;
@@ -85,9 +145,17 @@ TEST(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
   }));
   EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
   EXPECT_FALSE(QFile::exists(program_dir + "/batch.tmp"));
-  EXPECT_EQ(ReadWhole(tools_dir + "/calls.txt"), "hlcsg e2e\nhlbsp e2e\nhlvis e2e\nhlrad -bounce 2 e2e\n");
-  EXPECT_EQ(ReadWhole(tools_dir + "/light_seen.txt"), "LITEPANEL1      240 250 220 4000");
-  EXPECT_FALSE(QFile::exists(tools_dir + "/e2e.rad"));
+  // The tools ran from their folder, on the map and the light file in the work folder, and
+  // left their folder as it was.
+  const QString work_dir = program_dir + "/compile";
+  const QByteArray tools = tools_dir.toLocal8Bit();
+  EXPECT_EQ(ReadWhole(work_dir + "/calls.txt"), tools + "/hlcsg e2e\n" + tools + "/hlbsp e2e\n" +
+                                                    tools + "/hlvis e2e\n" + tools +
+                                                    "/hlrad -bounce 2 e2e\n");
+  EXPECT_EQ(ReadWhole(work_dir + "/light_seen.txt"), "LITEPANEL1      240 250 220 4000");
+  EXPECT_FALSE(QFile::exists(work_dir + "/e2e.rad"));
+  EXPECT_TRUE(ReadWhole(work_dir + "/e2e.bsp").startsWith("compiled {"));
+  EXPECT_EQ(FolderContent(tools_dir), tools_before);
   const QByteArray bsp = ReadWhole(game_dir + "/valve/maps/e2e.bsp");
   EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
 
@@ -99,6 +167,15 @@ TEST(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
   EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
             game_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolsFolders, EndToEnd,
+    testing::Values(ToolsFolderCase{"Writable", "zhlt tools", false},
+                    ToolsFolderCase{"ReadOnly", "usr/bin", true},
+                    ToolsFolderCase{"ReadOnlyWithQuoteAndBlank", "Bob's zhlt tools", true}),
+    [](const testing::TestParamInfo<ToolsFolderCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace qlix

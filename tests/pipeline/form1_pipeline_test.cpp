@@ -152,11 +152,11 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
   EXPECT_EQ(window->Text6Tag(), QStringLiteral("quellix.bsp"));
   EXPECT_TRUE(QFile::exists(File("batch.tmp")));
   EXPECT_TRUE(ReadWhole(File("compile.sh")).startsWith("#!/bin/sh\n"));
-  EXPECT_EQ(ReadWhole(File("quellix.rad")), "LITEPANEL1      240 250 220 4000");
+  EXPECT_EQ(ReadWhole(File("compile/quellix.rad")), "LITEPANEL1      240 250 220 4000");
 
-  // The batch's work: the level in the tools folder and in the game (both the program
-  // folder here), then the marker goes.
-  WriteBytes(File("quellix.bsp"), "bsp");
+  // The script's work: the level in its work folder and in the game (the program folder
+  // here), then the marker goes.
+  WriteBytes(File("compile/quellix.bsp"), "bsp");
   ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
   WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
   ASSERT_TRUE(QFile::remove(File("batch.tmp")));

@@ -66,6 +66,8 @@ class FakeFiles : public PipelineFiles {
   std::map<QString, QByteArray> files;
   QSet<QString> unwritable;
   QSet<QString> undeletable;
+  QSet<QString> folders;             // every folder MakeFolder made or found
+  QSet<QString> unmakeable_folders;
   QStringList removed;  // every Remove asked for, in order
   // The clock WriteWhole stamps files with; files put into `files` directly and without a
   // time in `times` count as written now.
@@ -84,6 +86,11 @@ class FakeFiles : public PipelineFiles {
     if (undeletable.contains(path) && files.count(path) != 0) return false;
     files.erase(path);
     times.erase(path);
+    return true;
+  }
+  bool MakeFolder(const QString& path) override {
+    if (unmakeable_folders.contains(path)) return false;
+    folders << path;
     return true;
   }
   std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override {

@@ -282,6 +282,9 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
   EXPECT_FALSE(state.compile_enabled);
   EXPECT_EQ(state.compileDelayTicks, 5);
   EXPECT_TRUE(host.messages.isEmpty());
+  // The batch compiles in the tools folder and makes no folder of its own.
+  EXPECT_EQ(state.compile_built_bsp, QStringLiteral("C:\\zhlt\\quellix.bsp"));
+  EXPECT_TRUE(files.folders.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileIsFirstCheckedOnTheFifthTick) {
@@ -575,20 +578,85 @@ TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
 TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
   state.Text5 = QStringLiteral("quellix.map");
   ClickCompile(state, env);
-  EXPECT_EQ(files.files[QStringLiteral("/opt/zhlt/quellix.rad")],
+  // The light file goes into the work folder, made for it; nothing into the tools folder.
+  EXPECT_EQ(files.folders, QSet<QString>({"/home/u/quellix/compile"}));
+  EXPECT_EQ(files.files[QStringLiteral("/home/u/quellix/compile/quellix.rad")],
             QByteArray("LITEPANEL1      240 250 220 4000"));
+  EXPECT_FALSE(files.Exists(QStringLiteral("/opt/zhlt/quellix.rad")));
   EXPECT_TRUE(files.Exists(InProgram(QStringLiteral("batch.tmp"))));
   const CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
   EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.sh"))],
-            CompileShText(QStringLiteral("quellix"), folders).toLocal8Bit());
+            CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile")
+                .toLocal8Bit());
   ASSERT_EQ(launcher.requests.size(), 1u);
   EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/bin/sh"));
   EXPECT_EQ(launcher.requests[0].arguments, QStringList({"/home/u/quellix/compile.sh"}));
   EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
   // Where compile.sh leaves the level.
-  EXPECT_EQ(state.compile_tools_bsp, QStringLiteral("/opt/zhlt/quellix.bsp"));
+  EXPECT_EQ(state.compile_built_bsp, QStringLiteral("/home/u/quellix/compile/quellix.bsp"));
   EXPECT_EQ(state.compile_game_bsp, QStringLiteral("/games/half-life/valve/maps/quellix.bsp"));
 }
+
+TEST_F(PosixPipelineTest, WorkFolderThatCannotBeMadeStopsTheCompile) {
+  state.Text5 = QStringLiteral("quellix.map");
+  state.Text6 = QStringLiteral("older.bsp");
+  files.unmakeable_folders << QStringLiteral("/home/u/quellix/compile");
+  ClickCompile(state, env);
+  EXPECT_EQ(host.messages,
+            QStringList({"Could not create the folder /home/u/quellix/compile."}));
+  EXPECT_TRUE(launcher.requests.empty());
+  EXPECT_TRUE(files.files.empty());
+  EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+  EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
+  EXPECT_TRUE(state.compile_enabled);
+}
+
+// compile.sh builds the level in the work folder; a .bsp in the tools folder is not its.
+struct PosixCompileEnd {
+  const char* name;
+  std::vector<const char*> written;  // files written during the compile
+  bool compiled;
+  friend std::ostream& operator<<(std::ostream& out, const PosixCompileEnd& c) {
+    return out << c.name;
+  }
+};
+
+class PosixCompileOutcome : public PosixPipelineTest,
+                            public testing::WithParamInterface<PosixCompileEnd> {};
+
+TEST_P(PosixCompileOutcome, LooksForTheLevelInTheWorkFolder) {
+  state.Text5 = QStringLiteral("quellix.map");
+  ClickCompile(state, env);
+  files.now = files.now.addSecs(30);
+  for (const char* path : GetParam().written) files.WriteWhole(QString::fromUtf8(path), "bsp");
+  files.Remove(InProgram(QStringLiteral("batch.tmp")));
+  Ticks(5);
+  EXPECT_TRUE(state.compile_enabled);
+  if (GetParam().compiled) {
+    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(host.messages.isEmpty());
+  } else {
+    EXPECT_TRUE(state.Text6.isEmpty());
+    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    EXPECT_EQ(host.messages, QStringList({CompileFailedText(
+                                 QStringLiteral("/games/half-life/valve/maps/quellix.bsp"))}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, PosixCompileOutcome,
+    testing::Values(
+        PosixCompileEnd{"WorkFolderAndGame",
+                        {"/home/u/quellix/compile/quellix.bsp",
+                         "/games/half-life/valve/maps/quellix.bsp"},
+                        true},
+        PosixCompileEnd{"ToolsFolderAndGame",
+                        {"/opt/zhlt/quellix.bsp", "/games/half-life/valve/maps/quellix.bsp"},
+                        false},
+        PosixCompileEnd{"WorkFolderOnly", {"/home/u/quellix/compile/quellix.bsp"}, false}),
+    [](const testing::TestParamInfo<PosixCompileEnd>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(PosixPipelineTest, TempShOpensTheDocumentAndGoesOnTheSecondTick) {
   RunThroughTempBat(state, env, QStringLiteral("map_prev.txt"));

@@ -151,23 +151,59 @@ TEST(ShellQuote, MakesOneWordOfAnyText) {
   EXPECT_EQ(ShellQuote(QStringLiteral("$(x) `y` \"z\"")), QStringLiteral("'$(x) `y` \"z\"'"));
 }
 
-TEST(CompileSh, DoesWhatTheBatchDoesLineForLine) {
-  const CompileFolders folders{"/games/hl", "/opt/zhlt", "/home/u/quellix"};
-  EXPECT_EQ(CompileShText(QStringLiteral("quellix"), folders),
+TEST(CompileSh, WorksInAFolderInsideTheProgramFolder) {
+  EXPECT_EQ(CompileWorkDir(QStringLiteral("/home/u/quellix")),
+            QStringLiteral("/home/u/quellix/compile"));
+}
+
+TEST(CompileSh, DoesWhatTheBatchDoesLineForLineInTheWorkFolder) {
+  const CompileFolders folders{"/games/hl", "/usr/bin", "/home/u/quellix"};
+  EXPECT_EQ(CompileShText(QStringLiteral("quellix"), folders,
+                          QStringLiteral("/home/u/quellix/compile")),
             QStringLiteral("#!/bin/sh\n"
                            "cd -- '/home/u/quellix' || exit 1\n"
-                           "cp -- 'quellix.map' '/opt/zhlt'\n"
+                           "cp -- 'quellix.map' '/home/u/quellix/compile'\n"
                            "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
-                           "cd -- '/opt/zhlt'\n"
-                           "./hlcsg 'quellix'\n"
-                           "./hlbsp 'quellix'\n"
-                           "./hlvis 'quellix'\n"
-                           "./hlrad -bounce 2 'quellix'\n"
+                           "cd -- '/home/u/quellix/compile'\n"
+                           "'/usr/bin/hlcsg' 'quellix'\n"
+                           "'/usr/bin/hlbsp' 'quellix'\n"
+                           "'/usr/bin/hlvis' 'quellix'\n"
+                           "'/usr/bin/hlrad' -bounce 2 'quellix'\n"
                            "cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
                            "rm -f -- 'quellix.rad'\n"
                            "cd -- '/home/u/quellix'\n"
                            "rm -f -- batch.tmp\n"));
 }
+
+struct ToolPathCase {
+  const char* name;
+  const char* tools_dir;
+  const char* hlcsg_line;
+  friend std::ostream& operator<<(std::ostream& out, const ToolPathCase& c) {
+    return out << c.name;
+  }
+};
+
+class CompileShTools : public testing::TestWithParam<ToolPathCase> {};
+
+TEST_P(CompileShTools, RunsEachToolByItsFullPathAsOneWord) {
+  const CompileFolders folders{"/games/hl", QString::fromUtf8(GetParam().tools_dir),
+                               "/home/u/quellix"};
+  const QStringList lines =
+      CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
+          .split(u'\n');
+  ASSERT_GT(lines.size(), 5);
+  EXPECT_EQ(lines[5], QString::fromUtf8(GetParam().hlcsg_line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CompileShTools,
+    testing::Values(
+        ToolPathCase{"Installed", "/usr/local/bin", "'/usr/local/bin/hlcsg' 'm'"},
+        ToolPathCase{"QuoteAndBlank", "/opt/Bob's zhlt", "'/opt/Bob'\\''s zhlt/hlcsg' 'm'"},
+        // Typed without its leading /: it counts from the program folder, as cd did.
+        ToolPathCase{"Relative", "zhlt", "'/home/u/quellix/zhlt/hlcsg' 'm'"}),
+    [](const testing::TestParamInfo<ToolPathCase>& info) { return std::string(info.param.name); });
 
 TEST(TempSh, OpensTheDocumentWithXdgOpen) {
   EXPECT_EQ(TempShText(QStringLiteral("map_prev.txt")),
@@ -198,18 +234,21 @@ TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
   for (const QString& dir : {folders.game_dir, folders.tools_dir, folders.program_dir}) {
     ASSERT_TRUE(QDir().mkpath(dir));
   }
-  // Each tool records its call; hlbsp writes the .bsp it is asked for.
-  const QByteArray record = "echo \"$(basename \"$0\") $*\" >> calls.txt\n";
+  const QString work_dir = CompileWorkDir(folders.program_dir);
+  ASSERT_TRUE(QDir().mkpath(work_dir));
+  // Each tool records how it was started, in the folder it compiles in; hlbsp writes the
+  // .bsp it is asked for.
+  const QByteArray record = "echo \"$0 $*\" >> calls.txt\n";
   for (const char* tool : {"hlcsg", "hlvis", "hlrad"}) {
     WriteFile(folders.tools_dir + u'/' + QLatin1String(tool), "#!/bin/sh\n" + record, true);
   }
   WriteFile(folders.tools_dir + QStringLiteral("/hlbsp"),
             "#!/bin/sh\n" + record + "printf bsp > \"$1.bsp\"\n", true);
-  WriteFile(folders.tools_dir + QStringLiteral("/m.rad"), LightFileText().toLocal8Bit());
+  WriteFile(work_dir + QStringLiteral("/m.rad"), LightFileText().toLocal8Bit());
   WriteFile(folders.program_dir + QStringLiteral("/m.map"), "map");
   WriteFile(folders.program_dir + QStringLiteral("/batch.tmp"), "");
   WriteFile(folders.program_dir + QStringLiteral("/compile.sh"),
-            CompileShText(QStringLiteral("m"), folders).toLocal8Bit());
+            CompileShText(QStringLiteral("m"), folders, work_dir).toLocal8Bit());
 
   QProcess shell;
   shell.setWorkingDirectory(root.path());  // the script finds the program folder itself
@@ -217,11 +256,14 @@ TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
   ASSERT_TRUE(shell.waitForFinished(30000));
   EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
 
-  EXPECT_EQ(ReadFile(folders.tools_dir + QStringLiteral("/m.map")), "map");
-  EXPECT_EQ(ReadFile(folders.tools_dir + QStringLiteral("/calls.txt")),
-            "hlcsg m\nhlbsp m\nhlvis m\nhlrad -bounce 2 m\n");
+  EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/m.map")), "map");
+  const QByteArray tools = folders.tools_dir.toLocal8Bit();
+  EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/calls.txt")),
+            tools + "/hlcsg m\n" + tools + "/hlbsp m\n" + tools + "/hlvis m\n" + tools +
+                "/hlrad -bounce 2 m\n");
   EXPECT_EQ(ReadFile(folders.game_dir + QStringLiteral("/valve/maps/m.bsp")), "bsp");
-  EXPECT_FALSE(QFile::exists(folders.tools_dir + QStringLiteral("/m.rad")));
+  EXPECT_FALSE(QFile::exists(work_dir + QStringLiteral("/m.rad")));
+  EXPECT_FALSE(QFile::exists(folders.tools_dir + QStringLiteral("/m.map")));
   EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
   EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/pwned")));
   EXPECT_FALSE(QFile::exists(base + QStringLiteral("/pwned")));

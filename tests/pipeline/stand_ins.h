@@ -8,9 +8,11 @@
 
 namespace qlix::testing_support {
 
-// Each tool appends its call to calls.txt in its folder; hlbsp also writes the .bsp it is
-// asked for, from the .map that must lie beside it, and hlrad needs the light file.
-inline const QByteArray kRecordCall = "echo \"$(basename \"$0\") $*\" >> calls.txt\n";
+// Each tool appends its call, as the path it was started by and its arguments, to calls.txt
+// in the folder it compiles in; hlbsp also writes the .bsp it is asked for, from the .map that
+// must lie there, and hlrad copies the light file it finds there. Nothing is written beside
+// the tools, which may lie in a folder nobody can write to.
+inline const QByteArray kRecordCall = "echo \"$0 $*\" >> calls.txt\n";
 
 inline void MakeStandInTools(const QString& tools_dir) {
   WriteExecutable(tools_dir + QStringLiteral("/hlcsg"), "#!/bin/sh\n" + kRecordCall);
