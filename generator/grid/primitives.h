@@ -16,6 +16,9 @@ struct CellSet {
         return (rows[static_cast<std::size_t>(row)] >> col & 1u) != 0;
     }
     void Add(int row, int col) { rows[static_cast<std::size_t>(row)] |= std::uint64_t{1} << col; }
+    void Remove(int row, int col) {
+        rows[static_cast<std::size_t>(row)] &= ~(std::uint64_t{1} << col);
+    }
 };
 
 // Sets `dst` to `fill` over the 4-connected area around (row, col) of cells that lie in the

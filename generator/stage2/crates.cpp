@@ -58,16 +58,86 @@ bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int
     return PlaceTrialCrate(layout, exit_count, row, col, crate_row, crate_col, nothing_known);
 }
 
+namespace {
+
+bool IsOpen(const Grid& layout, int row, int col) {
+    return InGrid(row, col) && layout.at(row, col) == OPEN;
+}
+
+// Whether the OPEN cells beside (row, col) stay joined to each other when that cell is
+// closed: they must all lie on one unbroken stretch of OPEN cells of the eight cells around
+// it, each of which touches the next. A way through the cell can then go round it instead.
+bool NeighboursJoinedAround(const Grid& layout, int row, int col) {
+    // The eight cells around, in order: north, north-east, east, ... north-west. The even
+    // ones touch (row, col).
+    const bool ring[8] = {
+        IsOpen(layout, row + 1, col),     IsOpen(layout, row + 1, col + 1),
+        IsOpen(layout, row, col + 1),     IsOpen(layout, row - 1, col + 1),
+        IsOpen(layout, row - 1, col),     IsOpen(layout, row - 1, col - 1),
+        IsOpen(layout, row, col - 1),     IsOpen(layout, row + 1, col - 1)};
+    int first_closed = -1;
+    for (int i = 0; i < 8 && first_closed < 0; ++i) {
+        if (!ring[i]) first_closed = i;
+    }
+    if (first_closed < 0) return true;  // all eight open
+    // Walk the ring once from a closed cell and count the stretches that hold a neighbour.
+    int stretches_with_neighbour = 0;
+    bool in_stretch = false;
+    bool stretch_has_neighbour = false;
+    for (int step = 1; step <= 8; ++step) {
+        const int i = (first_closed + step) % 8;
+        if (ring[i]) {
+            in_stretch = true;
+            stretch_has_neighbour = stretch_has_neighbour || i % 2 == 0;
+        } else if (in_stretch) {
+            if (stretch_has_neighbour) ++stretches_with_neighbour;
+            in_stretch = false;
+            stretch_has_neighbour = false;
+        }
+    }
+    return stretches_with_neighbour <= 1;
+}
+
+// Exit cells beside (row, col) that touch no other cell of `area`.
+int ExitsOnlyBeside(const Grid& layout, const CellSet& area, int row, int col) {
+    const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    int lost = 0;
+    for (const auto& step : steps) {
+        const int exit_row = row + step[0];
+        const int exit_col = col + step[1];
+        if (!InGrid(exit_row, exit_col) || !IsExitCode(layout.at(exit_row, exit_col))) continue;
+        bool touches_other = false;
+        for (const auto& next : steps) {
+            const int r = exit_row + next[0];
+            const int c = exit_col + next[1];
+            if ((r != row || c != col) && InGrid(r, c) && area.Has(r, c)) touches_other = true;
+        }
+        if (!touches_other) ++lost;
+    }
+    return lost;
+}
+
+}  // namespace
+
 bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int crate_row,
                      int crate_col, KnownExitCells& known) {
     Code& cell = layout.at(crate_row, crate_col);
     const Code before = cell;
-    const bool count_unchanged = known.known && !IsExitCode(before) &&
-                                 (before != OPEN || !known.area.Has(crate_row, crate_col));
-    cell = TRIAL_CRATE;
+    const bool in_area = known.known && before == OPEN && known.area.Has(crate_row, crate_col);
+    const bool count_unchanged = known.known && !IsExitCode(before) && !in_area;
+    // A crate inside the area that leaves the rest of it joined only loses the exits that
+    // touched no other cell of the area. The start cell itself always needs the flood.
+    const bool area_stays_joined = in_area && (crate_row != row || crate_col != col) &&
+                                   NeighboursJoinedAround(layout, crate_row, crate_col);
     int exits = known.exits;
     CellSet area;
-    if (!count_unchanged) exits = CountExitCells(layout, row, col, area);
+    if (area_stays_joined) {
+        exits = known.exits - ExitsOnlyBeside(layout, known.area, crate_row, crate_col);
+        area = known.area;
+        area.Remove(crate_row, crate_col);
+    }
+    cell = TRIAL_CRATE;
+    if (!count_unchanged && !area_stays_joined) exits = CountExitCells(layout, row, col, area);
     if (exits != AsSigned(exit_count.at(crate_row, crate_col))) {
         cell = OPEN;
         // Back to the layout of the known count, unless the cell was no OPEN cell before.

@@ -31,8 +31,9 @@ bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int
 
 // What the last count of the tries from one cell found, kept while `layout` stays as it was
 // then. A crate on a cell that flood never reached, or on one where it stopped without
-// counting (any code but OPEN and the exit codes), leaves the count unchanged, so those tries
-// need no new flood.
+// counting (any code but OPEN and the exit codes), leaves the count unchanged, and a crate
+// inside the area that leaves the rest of it joined changes it by the exits only that cell
+// touched, so those tries need no new flood.
 struct KnownExitCells {
     bool known = false;
     int exits = 0;
