@@ -74,7 +74,7 @@ char PickMonsterKind(DoFileSettings& settings, Random& random) {
     return 0;
 }
 
-int CountWallsOnLine(const Grid& layout, int row0, int col0, int row1, int col1) {
+int CountWallsOnLine(const Grid& layout, int row0, int col0, int row1, int col1, int enough) {
     const double row_step = (row1 - row0) / 64.0;
     const double col_step = (col1 - col0) / 64.0;
     double row = row0;
@@ -92,7 +92,7 @@ int CountWallsOnLine(const Grid& layout, int row0, int col0, int row1, int col1)
         const int next_col = static_cast<int>(col);
         if ((next_row != cell_row || next_col != cell_col) && InGrid(next_row, next_col) &&
             layout.at(next_row, next_col) == WALL) {
-            ++walls;
+            if (++walls >= enough) return walls;
         }
     }
     return walls;
@@ -125,8 +125,8 @@ void PlaceFirstOfZone(RunState& run, ZoneRecord& zone, int row, int col, int& pl
     } else if (kind == MONSTER_BARNACLE) {
         refused = BarnacleCannotHang(level, row, col);
     } else if (kind == MONSTER_HUMAN_ASSASSIN) {
-        refused = CountWallsOnLine(level.layout, row, col, level.start_row, level.start_col) <
-                  kAssassinWalls;
+        refused = CountWallsOnLine(level.layout, row, col, level.start_row, level.start_col,
+                                   kAssassinWalls) < kAssassinWalls;
     }
     // The budget taken by the pick is not given back on a refusal.
     if (refused) occupant = 0;
@@ -153,7 +153,7 @@ void PlaceMoreOfZone(RunState& run, ZoneRecord& zone, int row, int col, int& pla
         switch (kind) {
             case MONSTER_HUMAN_ASSASSIN:
                 refused = CountWallsOnLine(level.layout, row, col, level.start_row,
-                                           level.start_col) < kAssassinWalls;
+                                           level.start_col, kAssassinWalls) < kAssassinWalls;
                 load = 2;
                 break;
             case MONSTER_BARNACLE:
@@ -219,8 +219,8 @@ void PlaceMonsters(RunState& run) {
         if (occupant != 0 || !IsFloorOrWalkway(ground) || zone.monster_load >= kMostZoneLoad) {
             continue;
         }
-        if (CountWallsOnLine(level.layout, level.start_row, level.start_col, row, col) <=
-            kWallsFromStart) {
+        if (CountWallsOnLine(level.layout, level.start_row, level.start_col, row, col,
+                             kWallsFromStart + 1) <= kWallsFromStart) {
             continue;
         }
         if (BlocksMonsters(feature)) continue;

@@ -1,5 +1,6 @@
 #include "generator/stage2/monsters.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -68,6 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WallLine{0, 1, 3, 1, 1}, WallLine{3, 1, 0, 1, 1},
                       WallLine{1, 1, 2, 5, 2}, WallLine{2, 5, 1, 1, 2},
                       WallLine{0, 0, 3, 6, 4}, WallLine{3, 6, 0, 0, 4}));
+
+TEST(CountWallsOnLine, StopsAtEnoughAndOtherwiseCountsTheWholeLine) {
+    Random random(17);
+    Grid layout;
+    for (Code& cell : layout.cells) cell = random.Draw(3) == 0 ? WALL : OPEN;
+    for (int line = 0; line < 300; ++line) {
+        const int row0 = random.Draw(kGridSize);
+        const int col0 = random.Draw(kGridSize);
+        const int row1 = random.Draw(kGridSize);
+        const int col1 = random.Draw(kGridSize);
+        const int walls = CountWallsOnLine(layout, row0, col0, row1, col1);
+        for (int enough = 1; enough <= 10; ++enough) {
+            ASSERT_EQ(CountWallsOnLine(layout, row0, col0, row1, col1, enough),
+                      std::min(walls, enough));
+        }
+    }
+}
 
 struct TwoByTwoCase {
     const char* name;
