@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, 256> kCp437 = {
     "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
     "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
 };
 
 void PrepareStandardOutput() {
@@ -69,21 +69,30 @@ void WriteConsoleText(std::string_view text) {
 }
 
 void WriteConsolePreview(std::string_view bytes) {
-    if (PreviewGoesOutRaw()) {
-        WriteConsoleText(bytes);
-        return;
-    }
+    const bool raw = PreviewGoesOutRaw();
     std::string shown;
-    shown.reserve(bytes.size() * 3);
-    for (char byte : bytes) {
-        // Line ends pass through; everything else is drawn as its code page 437 glyph.
-        if (byte == '\r' || byte == '\n') {
-            shown += byte;
-        } else {
-            shown += Cp437Glyph(static_cast<unsigned char>(byte));
+    // Each row is flushed as soon as its line end is written, as a console user sees it.
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        const std::string_view row = bytes.substr(start, end - start);
+        start = end;
+        if (raw) {
+            WriteConsoleText(row);
+            continue;
         }
+        shown.clear();
+        for (char byte : row) {
+            // Line ends pass through; everything else is drawn as its code page 437 glyph.
+            if (byte == '\r' || byte == '\n') {
+                shown += byte;
+            } else {
+                shown += Cp437Glyph(static_cast<unsigned char>(byte));
+            }
+        }
+        WriteConsoleText(shown);
     }
-    WriteConsoleText(shown);
 }
 
 void ConsolePause() {
