@@ -73,6 +73,7 @@ constexpr Code SKY = '/';
 constexpr Code NODE = 'n';
 
 constexpr int kTableSize = 100;  // zone and door numbers 1..99; record 0 is never a real one
+constexpr int kHighestNumber = kTableSize - 1;
 
 struct ZoneRecord {
     int item_count = 0;

@@ -253,4 +253,15 @@ int DoorSides(const Grid& zone_id, int row, int col, int& a, int& b) {
     return found;
 }
 
+int NumberAreas(const Grid& exit_count, Grid& zone_id) {
+    int zone = 1;
+    for (int row = kGridSize - 1; row >= 0 && zone <= kHighestNumber; --row) {
+        for (int col = 0; col < kGridSize && zone <= kHighestNumber; ++col) {
+            if (zone_id.at(row, col) != 0 || exit_count.at(row, col) == 0) continue;
+            zone += FloodFill(exit_count, zone_id, row, col, AsCode(zone), 0);
+        }
+    }
+    return zone - 1;
+}
+
 }  // namespace qlix

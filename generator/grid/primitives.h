@@ -45,6 +45,12 @@ int CountExits(const Grid& layer, int row, int col);
 // each area only once: all cells of an area share one result, and `layer` does not change.
 void FillExitCounts(const Grid& layer, Grid& exit_count);
 
+// Numbers the rooms: every area of cells with a non-zero exit count, in the order its first
+// cell is met from row 63 down, each row west to east, gets the next zone number in `zone_id`
+// (which must start all zero). Numbering stops at 99, the last number the zone table holds;
+// rooms met after that keep zone 0. Returns how many zones were numbered.
+int NumberAreas(const Grid& exit_count, Grid& zone_id);
+
 // Distinct exit cells around the OPEN area of (row, col).
 int CountExitCells(const Grid& layer, int row, int col);
 

@@ -5,9 +5,6 @@
 
 namespace qlix {
 
-// Zone and door numbers are 1..99: the tables hold 100 records and record 0 is reserved.
-constexpr int kMaxNumber = kTableSize - 1;
-
 // exit_count of every OPEN cell: the exit contacts of its room.
 void CountAllExits(RunState& run);
 // zone_id 1.. for every room with an exit, from the north; flags the start zone.

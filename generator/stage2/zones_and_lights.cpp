@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kLightStep = 4;
 constexpr int kLightWalkIterations = 100000;
-// Zone numbers are stored as signed bytes in a table of 100 records.
-constexpr int kHighestZone = kTableSize - 1;
 
 bool IsFloorOrWalkway(Code code) { return code == OPEN || code == WALKWAY; }
 
@@ -38,7 +36,7 @@ struct LightWalkFrame {
 
 ZoneRecord& ZoneOfCell(Level& level, int row, int col) {
     const int zone = AsSigned(level.zone_id.at(row, col));
-    if (zone < 0 || zone > kHighestZone) return level.zones[0];
+    if (zone < 0 || zone > kHighestNumber) return level.zones[0];
     return level.zones[static_cast<std::size_t>(zone)];
 }
 
@@ -46,18 +44,9 @@ void RenumberZones(RunState& run) {
     Level& level = run.level;
     level.zones.fill(ZoneRecord{});
     level.zone_id.Clear();
-    int zone = 1;
-    for (int row = kGridSize - 1; row >= 0; --row) {
-        for (int col = 0; col < kGridSize; ++col) {
-            // Numbering stops at 99, the last number the zone table holds; rooms met after
-            // that keep zone 0 and are treated as lying in no zone.
-            if (zone > kHighestZone) break;
-            if (level.zone_id.at(row, col) != 0 || level.exit_count.at(row, col) == 0) continue;
-            if (FloodFill(level.exit_count, level.zone_id, row, col, AsCode(zone), 0) == 1) {
-                ++zone;
-            }
-        }
-    }
+    // The same numbering as the first stage's: rooms past the 99th keep zone 0 and are
+    // treated as lying in no zone.
+    NumberAreas(level.exit_count, level.zone_id);
     ZoneOfCell(level, level.start_row, level.start_col).start_zone = 1;
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
