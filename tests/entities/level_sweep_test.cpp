@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -13,7 +11,7 @@
 
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
-#include "test_paths.h"
+#include "tests/support/test_files.h"
 #include "tests/mapwriter/map_structure.h"
 
 namespace qlix {
@@ -30,14 +28,8 @@ std::string ValueOf(const MapEntity& entity, std::string_view key) {
     return entity.Value(key).value_or("");
 }
 
-DoFileContent DefaultSettings() {
-    std::ifstream file(QLIX_DEFAULT_DOFILE, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return ReadDoFileText(bytes);
-}
-
 const DoFileContent& Defaults() {
-    static const DoFileContent content = DefaultSettings();
+    static const DoFileContent content = ShippedSettings();
     return content;
 }
 

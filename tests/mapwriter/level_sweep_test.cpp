@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "generator/mapwriter/preview.h"
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
-#include "test_paths.h"
+#include "tests/support/test_files.h"
 #include "tests/mapwriter/map_structure.h"
 #include "tests/mapwriter/map_test_support.h"
 
@@ -34,11 +32,6 @@ void CountCoveredCells(const Box& box, CellCounts& counts) {
 
 bool Spans(const Box& box, std::int32_t z1, std::int32_t z2) { return box.z1 <= z1 && z2 <= box.z2; }
 
-DoFileContent DefaultSettings() {
-    std::ifstream stream(QLIX_DEFAULT_DOFILE, std::ios::binary);
-    return ReadDoFileText(
-        std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()));
-}
 
 // The layers as the map writer receives them.
 std::unique_ptr<RunState> LaidOut(const DoFileContent& content, std::uint32_t seed) {
@@ -98,7 +91,7 @@ std::unique_ptr<RunState> LaidOut(const DoFileContent& content, std::uint32_t se
 }
 
 TEST(GeneratedLevels, MapTextIsWellFormedAndTheWorldIsSound) {
-    const DoFileContent content = DefaultSettings();
+    const DoFileContent content = ShippedSettings();
     int written = 0;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         const LevelTexts texts = GenerateLevelTexts(content.wad, content.settings, seed, {});

@@ -6,14 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
-#include "test_paths.h"
+#include "tests/support/test_files.h"
 
 namespace qlix {
 namespace {
@@ -39,8 +37,7 @@ std::optional<std::string> SettingsBytes(const char* settings) {
     const std::string path = std::string(settings) == "default"
                                  ? std::string(QLIX_DEFAULT_DOFILE)
                                  : std::string(QLIX_TEST_DATA_DIR "/settings/") + settings;
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadFileBytes(path);
 }
 
 LevelTexts Generate(const Pin& pin) {

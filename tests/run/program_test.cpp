@@ -4,21 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "test_paths.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+std::string ReadBytes(const fs::path& path) { return qlix::ReadFileBytes(path).value_or(""); }
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;

@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "test_paths.h"
+#include "tests/support/test_files.h"
 
 namespace qlix {
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::int32_t> Values(const DoFileSettings& settings) {
     std::vector<std::int32_t> values;
@@ -57,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"42949672957", 7}));
 
 TEST(ReadDoFile, ShippedDefaultReadsThePresetValues) {
-    const DoFileContent content = ReadDoFileText(ReadBytes(QLIX_DEFAULT_DOFILE));
+    const DoFileContent content = ShippedSettings();
     EXPECT_EQ(content.wad, "\\sierra\\half-life\\valve\\halflife.wad;");
     const std::vector<std::int32_t> expected = {100, 10, 30, 20, 2,   10, 20, 30, 40, 5,
                                                 0,   0,  5,  30, 100, 1,  1,  1,  1,  1,

@@ -8,6 +8,7 @@
 #include "generator/grid/primitives.h"
 #include "generator/run_state.h"
 #include "generator/stage2/zones_and_lights.h"
+#include "tests/support/random_steps.h"
 
 namespace qlix {
 
@@ -41,15 +42,6 @@ inline std::unique_ptr<RunState> RunFromPicture(std::string_view picture, std::u
     }
     RenumberZones(*run);
     return run;
-}
-
-// How many draws took `from` to `to` (searched up to `limit`); -1 when it is further.
-inline int DrawsBetween(Random from, const Random& to, int limit = 1000000) {
-    for (int draws = 0; draws <= limit; ++draws) {
-        if (from.state() == to.state()) return draws;
-        from.Next();
-    }
-    return -1;
 }
 
 }  // namespace qlix

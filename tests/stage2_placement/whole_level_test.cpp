@@ -1,8 +1,6 @@
 // Both layout stages on many seeds with the shipped settings.
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -11,7 +9,7 @@
 #include "generator/grid/primitives.h"
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
-#include "test_paths.h"
+#include "tests/support/test_files.h"
 
 namespace qlix {
 namespace {
@@ -24,13 +22,6 @@ bool IsMonster(Code code) {
 }
 bool IsItem(Code code) {
     return code != 0 && kItemCodes.find(static_cast<char>(code)) != std::string_view::npos;
-}
-
-DoFileContent ShippedSettings() {
-    std::ifstream file(QLIX_DEFAULT_DOFILE, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return ReadDoFileText(file ? std::optional<std::string>(bytes.str()) : std::nullopt);
 }
 
 TEST(WholeLevel, PlacementsKeepTheirRulesOnAThousandSeeds) {

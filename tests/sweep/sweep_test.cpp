@@ -3,15 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
-#include "test_paths.h"
+#include "tests/support/test_files.h"
 #ifdef QLIX_HAVE_MAP_STRUCTURE
 #include "tests/mapwriter/map_structure.h"
 #endif
@@ -27,8 +25,7 @@ struct SweepCase {
 
 std::optional<std::string> ReadSettingsBytes(const char* file) {
     if (file == nullptr) return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return ReadFileBytes(file);
 }
 
 // map_prev.txt: the name, the seed and 64 lines of 64 bytes, each ending CR LF.
