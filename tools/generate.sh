@@ -4,12 +4,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 tools/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target qlix_gen -j"$(nproc)"
+# Its own build folder, so its Release options never mix with the test build's.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release --target qlix_gen -j"$(nproc)"
 out="${QLIX_OUT:-$(mktemp -d /tmp/quellix.XXXXXX)}"
 mkdir -p "$out"
 cp data/dofile.txt "$out/"
-(cd "$out" && "$OLDPWD/build/generator/qlix_gen" "$@" >/dev/null) || true
+(cd "$out" && "$OLDPWD/build-release/generator/qlix_gen" "$@" >/dev/null) || true
 echo "Level written to $out:"
 ls -l "$out"
 echo "Preview: $out/map_prev.txt (first line: $(head -n 1 "$out/map_prev.txt" | tr -d '\r'))"

@@ -30,7 +30,9 @@ TEST(AppendInteger, SameTextAsToCharsAroundEveryDigitCount) {
     for (std::int64_t value = -20000; value <= 20000; ++value) {
         std::string out = "x";
         AppendInteger(out, value);
-        ASSERT_EQ(out, "x" + ToCharsText(value));
+        std::string expected = "x";
+        expected += ToCharsText(value);  // not "x" + ...: GCC 12 warns falsely on that at -O3
+        ASSERT_EQ(out, expected);
     }
     const std::int64_t far_values[] = {99999,
                                        100000,
