@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "frontend/app/form1.h"
+#include "frontend/app/main_window.h"
 #include "frontend/core/app_info.h"
 
 int main(int argc, char* argv[]) {

@@ -18,10 +18,10 @@
 #include <QTimer>
 
 #include "fake_prompts.h"
-#include "frontend/app/form1.h"
-#include "frontend/app/form2.h"
-#include "frontend/app/form3.h"
-#include "frontend/app/form4.h"
+#include "frontend/app/main_window.h"
+#include "frontend/app/settings_dialog.h"
+#include "frontend/app/about_box.h"
+#include "frontend/app/folder_browser.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {

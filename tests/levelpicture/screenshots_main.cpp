@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frontend/app/form1.h"
+#include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "test_paths.h"

@@ -1,4 +1,4 @@
-#include "frontend/app/form2.h"
+#include "frontend/app/settings_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "frontend/app/dialog_style.h"
-#include "frontend/app/form4.h"
+#include "frontend/app/folder_browser.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/twips.h"
 

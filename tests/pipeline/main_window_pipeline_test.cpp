@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "frontend/app/form1.h"
-#include "frontend/app/form1_pipeline.h"
+#include "frontend/app/main_window.h"
+#include "frontend/app/main_window_pipeline.h"
 #include "frontend/app/log_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/levelpicture/level_picture_window.h"

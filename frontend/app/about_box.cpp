@@ -1,4 +1,4 @@
-#include "frontend/app/form3.h"
+#include "frontend/app/about_box.h"
 
 #include <QApplication>
 #include <QFrame>

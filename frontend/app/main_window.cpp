@@ -1,4 +1,4 @@
-#include "frontend/app/form1.h"
+#include "frontend/app/main_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,9 +14,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "frontend/app/form1_pipeline.h"
-#include "frontend/app/form2.h"
-#include "frontend/app/form3.h"
+#include "frontend/app/main_window_pipeline.h"
+#include "frontend/app/settings_dialog.h"
+#include "frontend/app/about_box.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/twips.h"
 #include "frontend/core/config_file.h"

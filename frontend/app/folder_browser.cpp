@@ -1,4 +1,4 @@
-#include "frontend/app/form4.h"
+#include "frontend/app/folder_browser.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "frontend/app/form1_pipeline.h"
+#include "frontend/app/main_window_pipeline.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "frontend/app/form1.h"
+#include "frontend/app/main_window.h"
 #include "frontend/app/log_window.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "frontend/pipeline/process_launcher.h"
