@@ -1,6 +1,8 @@
 #include "generator/run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "generator/level_file.h"
@@ -79,33 +81,39 @@ std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings&
     return run;
 }
 
-namespace {
+bool AsksForHelp(const std::vector<std::string>& arguments) {
+    return arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
+}
 
-// Each line reaches the disk as soon as it is complete, so the front end can read the
-// map's name while the picture is still being written. A file that cannot be created
-// loses its content; the run goes on.
-void WritePreviewFile(const std::string& text) {
-    std::FILE* file = std::fopen(kPreviewFileName, "wb");
-    if (file == nullptr) return;
+std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes,
+                                           bool flush_lines) {
+    const auto failure = [&name](int error) {
+        return "qlix_gen: cannot write " + name + ": " + std::strerror(error);
+    };
+    errno = 0;
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) return failure(errno);
+    bool written = true;
+    int error = 0;
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::fwrite(text.data() + start, 1, end - start, file);
-        std::fflush(file);
+    while (written && start < bytes.size()) {
+        std::size_t end = flush_lines ? bytes.find('\n', start) : std::string_view::npos;
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        written = std::fwrite(bytes.data() + start, 1, end - start, file) == end - start;
+        if (written && flush_lines) written = std::fflush(file) == 0;
+        if (!written) error = errno;
         start = end;
     }
-    std::fclose(file);
+    // A full disk often shows only when the last buffer is written out on closing.
+    errno = 0;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written) return std::nullopt;
+    return failure(error != 0 ? error : EIO);
 }
 
-void WriteWholeFile(const std::string& name, const std::string& text) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-
-}  // namespace
 
 LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& settings,
                               std::uint32_t seed, std::optional<std::string_view> output_name) {
@@ -123,6 +131,10 @@ LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& sett
 }
 
 int RunGenerator(const std::vector<std::string>& arguments) {
+    if (AsksForHelp(arguments)) {
+        WriteConsoleText(kUsage);
+        return kExitSuccess;
+    }
     const CommandLine command_line = ParseCommandLine(arguments);
 
     std::string wad;
@@ -136,23 +148,31 @@ int RunGenerator(const std::vector<std::string>& arguments) {
 
     if (!LayOutLevel(*run)) {
         WriteConsoleText(kFatalMessage);
-        return 1;
+        return kExitNoStartCell;
     }
 
     std::optional<std::string_view> name_argument;
     if (command_line.output_name) name_argument = *command_line.output_name;
     run->output_name = ChooseOutputName(name_argument, seed);
     WriteConsolePreview(ConsolePreviewText(run->level));
-    WritePreviewFile(PreviewFileText(run->level, run->output_name, seed));
+    // Each preview line reaches the disk as soon as it is complete, so the front end can read
+    // the map's name while the picture is still being written.
+    std::vector<std::string> errors;
+    if (auto error = WriteOutputFile(kPreviewFileName,
+                                     PreviewFileText(run->level, run->output_name, seed), true)) {
+        errors.push_back(*error);
+    }
     SnapshotLayout(run->level);
 
     std::string map_text;
     map_text.reserve(1 << 20);
     WriteLevelText(*run, map_text);
-    WriteWholeFile(run->output_name, map_text);
+    if (auto error = WriteOutputFile(run->output_name, map_text)) errors.push_back(*error);
 
+    // Before the pause, so a console kept open shows why the level is missing.
+    for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
     if (command_line.pause_at_end) ConsolePause();
-    return 0;
+    return errors.empty() ? kExitSuccess : kExitFileNotWritten;
 }
 
 }  // namespace qlix

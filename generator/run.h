@@ -22,6 +22,30 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// Exit statuses of the program.
+constexpr int kExitSuccess = 0;  // a level written, or the usage shown
+constexpr int kExitNoStartCell = 1;
+constexpr int kExitFileNotWritten = 2;
+
+constexpr char kUsage[] =
+    "usage: qlix_gen [seed [output-name [pause]]]\n"
+    "Makes one level from dofile.txt in the current folder: prints its picture and writes\n"
+    "map_prev.txt and the .map file there.\n"
+    "  seed         any text; none or 0 takes the seed from the clock\n"
+    "  output-name  the .map file's name (two characters or more), else gen<seed>.map\n"
+    "  pause        any third argument waits for a key at the end\n"
+    "Exit status: 0 level written, 1 no start cell, 2 a file could not be written.\n";
+
+// Exactly one argument, --help or -h. With more arguments these are seed texts like any
+// other, since the front end passes whatever seed its user typed.
+bool AsksForHelp(const std::vector<std::string>& arguments);
+
+// Writes the bytes to the named file, replacing it. Returns the message for the error stream
+// when the file cannot be created or not every byte reaches it. With `flush_lines` each line
+// is flushed the moment it is complete.
+std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes,
+                                           bool flush_lines = false);
+
 // A fresh run: every layer and table zeroed, the random source seeded.
 std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings& settings,
                                    std::uint32_t seed);
@@ -46,7 +70,8 @@ LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& sett
                               std::uint32_t seed, std::optional<std::string_view> output_name);
 
 // The program: reads dofile.txt from the current folder, writes map_prev.txt and the .map
-// file there. Returns the exit status: 0 for a finished run, 1 after the fatal message.
+// file there. Returns one of the exit statuses above; a file that cannot be written is named
+// on the error stream, and the other file is still written.
 int RunGenerator(const std::vector<std::string>& arguments);
 
 }  // namespace qlix

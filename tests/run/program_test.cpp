@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,11 +45,28 @@ protected:
 
     void UseDefaultSettings() { fs::copy_file(QLIX_DEFAULT_DOFILE, folder_ / "dofile.txt"); }
 
-    // Arguments are fixed texts of the test itself.
+    // Arguments are fixed texts of the test itself. Gives the program's exit status; its
+    // standard output lands in console.txt, its error stream in errors.txt.
     int Run(const std::string& arguments) {
         const std::string command = "cd '" + folder_.string() + "' && '" QLIX_GEN_PATH "' " +
-                                    arguments + " < /dev/null > console.txt";
-        return std::system(command.c_str());
+                                    arguments + " < /dev/null > console.txt 2> errors.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Console() { return ReadBytes(folder_ / "console.txt"); }
+    std::string Errors() { return ReadBytes(folder_ / "errors.txt"); }
+
+    // The files the run left, besides the ones the test itself made.
+    std::vector<std::string> OutputFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "dofile.txt" && name != "console.txt" && name != "errors.txt") {
+                names.push_back(name);
+            }
+        }
+        return names;
     }
 
     fs::path folder_;
@@ -105,6 +124,75 @@ TEST_F(GeneratorProgram, ClockSeedForZero) {
     const long long now = static_cast<long long>(std::time(nullptr)) & 0xFFFFFFFFLL;
     EXPECT_LE(std::llabs(now - seed), 5);
     EXPECT_EQ(lines[0], "gen" + std::to_string(seed) + ".map");
+}
+
+class HelpArgument : public GeneratorProgram, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HelpArgument, AloneShowsTheUsageAndMakesNoLevel) {
+    UseDefaultSettings();
+    EXPECT_EQ(Run(GetParam()), 0);
+    EXPECT_EQ(Console().rfind("usage: qlix_gen [seed [output-name [pause]]]\n", 0), 0u)
+        << Console();
+    EXPECT_EQ(Errors(), "");
+    EXPECT_TRUE(OutputFiles().empty());
+}
+
+TEST_P(HelpArgument, WithMoreArgumentsIsASeedLikeAnyOther) {
+    UseDefaultSettings();
+    EXPECT_EQ(Run(std::string(GetParam()) + " named.map"), 0);
+    EXPECT_EQ(SplitCrLf(ReadBytes(folder_ / "map_prev.txt")).at(0), "named.map");
+    EXPECT_TRUE(fs::exists(folder_ / "named.map"));
+    EXPECT_EQ(Console().find("usage"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, HelpArgument, testing::Values("--help", "-h"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("Long") : std::string("Short");
+                         });
+
+TEST_F(GeneratorProgram, AMapInAMissingFolderIsReportedAndThePreviewStays) {
+    UseDefaultSettings();
+    ASSERT_EQ(Run("5 sound.map"), 0);
+    const std::string sound_console = Console();
+    const std::string sound_preview = ReadBytes(folder_ / "map_prev.txt");
+
+    EXPECT_EQ(Run("5 /nonexistent/dir/x.map"), 2);
+    EXPECT_EQ(Errors(),
+              "qlix_gen: cannot write /nonexistent/dir/x.map: No such file or directory\n");
+    EXPECT_EQ(Console(), sound_console);
+    // The preview names the map it could not write, exactly as a sound run would.
+    const std::string preview = ReadBytes(folder_ / "map_prev.txt");
+    EXPECT_EQ(SplitCrLf(preview).at(0), "/nonexistent/dir/x.map");
+    EXPECT_EQ(preview.substr(preview.find('\n')), sound_preview.substr(sound_preview.find('\n')));
+}
+
+TEST_F(GeneratorProgram, AFailedWriteIsReportedBeforeThePause) {
+    UseDefaultSettings();
+    EXPECT_EQ(Run("5 /nonexistent/dir/x.map preview"), 2);
+    EXPECT_NE(Errors().find("/nonexistent/dir/x.map"), std::string::npos);
+    EXPECT_NE(Console().find("Press any key to continue . . . "), std::string::npos);
+}
+
+TEST_F(GeneratorProgram, AFullDiskIsReported) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    UseDefaultSettings();
+    EXPECT_EQ(Run("5 /dev/full"), 2);
+    EXPECT_EQ(Errors(), "qlix_gen: cannot write /dev/full: No space left on device\n");
+}
+
+TEST_F(GeneratorProgram, AnUnwritablePreviewIsReportedAndTheMapStays) {
+    UseDefaultSettings();
+    ASSERT_EQ(Run("5"), 0);
+    const std::string sound_map = ReadBytes(folder_ / "gen5.map");
+    const std::string sound_console = Console();
+    fs::remove(folder_ / "gen5.map");
+    fs::remove(folder_ / "map_prev.txt");
+    fs::create_directory(folder_ / "map_prev.txt");  // a folder in its place: it cannot be created
+
+    EXPECT_EQ(Run("5"), 2);
+    EXPECT_EQ(Errors(), "qlix_gen: cannot write map_prev.txt: Is a directory\n");
+    EXPECT_EQ(Console(), sound_console);
+    EXPECT_EQ(ReadBytes(folder_ / "gen5.map"), sound_map);
 }
 
 }  // namespace
