@@ -186,6 +186,7 @@ PreviewPicture DrawPreviewFile(const QString& path, int cell_pixels) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         PreviewPicture picture = DrawPreview(QByteArray(), cell_pixels);
+        picture.file_read = false;
         picture.problems =
             QStringList{QStringLiteral("The preview file %1 cannot be read.").arg(path)};
         return picture;

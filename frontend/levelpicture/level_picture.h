@@ -59,6 +59,7 @@ struct PreviewPicture {
     QString seed;
     QImage image;  // kPictureCells * cell_pixels square, row 63 at the top
     QStringList problems;
+    bool file_read = true;  // false when the preview file could not be opened at all
 };
 
 // Never fails: whatever the bytes, the picture is drawn as far as they reach and every other
@@ -66,7 +67,7 @@ struct PreviewPicture {
 PreviewPicture DrawPreview(const QByteArray& preview_bytes, int cell_pixels = kDefaultCellPixels);
 
 // Reads the file (at most kMaxPreviewFileBytes of it) and draws it; a file that cannot be
-// read gives an all-missing picture and says so in `problems`.
+// read gives an all-missing picture, `file_read` false, and says so in `problems`.
 constexpr qint64 kMaxPreviewFileBytes = 1 << 20;
 PreviewPicture DrawPreviewFile(const QString& path, int cell_pixels = kDefaultCellPixels);
 

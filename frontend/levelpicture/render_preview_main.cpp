@@ -1,8 +1,10 @@
 // qlix_render_preview <map_prev.txt> <out.png> [cell-pixels]: draws a preview file as a PNG.
-// Exit status 0 when the PNG was written (what the preview lacks is listed on standard error),
-// 1 when it was not.
+// Exit status 0 when the PNG was written (what a damaged preview lacks is listed on standard
+// error), 1 when it was not: a preview file that cannot be read, or a PNG that cannot be
+// written, leaves no picture behind.
 
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QString>
 #include <QTextStream>
 
@@ -36,9 +38,15 @@ int main(int argc, char* argv[]) {
     }
 
     const qlix::PreviewPicture picture = qlix::DrawPreviewFile(preview_path, cell_pixels);
+    if (!picture.file_read) {
+        err << preview_path << ": the preview file cannot be read; no picture written\n";
+        return 1;
+    }
     for (const QString& problem : picture.problems) err << preview_path << ": " << problem << "\n";
-    if (!picture.image.save(png_path, "PNG")) {
-        err << png_path << ": the picture cannot be written\n";
+    // Written aside and renamed at the end, so a failed write leaves no half picture.
+    QSaveFile png(png_path);
+    if (!png.open(QIODevice::WriteOnly) || !picture.image.save(&png, "PNG") || !png.commit()) {
+        err << png_path << ": the picture cannot be written (" << png.errorString() << ")\n";
         return 1;
     }
     return 0;

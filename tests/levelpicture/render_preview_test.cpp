@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -74,6 +75,44 @@ TEST_F(RenderPreview, FailsWhenNothingCanBeWritten) {
     EXPECT_EQ(RunRenderPreview({preview}).exit_code, 1);
     EXPECT_EQ(RunRenderPreview({preview, folder_.filePath("out.png"), "0"}).exit_code, 1);
     EXPECT_EQ(RunRenderPreview({preview, folder_.filePath("no/such/out.png")}).exit_code, 1);
+}
+
+// Neither a missing preview nor a folder in its place gives a picture, and a picture already
+// there is left as it was.
+class UnreadablePreview : public RenderPreview, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadablePreview, FailsAndWritesNoPicture) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("folder"));
+    const QString preview = folder_.filePath(GetParam());
+    const QString png = Write("out.png", "an older picture");
+
+    const RunResult result = RunRenderPreview({preview, png});
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.errors.contains(preview + ": the preview file cannot be read; no picture "
+                                                 "written"))
+        << result.errors.toStdString();
+    QFile kept(png);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an older picture");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, UnreadablePreview, testing::Values("missing.txt", "folder"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("Missing") : std::string("Folder");
+                         });
+
+TEST_F(RenderPreview, AnUnwritablePictureIsAnErrorAndLeavesNoFile) {
+    const QString preview = Write("map_prev.txt", test::SoundPreview());
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("out.png"));  // a folder where the picture would go
+    const QString png = folder_.filePath("out.png");
+
+    const RunResult result = RunRenderPreview({preview, png});
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.errors.contains(png + ": the picture cannot be written"))
+        << result.errors.toStdString();
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"map_prev.txt"});
 }
 
 }  // namespace
