@@ -1,16 +1,32 @@
 #!/bin/sh
-# Sets up what is missing, builds, and generates one level from the shipped dofile.txt in a
-# scratch folder. Any arguments go to qlix_gen (a seed, an output name).
+# Sets up what is missing, builds, and generates one level in out/ (or the folder QLIX_OUT
+# names), from the dofile.txt there: a copy of data/dofile.txt made when it has none, so edits
+# to it are kept. Any arguments go to qlix_gen (a seed, an output name, a third to pause).
+# Shows the level's picture and qlix_gen's exit status, and ends with that status.
 set -eu
+caller=$(pwd)
 cd "$(dirname "$0")/.."
+root=$(pwd)
 tools/setup.sh
 # Its own build folder, so its Release options never mix with the test build's.
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release --target qlix_gen -j"$(nproc)"
-out="${QLIX_OUT:-$(mktemp -d /tmp/quellix.XXXXXX)}"
+cmake --build build-release --target qlix_gen qlix_render_preview -j"$(nproc)"
+out="${QLIX_OUT:-$root/out}"
+case "$out" in /*) ;; *) out="$caller/$out" ;; esac
 mkdir -p "$out"
-cp data/dofile.txt "$out/"
-(cd "$out" && "$OLDPWD/build-release/generator/qlix_gen" "$@" >/dev/null) || true
-echo "Level written to $out:"
-ls -l "$out"
-echo "Preview: $out/map_prev.txt (first line: $(head -n 1 "$out/map_prev.txt" | tr -d '\r'))"
+[ -e "$out/dofile.txt" ] || cp data/dofile.txt "$out/"
+# A preview left by an earlier run must not pass for this run's.
+rm -f "$out/map_prev.txt"
+echo "Generating in $out (settings: $out/dofile.txt)"
+status=0
+(cd "$out" && "$root/build-release/generator/qlix_gen" "$@") || status=$?
+echo "qlix_gen exit status: $status"
+if [ "$status" -ne 0 ]; then
+  echo "The level was not made; see the message above."
+  exit "$status"
+fi
+name=$(head -n 1 "$out/map_prev.txt" | tr -d '\r')
+case "$name" in /*) echo "Level: $name" ;; *) echo "Level: $out/$name" ;; esac
+echo "Preview: $out/map_prev.txt"
+build-release/frontend/levelpicture/qlix_render_preview "$out/map_prev.txt" "$out/level.png"
+echo "Picture: $out/level.png"
