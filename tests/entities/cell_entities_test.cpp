@@ -9,6 +9,7 @@
 #include "entity_test_support.h"
 #include "generator/entities/entity_groups.h"
 #include "generator/entities/movable_crates.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entity_test_support.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "frontend/core/text_files.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The tools folder is what follows the last line end.
         ConfigCase{"/opt/hl\r\n/opt/other\r\n/opt/zhlt", "/opt/hl", "/opt/zhlt"},
         // A bare line feed is not a line end.
-        ConfigCase{"/opt/hl\n/opt/zhlt", "", ""}));
+        ConfigCase{"/opt/hl\n/opt/zhlt", "", ""}),
+    test::NameByMember<&ConfigCase::bytes>());
 
 TEST(ConfigFileTest, WritesBothFoldersWithoutATrailingLineEnd) {
     EXPECT_EQ(ConfigBytes({QStringLiteral("C:\\hl"), QStringLiteral("C:\\zhlt")}),

@@ -9,6 +9,7 @@
 #include "frontend/core/presets.h"
 #include "settings/dofile_reader.h"
 #include "test_paths.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumericCase{"$5", std::nullopt}, NumericCase{"1,000", std::nullopt},
                       NumericCase{"- 5", std::nullopt}, NumericCase{"1 2", std::nullopt},
                       NumericCase{"1.2.3", std::nullopt},
-                      NumericCase{"100\t// monsterlimit", std::nullopt}));
+                      NumericCase{"100\t// monsterlimit", std::nullopt}),
+    test::NameByMember<&NumericCase::text>());
 
 struct NextNumberCase {
     const char* text;
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         NextNumberCase{"quellix", -2, "quellix"}, NextNumberCase{" ", -2, " "},
         NextNumberCase{"", -2, ""},
         // Lines without numbers until the text runs out.
-        NextNumberCase{"abcdef\r\nxyz", -2, "xyz"}));
+        NextNumberCase{"abcdef\r\nxyz", -2, "xyz"}),
+    test::NameByMember<&NextNumberCase::text>());
 
 // A hand-edited file may hold any number of lines without a number; skipping them must
 // stay linear, or loading such a file would not end.
@@ -177,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         WadCase{"", FolderStyle::Drives, "\\valve\\halflife.wad;"},
         WadCase{"/home/player/.steam/steam/steamapps/common/Half-Life", FolderStyle::Posix,
                 "/home/player/.steam/steam/steamapps/common/Half-Life/valve/halflife.wad;"},
-        WadCase{"", FolderStyle::Posix, "/valve/halflife.wad;"}));
+        WadCase{"", FolderStyle::Posix, "/valve/halflife.wad;"}),
+    test::NameByMember<&WadCase::game_dir>());
 
 // What the front end writes, the generator reads back to the same numbers and wad line.
 struct GeneratorCase {
@@ -275,7 +279,8 @@ TEST_P(EmptyDoFileTest, GivesTheFirstStartState) {
 }
 
 // Files of two bytes or less are read as one blank.
-INSTANTIATE_TEST_SUITE_P(Files, EmptyDoFileTest, ::testing::Values("", "1", "12"));
+INSTANTIATE_TEST_SUITE_P(Files, EmptyDoFileTest, ::testing::Values("", "1", "12"),
+    test::NameByValue());
 
 TEST(LoadDoFileTest, MinusOneLineShiftsTheLaterFields) {
     const DoFileWindowTexts saved = DefaultPresetTexts();

@@ -4,6 +4,7 @@
 
 #include "generator/grid/primitives.h"
 #include "tests/mapwriter/map_test_support.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -182,6 +183,10 @@ struct DuctEndCase {
     bool grille;
 };
 
+void PrintTo(const DuctEndCase& c, std::ostream* os) {
+    *os << test::CodeText(c.cell) << " north of " << test::CodeText(c.duct);
+}
+
 class DuctEnds : public ::testing::TestWithParam<DuctEndCase> {};
 
 TEST_P(DuctEnds, OnlyWalkableCellsCloseTheDuct) {
@@ -200,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, DuctEnds,
                                            DuctEndCase{WALL, CORRIDOR_V, false},
                                            DuctEndCase{PIT, CORRIDOR_V, false},
                                            DuctEndCase{CORRIDOR_V, CORRIDOR_V, false},
-                                           DuctEndCase{OPEN, CORRIDOR_H, false}));
+                                           DuctEndCase{OPEN, CORRIDOR_H, false}),
+    test::NameByValue());
 
 TEST(Rails, WalkwayBetweenPitsWestAndEastGetsTwoRailsWestFirst) {
     auto run = RunWithLayout(R"(

@@ -1,4 +1,5 @@
 #include "generator/mapwriter/map_writer.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,8 @@ struct ScaleCase {
     const char* line_end;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.line_end; }
+
 class ScaleFormat : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleFormat, ScalesAreWrittenInShortestGeneralForm) {
@@ -140,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaleFormat,
                          ::testing::Values(ScaleCase{1.0, 1.0, "1 1"},
                                            ScaleCase{0.75, 0.75, "0.75 0.75"},
                                            ScaleCase{2.0, -2.0, "2 -2"},
-                                           ScaleCase{0.5, 1234567.0, "0.5 1.23457e+06"}));
+                                           ScaleCase{0.5, 1234567.0, "0.5 1.23457e+06"}),
+    test::NameByValue());
 
 TEST(AppendScale, SameTextAsPrintfsShortGeneralForm) {
     for (double scale : {1.0, 0.75, 2.0, -2.0, 0.1, 1.0 / 3.0, 100000.0, 1000000.0, 1e-5, 1e-4,

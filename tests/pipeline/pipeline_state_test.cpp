@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pipeline_fakes.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -490,6 +491,10 @@ TEST_F(PipelineTest, GameThatCannotStartKeepsTheWindowAndTheMap) {
 
 enum class Click { Generate, Compile, Play };
 
+void PrintTo(Click click, std::ostream* os) {
+    *os << (click == Click::Generate ? "Generate" : click == Click::Compile ? "Compile" : "Play");
+}
+
 class MakeSureFails : public PipelineTest, public testing::WithParamInterface<Click> {};
 
 TEST_P(MakeSureFails, TheClickDoesNothingMore) {
@@ -512,7 +517,8 @@ TEST_P(MakeSureFails, TheClickDoesNothingMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, MakeSureFails,
-                         testing::Values(Click::Generate, Click::Compile, Click::Play));
+                         testing::Values(Click::Generate, Click::Compile, Click::Play),
+    test::NameByValue());
 
 struct ShortBoxCase {
   const char* name;

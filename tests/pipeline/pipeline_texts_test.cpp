@@ -1,4 +1,5 @@
 #include "frontend/pipeline/pipeline_texts.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CleanCase{"abcdefghijklmnopqrstuvwxyz0123456789",
                               "abcdefghijklmnopqrstuvwxyz0"},
                     // Removed characters do not count towards the limit.
-                    CleanCase{"&&&&&abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"}));
+                    CleanCase{"&&&&&abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"}),
+    test::NameByMember<&CleanCase::typed>());
 
 TEST(MapNameCleanUp, NeverCutsASurrogatePairInTwo) {
   // 26 letters, then a character outside the basic plane (two UTF-16 units).
@@ -126,7 +128,8 @@ TEST_P(SeedCleanUp, TrimsAndCutsAtTheFirstInnerBlank) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SeedCleanUp,
                          testing::Values(CleanCase{"1234", "1234"}, CleanCase{"  12 34 ", "12"},
                                          CleanCase{"   ", ""}, CleanCase{"0", "0"},
-                                         CleanCase{"12a", "12a"}, CleanCase{"-5", "-5"}));
+                                         CleanCase{"12a", "12a"}, CleanCase{"-5", "-5"}),
+    test::NameByMember<&CleanCase::typed>());
 
 TEST(GeneratorArguments, FollowTheSeedNameAndPreviewChoices) {
   EXPECT_EQ(GeneratorArguments({true, "42", false, "quellix", false}),

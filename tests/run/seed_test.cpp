@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/run.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SeedCase{"4294967296", 0u},  // a multiple of 2^32
                     SeedCase{"8589934592", 0u},
                     // a byte above 127 is a negative code: 0xE9 is -23, minus 48 is -71
-                    SeedCase{"\xE9", 4294967296u - 71u}));
+                    SeedCase{"\xE9", 4294967296u - 71u}),
+    test::NameByMember<&SeedCase::text>());
 
 TEST(ChooseSeed, ZeroOrNoArgumentTakesTheClock) {
     EXPECT_EQ(ChooseSeed(std::nullopt, 777u), 777u);

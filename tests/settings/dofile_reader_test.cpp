@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/test_files.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"2147483648", -2147483647 - 1},
                     NumberCase{"99999999999", 1215752191},
                     // a wrap that lands on -1 counts as "no digits yet" again
-                    NumberCase{"42949672957", 7}));
+                    NumberCase{"42949672957", 7}),
+    test::NameByMember<&NumberCase::text>());
 
 TEST(ReadDoFile, ShippedDefaultReadsThePresetValues) {
     const DoFileContent content = ShippedSettings();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "placement_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -15,6 +16,8 @@ struct AmmoCase {
     char weapon;
     char ammo;
 };
+
+void PrintTo(const AmmoCase& c, std::ostream* os) { *os << c.weapon; }
 
 class AmmoForTest : public ::testing::TestWithParam<AmmoCase> {};
 
@@ -28,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AmmoCase{'C', '3'}, AmmoCase{'E', '4'}, AmmoCase{'U', '4'},
                       AmmoCase{'R', '5'}, AmmoCase{'S', '6'}, AmmoCase{'H', 0},
                       AmmoCase{'K', 0}, AmmoCase{'G', 'G'}, AmmoCase{'L', 'L'},
-                      AmmoCase{'T', 'T'}, AmmoCase{0, 0}));
+                      AmmoCase{'T', 'T'}, AmmoCase{0, 0}),
+    test::NameByValue());
 
 TEST(ItemPlacementTries, TwentyPerUnitAtMostTwoThousand) {
     EXPECT_EQ(ItemPlacementTries(0), 0);
@@ -86,7 +90,8 @@ TEST_P(WeaponRemoval, TheWeaponDrawThenItsOwnRemovalDraw) {
     EXPECT_GT(removed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WeaponRemoval, ::testing::Range(0, 13));
+INSTANTIATE_TEST_SUITE_P(Rows, WeaponRemoval, ::testing::Range(0, 13),
+    test::NameByValue());
 
 struct TierCase {
     const char* name;
@@ -133,6 +138,8 @@ struct EmptyPoolCase {
     int draws;
 };
 
+void PrintTo(const EmptyPoolCase& c, std::ostream* os) { *os << "tier " << c.tier; }
+
 class EmptyPool : public ::testing::TestWithParam<EmptyPoolCase> {};
 
 TEST_P(EmptyPool, SixtyDrawsPerTierTried) {
@@ -149,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Tiers, EmptyPool,
                                            EmptyPoolCase{kTierStartZone, 120},
                                            EmptyPoolCase{kTierOrdinary, 60},
                                            EmptyPoolCase{kTierDeadEndFallback, 120},
-                                           EmptyPoolCase{kTierDeadEnd, 180}));
+                                           EmptyPoolCase{kTierDeadEnd, 180}),
+    test::NameByValue());
 
 // Room 1 holds the start and has one door; room 2 has two doors (an ordinary room); room 3
 // has one door (a dead end) and a few crates.

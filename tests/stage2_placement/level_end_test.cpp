@@ -7,6 +7,7 @@
 #include "generator/grid/random.h"
 
 #include "placement_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -34,6 +35,10 @@ struct Blocker {
     bool blocks;
 };
 
+void PrintTo(const Blocker& c, std::ostream* os) {
+    *os << "layout " << test::CodeText(c.layout) << " feature " << test::CodeText(c.feature);
+}
+
 class WalkPassability : public ::testing::TestWithParam<Blocker> {};
 
 TEST_P(WalkPassability, CratesAndPitsBlockLooseCratesAndDoorsDoNot) {
@@ -57,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Blocker{PIT, 0, true}, Blocker{WALL, 0, true},
                       Blocker{OPEN, LOOSE_CRATE, false}, Blocker{OPEN, LOOSE_STACK, false},
                       Blocker{OPEN, CRATE_SMALL, false}, Blocker{DOOR, 0, false},
-                      Blocker{CORRIDOR_H, 0, false}, Blocker{WALKWAY, 0, false}));
+                      Blocker{CORRIDOR_H, 0, false}, Blocker{WALKWAY, 0, false}),
+    test::NameByValue());
 
 TEST(FarthestCell, FollowsAWindingPathFarBeyondTheStoredPassNumbers) {
     // A serpentine through the whole grid: floor rows 1, 3, ..., 61 joined at alternate ends.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "placement_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -53,6 +54,10 @@ struct WallLine {
     int walls;
 };
 
+void PrintTo(const WallLine& line, std::ostream* os) {
+    *os << line.row0 << "," << line.col0 << " to " << line.row1 << "," << line.col1;
+}
+
 class CountWallsOnLineTest : public ::testing::TestWithParam<WallLine> {};
 
 TEST_P(CountWallsOnLineTest, CountsEveryWallEnteredButNotTheFirstCell) {
@@ -68,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WallLine{1, 6, 1, 1, 2},  // the first one never does
                       WallLine{0, 1, 3, 1, 1}, WallLine{3, 1, 0, 1, 1},
                       WallLine{1, 1, 2, 5, 2}, WallLine{2, 5, 1, 1, 2},
-                      WallLine{0, 0, 3, 6, 4}, WallLine{3, 6, 0, 0, 4}));
+                      WallLine{0, 0, 3, 6, 4}, WallLine{3, 6, 0, 0, 4}),
+    test::NameByValue());
 
 TEST(CountWallsOnLine, StopsAtEnoughAndOtherwiseCountsTheWholeLine) {
     Random random(17);
@@ -303,7 +309,8 @@ TEST_P(LargeMonsters, StandOnTwoByTwoFloor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LargeMonsters, ::testing::Values('f', 'q'));
+INSTANTIATE_TEST_SUITE_P(Kinds, LargeMonsters, ::testing::Values('f', 'q'),
+    test::NameByValue());
 
 TEST(PlaceMonsters, ARefusedKindLeavesTheZoneFreeForANewOne) {
     auto run = FarRoom(2);

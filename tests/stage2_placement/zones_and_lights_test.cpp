@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "placement_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -106,7 +107,8 @@ TEST_P(SkyThreshold, OnlyZonesAboveOneHundredTenCellsOpenToTheSky) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, SkyThreshold, ::testing::Values(110, 111));
+INSTANTIATE_TEST_SUITE_P(Cells, SkyThreshold, ::testing::Values(110, 111),
+    test::NameByValue());
 
 // Two rooms side by side: zone 1 west (columns 1..13), zone 2 east (columns 15..17).
 constexpr std::string_view kTwoRooms = R"(
@@ -182,7 +184,8 @@ TEST_P(LightWalk, PointsLieOnAStepFourLatticeJoinedByRunsOfThree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LightWalk, ::testing::Values(1u, 2u, 3u, 42u, 1234u));
+INSTANTIATE_TEST_SUITE_P(Seeds, LightWalk, ::testing::Values(1u, 2u, 3u, 42u, 1234u),
+    test::NameByValue());
 
 // The walk in its plain recursive form, to check the order of points and draws against on
 // small zones.

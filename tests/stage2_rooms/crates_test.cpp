@@ -6,6 +6,7 @@
 
 #include "generator/grid/primitives.h"
 #include "tests/stage2_rooms/test_level.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -196,7 +197,8 @@ TEST_P(CrateRoomSeedTest, SecondFillKeepsTheCratesOfTheFirst) {
     EXPECT_EQ(CountExitCells(level.layout, 2, 1), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Crates, CrateRoomSeedTest, ::testing::Values(1u, 7u, 1234u, 99991u));
+INSTANTIATE_TEST_SUITE_P(Crates, CrateRoomSeedTest, ::testing::Values(1u, 7u, 1234u, 99991u),
+    test::NameByValue());
 
 struct SkippedPick {
     const char* name;
@@ -295,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Crates, CrateNookTest,
                                            NookCase{"Kk#.", true}, NookCase{"KKKK", true},
                                            NookCase{"K###", true}, NookCase{"K#..", false},
                                            NookCase{"###.", false}, NookCase{"v##.", false},
-                                           NookCase{"Kv#.", false}, NookCase{"1##.", false}));
+                                           NookCase{"Kv#.", false}, NookCase{"1##.", false}),
+    test::NameByMember<&NookCase::sides>());
 
 TEST(CrateNooks, SmallCratesOfThePassDoNotCount) {
     Grid layout = GridFromPicture(R"(
@@ -328,6 +331,10 @@ struct NodeCase {
     bool node;
 };
 
+void PrintTo(const NodeCase& c, std::ostream* os) {
+    *os << c.sides << (c.crate_room ? " in a crate room" : " elsewhere");
+}
+
 class CrateRoomNodeTest : public ::testing::TestWithParam<NodeCase> {};
 
 TEST_P(CrateRoomNodeTest, MarksCellsBesideOneBlockerOrInACorner) {
@@ -352,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NodeCase{"..Kk", true, false}, NodeCase{"K#..", true, false},
                       NodeCase{"..KK", true, false}, NodeCase{"###.", true, false},
                       NodeCase{"....", true, false}, NodeCase{"1...", true, false},
-                      NodeCase{"K...", false, false}));
+                      NodeCase{"K...", false, false}),
+    test::NameByValue());
 
 }  // namespace
 }  // namespace qlix

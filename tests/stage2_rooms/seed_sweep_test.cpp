@@ -9,6 +9,7 @@
 #include "generator/stage2/crates.h"
 #include "generator/stage2/loose_crates.h"
 #include "generator/stage2/opened_walls.h"
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -127,7 +128,8 @@ TEST_P(RoomPhasesSweep, EveryRunEndsAndKeepsTheLevelSound) {
 }
 
 // Six hundred seeds in twelve groups of fifty.
-INSTANTIATE_TEST_SUITE_P(Seeds, RoomPhasesSweep, ::testing::Range(0, 12));
+INSTANTIATE_TEST_SUITE_P(Seeds, RoomPhasesSweep, ::testing::Range(0, 12),
+    test::NameByValue());
 
 }  // namespace
 }  // namespace qlix

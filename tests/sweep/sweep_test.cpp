@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
@@ -18,10 +21,30 @@ namespace qlix {
 namespace {
 
 struct SweepCase {
-    const char* name;
+    std::string name;
     const char* file;  // nullptr: no settings file at all
+    std::uint32_t first_seed;
     std::uint32_t seeds;
 };
+
+void PrintTo(const SweepCase& sweep, std::ostream* out) {
+    *out << sweep.name << " (seeds " << sweep.first_seed << " to "
+         << sweep.first_seed + sweep.seeds - 1 << ")";
+}
+
+// One settings file's seeds cut into shards that CTest runs side by side.
+std::vector<SweepCase> Shards(const std::string& name, const char* file, std::uint32_t seeds,
+                              std::uint32_t shards) {
+    std::vector<SweepCase> cases;
+    const std::uint32_t per_shard = (seeds + shards - 1) / shards;
+    for (std::uint32_t first = 1; first <= seeds; first += per_shard) {
+        const std::uint32_t count = std::min(per_shard, seeds - first + 1);
+        const std::string range =
+            shards == 1 ? "" : "_" + std::to_string(first) + "_to_" + std::to_string(first + count - 1);
+        cases.push_back(SweepCase{name + range, file, first, count});
+    }
+    return cases;
+}
 
 std::optional<std::string> ReadSettingsBytes(const char* file) {
     if (file == nullptr) return std::nullopt;
@@ -49,19 +72,21 @@ class SweepTest : public testing::TestWithParam<SweepCase> {};
 TEST_P(SweepTest, EveryRunEndsWithWellFormedOutput) {
     const SweepCase& sweep = GetParam();
     const DoFileContent settings = ReadDoFileText(ReadSettingsBytes(sweep.file));
+    const std::string settings_file = sweep.file == nullptr ? "no settings file" : sweep.file;
     std::uint32_t without_start = 0;
-    for (std::uint32_t seed = 1; seed <= sweep.seeds; ++seed) {
+    for (std::uint32_t seed = sweep.first_seed; seed < sweep.first_seed + sweep.seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " with " + settings_file);
         const LevelTexts texts = GenerateLevelTexts(settings.wad, settings.settings, seed, {});
         if (!texts.has_start) {
             ++without_start;
             continue;
         }
         const std::string name = "gen" + std::to_string(seed) + ".map";
-        ASSERT_TRUE(PreviewIsWellFormed(texts.preview_file, name, seed)) << "seed " << seed;
-        ASSERT_EQ(texts.console_preview.size(), 64u * 66u) << "seed " << seed;
+        ASSERT_TRUE(PreviewIsWellFormed(texts.preview_file, name, seed));
+        ASSERT_EQ(texts.console_preview.size(), 64u * 66u);
 #ifdef QLIX_HAVE_MAP_STRUCTURE
         const std::vector<std::string> problems = CheckMapStructure(texts.map_file);
-        ASSERT_TRUE(problems.empty()) << "seed " << seed << ": " << problems.front();
+        ASSERT_TRUE(problems.empty()) << problems.front();
 #endif
     }
     const double per_thousand = 1000.0 * without_start / sweep.seeds;
@@ -72,18 +97,26 @@ TEST_P(SweepTest, EveryRunEndsWithWellFormedOutput) {
 
 #define SETTINGS(file) QLIX_TEST_DATA_DIR "/settings/" file
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SweepTest,
-    testing::Values(SweepCase{"Default", QLIX_DEFAULT_DOFILE, 5000},
-                    SweepCase{"Zeros", SETTINGS("zeros.txt"), 300},
-                    SweepCase{"MaxInt", SETTINGS("max_int.txt"), 300},
-                    SweepCase{"TenDigits", SETTINGS("ten_digits.txt"), 300},
-                    SweepCase{"Nothing", SETTINGS("nothing.txt"), 300},
-                    SweepCase{"Realistic", SETTINGS("realistic.txt"), 300},
-                    SweepCase{"Missing", nullptr, 300},
-                    SweepCase{"Empty", SETTINGS("empty.txt"), 300},
-                    SweepCase{"Garbage", SETTINGS("garbage.txt"), 300}),
-    [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+// The shipped settings get the most seeds, in shards of a few seconds each even under the
+// sanitizers.
+std::vector<SweepCase> AllSweeps() {
+    std::vector<SweepCase> cases = Shards("Default", QLIX_DEFAULT_DOFILE, 5000, 16);
+    for (const auto& [name, file] : std::vector<std::pair<std::string, const char*>>{
+             {"Zeros", SETTINGS("zeros.txt")},
+             {"MaxInt", SETTINGS("max_int.txt")},
+             {"TenDigits", SETTINGS("ten_digits.txt")},
+             {"Nothing", SETTINGS("nothing.txt")},
+             {"Realistic", SETTINGS("realistic.txt")},
+             {"Missing", nullptr},
+             {"Empty", SETTINGS("empty.txt")},
+             {"Garbage", SETTINGS("garbage.txt")}}) {
+        for (const SweepCase& shard : Shards(name, file, 300, 1)) cases.push_back(shard);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SweepTest, testing::ValuesIn(AllSweeps()),
+                         [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qlix
