@@ -7,10 +7,17 @@ set -eu
 caller=$(pwd)
 cd "$(dirname "$0")/.."
 root=$(pwd)
-tools/setup.sh
-# Its own build folder, so its Release options never mix with the test build's.
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release --target qlix_gen qlix_render_preview -j"$(nproc)"
+# QLIX_BUILD names a build folder that already holds the programs: then nothing is set up or
+# built (the tests run this script on their own build).
+build="${QLIX_BUILD:-}"
+if [ -z "$build" ]; then
+  tools/setup.sh
+  # Its own build folder, so its Release options never mix with the test build's.
+  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-release --target qlix_gen qlix_render_preview -j"$(nproc)"
+  build="$root/build-release"
+fi
+case "$build" in /*) ;; *) build="$caller/$build" ;; esac
 out="${QLIX_OUT:-$root/out}"
 case "$out" in /*) ;; *) out="$caller/$out" ;; esac
 mkdir -p "$out"
@@ -19,14 +26,20 @@ mkdir -p "$out"
 rm -f "$out/map_prev.txt"
 echo "Generating in $out (settings: $out/dofile.txt)"
 status=0
-(cd "$out" && "$root/build-release/generator/qlix_gen" "$@") || status=$?
+(cd "$out" && "$build/generator/qlix_gen" "$@") || status=$?
 echo "qlix_gen exit status: $status"
 if [ "$status" -ne 0 ]; then
-  echo "The level was not made; see the message above."
+  echo "qlix_gen failed; see its message above."
   exit "$status"
 fi
 name=$(head -n 1 "$out/map_prev.txt" | tr -d '\r')
 case "$name" in /*) echo "Level: $name" ;; *) echo "Level: $out/$name" ;; esac
 echo "Preview: $out/map_prev.txt"
-build-release/frontend/levelpicture/qlix_render_preview "$out/map_prev.txt" "$out/level.png"
-echo "Picture: $out/level.png"
+render="$build/frontend/levelpicture/qlix_render_preview"
+if [ -x "$render" ]; then
+  if "$render" "$out/map_prev.txt" "$out/level.png"; then
+    echo "Picture: $out/level.png"
+  else
+    echo "The picture could not be drawn; the level is made."
+  fi
+fi

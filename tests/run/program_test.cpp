@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,46 @@ TEST_F(GeneratorProgram, AnUnwritablePreviewIsReportedAndTheMapStays) {
     EXPECT_EQ(Errors(), "qlix_gen: cannot write map_prev.txt: Is a directory\n");
     EXPECT_EQ(Console(), sound_console);
     EXPECT_EQ(ReadBytes(folder_ / "gen5.map"), sound_map);
+}
+
+// tools/generate.sh on this build's programs, from a scratch folder, writing into out/ there.
+class GenerateScript : public GeneratorProgram {
+protected:
+    int RunScript(const std::string& arguments) {
+        const std::string command = "cd '" + folder_.string() + "' && QLIX_BUILD='" QLIX_BUILD_DIR
+                                    "' QLIX_OUT=out '" QLIX_SOURCE_DIR "/tools/generate.sh' " +
+                                    arguments + " < /dev/null > console.txt 2> errors.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(GenerateScript, ShowsThePictureAndTheStatusAndKeepsEditedSettings) {
+    ASSERT_EQ(RunScript("7"), 0) << Errors();
+    const std::string console = Console();
+    EXPECT_NE(console.find("qlix_gen exit status: 0\n"), std::string::npos) << console;
+    EXPECT_NE(console.find("Level: " + (folder_ / "out" / "gen7.map").string()), std::string::npos);
+    // The picture's 64 lines come before the status line.
+    EXPECT_GT(console.find("qlix_gen exit status"), 64u * 64u);
+    EXPECT_TRUE(fs::exists(folder_ / "out" / "gen7.map"));
+    if (fs::exists(QLIX_BUILD_DIR "/frontend/levelpicture/qlix_render_preview")) {
+        EXPECT_TRUE(fs::exists(folder_ / "out" / "level.png"));
+    }
+
+    // A second run uses the same folder and leaves the settings there as the user left them.
+    const std::string edited = ReadBytes(QLIX_DEFAULT_DOFILE) + "\r\n// my note";
+    { std::ofstream(folder_ / "out" / "dofile.txt", std::ios::binary) << edited; }
+    ASSERT_EQ(RunScript("8"), 0) << Errors();
+    EXPECT_EQ(ReadBytes(folder_ / "out" / "dofile.txt"), edited);
+    EXPECT_TRUE(fs::exists(folder_ / "out" / "gen8.map"));
+}
+
+TEST_F(GenerateScript, StopsWithTheGeneratorsStatus) {
+    EXPECT_EQ(RunScript("5 /nonexistent/dir/x.map"), 2);
+    EXPECT_NE(Console().find("qlix_gen exit status: 2\n"), std::string::npos) << Console();
+    EXPECT_NE(Errors().find("qlix_gen: cannot write /nonexistent/dir/x.map"), std::string::npos)
+        << Errors();
+    EXPECT_EQ(Console().find("Level:"), std::string::npos);
 }
 
 }  // namespace
