@@ -12,7 +12,7 @@
 
 namespace qlix::test {
 
-constexpr std::size_t kMaxCaseNameLength = 60;
+constexpr std::size_t kMaxCaseNameLength = 40;
 
 // A cell code as a test shows it: the character when it is a letter or a digit, else its
 // number (a sign would vanish from the test name).
