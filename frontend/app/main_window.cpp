@@ -337,7 +337,8 @@ bool Form1::SaveDoFile() {
     DoFileWindowTexts texts = WindowTexts();
     NormaliseNumberBoxes(texts);
     ShowWindowTexts(texts);
-    const std::string text = DoFileText(texts, ToFileString(variables_.gameDIR), environment_.style);
+    const std::string text = DoFileText(texts, ToFileNameBytes(variables_.gameDIR).toStdString(),
+                                      environment_.style);
     const QString path = ProgramFile(environment_.program_dir, kDoFileFileName);
     if (WriteWholeFile(path, QByteArray::fromStdString(text))) return true;
     // Not in the original design: without this the settings would be lost silently.

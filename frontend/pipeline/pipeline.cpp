@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "frontend/core/text_files.h"
+
 namespace qlix {
 namespace {
 
@@ -73,7 +75,8 @@ bool CompileLeftItsLevel(const PipelineState& state, PipelineEnv& env) {
 
 }  // namespace
 
-QByteArray FileBytes(const QString& text) { return text.toLocal8Bit(); }
+// Folder names in the scripts keep the bytes they were read with (config.txt's).
+QByteArray FileBytes(const QString& text) { return ToFileNameBytes(text); }
 
 QString GameMapsBsp(ScriptFlavour flavour, const QString& game_dir, const QString& base) {
   const QString valve = JoinPath(flavour, game_dir, QStringLiteral("valve"));

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "frontend/core/text_files.h"
+
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -215,6 +221,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolSetCase{"sdhlcsg", FolderStyle::Posix, nullptr},
                       ToolSetCase{"sdHLCSG.exe", FolderStyle::Posix, nullptr},
                       ToolSetCase{"hlbsp_x64", FolderStyle::Posix, nullptr}));
+
+TEST(ToolSetTableTest, WindowsNamesCarryExeAndTheFirstSetHeldWins) {
+    const QStringList held{"sdHLCSG.exe", "hlcsg_x64.exe", "hlcsg"};
+    const auto holds = [&](const QString& file) { return held.contains(file); };
+    const std::optional<ToolSet> windows = FindToolSet(true, holds);
+    ASSERT_TRUE(windows.has_value());
+    EXPECT_STREQ(windows->rad, "hlrad_x64");
+    const std::optional<ToolSet> posix = FindToolSet(false, holds);
+    ASSERT_TRUE(posix.has_value());
+    EXPECT_STREQ(posix->csg, "hlcsg");
+    EXPECT_FALSE(FindToolSet(false, [](const QString&) { return false; }).has_value());
+    EXPECT_EQ(ToolFileName(kToolSets[2].vis, true), QStringLiteral("sdHLVIS.exe"));
+}
+
+// A folder whose name is not UTF-8 is still asked for its files by its own bytes.
+TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
+    const QByteArray name = QFile::encodeName(Path("caf")) + "\xe9";
+    ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
+    const QByteArray csg = name + "/sdHLCSG";
+    FILE* made = std::fopen(csg.constData(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    const QString folder = FromFileNameBytes(name);
+    EXPECT_EQ(ToFileNameBytes(folder), name);
+    EXPECT_TRUE(FolderHoldsTools(folder, FolderStyle::Posix));
+    // Qt could not name these to remove them with the temporary folder.
+    std::remove(csg.constData());
+    ::rmdir(name.constData());
+}
 
 TEST_F(FoldersTest, MakeSureFindsTheSdBuildInLocalBin) {
     MakeFile(Path("program/hl_linux"));
