@@ -5,10 +5,15 @@
 set -eu
 cd "$(dirname "$0")/.."
 tools/setup.sh
-# dpkg-shlibdeps finds the packages of the libraries the programs link.
-if ! dpkg -s dpkg-dev >/dev/null 2>&1; then
+# dpkg-shlibdeps finds the packages of the libraries the programs link; CPack asks file
+# which files are programs.
+missing=""
+for package in dpkg-dev file; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing="$missing $package"
+done
+if [ -n "$missing" ]; then
   if [ "$(id -u)" -eq 0 ]; then sudo_cmd=""; else sudo_cmd="sudo"; fi
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y dpkg-dev
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y $missing >&2
 fi
 for layout in system portable; do
   build="build-package-$layout"
