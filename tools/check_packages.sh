@@ -15,8 +15,12 @@ echo "$tgz"
 
 work=$(mktemp -d)
 user=quellixcheck
+installed=no
 cleanup() {
   rm -rf "$work"
+  if [ "$installed" = yes ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y quellix >/dev/null 2>&1 || true
+  fi
   if id "$user" >/dev/null 2>&1; then userdel -r "$user" >/dev/null 2>&1 || true; fi
 }
 trap cleanup EXIT
@@ -35,6 +39,7 @@ for file in Quellix qlix_gen qlix_render_preview dofile.txt help.txt; do
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$(realpath "$deb")"
+installed=yes
 
 # The generator from PATH, in an empty folder.
 mkdir "$work/empty"
@@ -43,6 +48,8 @@ mkdir "$work/empty"
 [ -s "$work/empty/map_prev.txt" ] || fail "qlix_gen wrote no map_prev.txt"
 
 # The front end as a user: its files in that user's data folder, none in /usr.
+# A fresh user each time: one left by an interrupted run goes first.
+if id "$user" >/dev/null 2>&1; then userdel -r "$user" >/dev/null 2>&1 || true; fi
 useradd -m "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 stamp="$work/stamp"
@@ -76,5 +83,6 @@ if [ -x "$tests" ]; then
 fi
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y quellix
+installed=no
 [ ! -e /usr/bin/quellix ] || fail "/usr/bin/quellix is left after the removal"
 echo "check_packages: all checks passed"
