@@ -27,6 +27,9 @@ WorkingFolder ChooseWorkingFolder(const QString& program_dir, const QString& dat
         return {program_dir, program_dir, program_dir};
     }
     const QString shipped = system_install ? system_data : program_dir;
+    // Without a data folder (no home to put it in) the program folder it is: its files then
+    // fail to be written each with its message, rather than landing in the root.
+    if (data_dir.isEmpty()) return {program_dir, program_dir, shipped};
     // A folder that cannot be made, or a copy that fails, shows later as the files that
     // cannot be written, each with its message.
     QDir().mkpath(data_dir);

@@ -22,8 +22,8 @@ bool FolderIsWritable(const QString& dir);
 
 // The program folder when it is a portable folder (no system install's shared data beside
 // it) that the user can write to. Otherwise data_dir (the user's data folder for the program),
-// created when missing and given the shipped dofile.txt when it has none yet. Folders have
-// slashes.
+// created when missing and given the shipped dofile.txt when it has none yet; the program
+// folder again when there is no data folder. Folders have slashes.
 WorkingFolder ChooseWorkingFolder(const QString& program_dir, const QString& data_dir);
 
 }  // namespace qlix

@@ -54,6 +54,14 @@ TEST_F(WorkingFolderTest, ASystemInstallUsesTheDataFolderSeededOnce) {
               QStringList{});
 }
 
+TEST_F(WorkingFolderTest, WithoutADataFolderNothingGoesToTheRoot) {
+    Ship(Path("usr/share/quellix"));
+    ASSERT_TRUE(QDir().mkpath(Path("usr/bin")));
+    const WorkingFolder folder = ChooseWorkingFolder(Path("usr/bin"), QString());
+    EXPECT_EQ(folder.files_dir, Path("usr/bin"));
+    EXPECT_EQ(folder.shipped_dir, Path("usr/share/quellix"));
+}
+
 // Needs a user whom permissions stop: CI runs this test as such a user.
 TEST_F(WorkingFolderTest, AReadOnlyPortableFolderUsesTheDataFolder) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
