@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when any is missing. With --all, also those of
-# the other checks (tools/packages-checks.txt: the fuzzers, the Windows cross-build under wine).
+# the other checks (tools/packages-checks.txt: the fuzzers, the Windows cross-build under wine,
+# the package validators).
 set -eu
 cd "$(dirname "$0")/.."
 lists="tools/packages.txt"

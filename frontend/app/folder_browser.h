@@ -1,7 +1,7 @@
 #pragma once
 // Form4, the folder browser: a drive list and a folder list. Opening a folder that holds the
-// program looked for (the compile tools' hlcsg when ZHLT is set, else the game) closes the
-// browser with that folder as its result; Cancel closes it with none.
+// program looked for (a compile-tool set of kToolSets when ZHLT is set, else the game)
+// closes the browser with that folder as its result; Cancel closes it with none.
 //
 // Controls: Label1 "Looking for:", Drive1 (drive list), Dir1 (folder list), cmdOK "Cancel".
 // Where there are no drive letters, Drive1 offers the file system's roots the user can

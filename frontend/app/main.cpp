@@ -2,20 +2,30 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 #include "frontend/app/main_window.h"
 #include "frontend/core/app_info.h"
+#include "frontend/core/working_folder.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(qlix::kAppTitle));
+    // The name the user's data folder is called after (~/.local/share/Quellix); the title
+    // "Half-Life Quellix" is shown by the windows themselves.
+    QApplication::setApplicationName(QStringLiteral("Quellix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quellix"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(qlix::kVersionMajor)
                                             .arg(qlix::kVersionMinor)
                                             .arg(qlix::kVersionRevision));
 
     qlix::Form1Environment environment;
-    environment.program_dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const qlix::WorkingFolder folder = qlix::ChooseWorkingFolder(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    environment.program_dir = QDir::toNativeSeparators(folder.files_dir);
+    environment.programs_dir = QDir::toNativeSeparators(folder.programs_dir);
+    environment.shipped_dir = QDir::toNativeSeparators(folder.shipped_dir);
     environment.home_dir = QDir::homePath();
     qlix::Form1 window(environment);
     window.Load();

@@ -281,7 +281,9 @@ void Form1::BuildControls() {
 }
 
 SearchPlaces Form1::Places() const {
-    return SearchPlaces{environment_.program_dir, environment_.home_dir, environment_.style,
+    const QString& programs =
+        environment_.programs_dir.isEmpty() ? environment_.program_dir : environment_.programs_dir;
+    return SearchPlaces{programs, environment_.home_dir, environment_.style,
                         environment_.posix_tool_dirs};
 }
 
@@ -335,7 +337,8 @@ bool Form1::SaveDoFile() {
     DoFileWindowTexts texts = WindowTexts();
     NormaliseNumberBoxes(texts);
     ShowWindowTexts(texts);
-    const std::string text = DoFileText(texts, ToFileString(variables_.gameDIR), environment_.style);
+    const std::string text = DoFileText(texts, ToFileNameBytes(variables_.gameDIR).toStdString(),
+                                      environment_.style);
     const QString path = ProgramFile(environment_.program_dir, kDoFileFileName);
     if (WriteWholeFile(path, QByteArray::fromStdString(text))) return true;
     // Not in the original design: without this the settings would be lost silently.
@@ -374,7 +377,9 @@ void Form1::ShowAbout() {
 
 void Form1::OpenHelp() {
     // Opened with its associated program, as the user's desktop has it.
-    const QString path = ProgramFile(environment_.program_dir, kHelpFileName);
+    const QString& shipped =
+        environment_.shipped_dir.isEmpty() ? environment_.program_dir : environment_.shipped_dir;
+    const QString path = ProgramFile(shipped, kHelpFileName);
     if (!prompts_->OpenDocument(path)) {
         ShowMessage(QStringLiteral("Could not open ") + QDir::toNativeSeparators(path) +
                     QStringLiteral("."));

@@ -61,7 +61,12 @@ inline constexpr int kTimer1IntervalMs = 4000;
 
 // Where the window finds its files and how it talks to the user.
 struct Form1Environment {
-    QString program_dir;  // the folder of both programs, with the platform's separators
+    // The folder of every file of the front end, with the platform's separators: the program
+    // folder, or the user's data folder for a system install (ChooseWorkingFolder).
+    QString program_dir;
+    // Where the programs and the shipped help.txt are installed; empty: program_dir.
+    QString programs_dir;
+    QString shipped_dir;
     QString home_dir;     // searched for the game outside Windows
     FolderStyle style = HostFolderStyle();
     QStringList posix_tool_dirs = SearchPlaces{}.posix_tool_dirs;

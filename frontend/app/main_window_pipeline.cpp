@@ -29,7 +29,8 @@ Form1Pipeline::Form1Pipeline(Form1& window, PipelineFiles* files, ProcessLaunche
                                    JoinPath(HostScriptFlavour(), window.Environment().program_dir,
                                             kPipelineLogFile))),
       env_{*this, files ? *files : disk_files_, launcher ? *launcher : *own_launcher_,
-           window.Environment().program_dir, HostScriptFlavour()} {}
+           window.Environment().program_dir, HostScriptFlavour(),
+           window.Environment().programs_dir} {}
 
 Form1Pipeline::~Form1Pipeline() = default;
 

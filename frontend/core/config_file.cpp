@@ -12,7 +12,8 @@ constexpr qsizetype kMostIgnoredSize = 8;
 ConfigFolders ParseConfigBytes(const QByteArray& bytes) {
     ConfigFolders folders;
     if (bytes.size() <= kMostIgnoredSize) return folders;
-    const QString text = FromFileBytes(bytes);
+    // Folder names: whatever bytes they hold come back unchanged when the file is written.
+    const QString text = FromFileNameBytes(bytes);
     const QString line_end = QStringLiteral("\r\n");
     const qsizetype first = text.indexOf(line_end);
     if (first > 0) folders.game_dir = text.left(first);
@@ -22,7 +23,7 @@ ConfigFolders ParseConfigBytes(const QByteArray& bytes) {
 }
 
 QByteArray ConfigBytes(const ConfigFolders& folders) {
-    return ToFileBytes(folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir);
+    return ToFileNameBytes(folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir);
 }
 
 ConfigFolders ReadConfigFile(const QString& program_dir) {

@@ -1,35 +1,164 @@
 #include "frontend/core/folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "frontend/core/text_files.h"
+
 
 namespace qlix {
 namespace {
 
-// The first candidate that holds the program; empty when none does. Every candidate is
+using FolderTest = bool (*)(const QString& folder, FolderStyle style);
+
+// The first candidate that passes the test; empty when none does. Every candidate is
 // tested, as the lists are short and the tests touch nothing.
-QString FirstFolderHolding(const QStringList& candidates, const QString& program,
-                           FolderStyle style) {
+QString FirstFolderHolding(const QStringList& candidates, FolderTest holds, FolderStyle style) {
     QString found;
     for (const QString& candidate : candidates) {
-        if (SuperFileExists(JoinFolder(candidate, program, style), style) && found.isEmpty()) {
-            found = candidate;
-        }
+        if (holds(candidate, style) && found.isEmpty()) found = candidate;
     }
     return found;
 }
 
 // Makes the folder valid from the search list when it is not; true when it is valid.
-bool CheckFolder(QString& folder, const QStringList& candidates, const QString& program,
+bool CheckFolder(QString& folder, const QStringList& candidates, FolderTest holds,
                  FolderStyle style) {
-    if (SuperFileExists(JoinFolder(folder, program, style), style)) return true;
-    const QString found = FirstFolderHolding(candidates, program, style);
+    if (holds(folder, style)) return true;
+    const QString found = FirstFolderHolding(candidates, holds, style);
     if (found.isEmpty()) return false;
     folder = found;
     return true;
 }
 
+// Steam's library file is small; this bounds what a stray file can make us read.
+constexpr qint64 kMostLibraryFileBytes = 1024 * 1024;
+
+const QString kSteamGame = QStringLiteral("/steamapps/common/Half-Life");
+
+// The Steam installs looked in, in the order they are tried.
+QStringList SteamRoots(const QString& home) {
+    return {
+        home + QStringLiteral("/.steam/steam"),
+        home + QStringLiteral("/.local/share/Steam"),
+        home + QStringLiteral("/.var/app/com.valvesoftware.Steam/.local/share/Steam"),
+    };
+}
+
+QStringList LibrariesOf(const QString& steam_root) {
+    QFile file(steam_root + QStringLiteral("/steamapps/libraryfolders.vdf"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return SteamLibraryFolders(file.read(kMostLibraryFileBytes)).value_or(QStringList());
+}
+
+struct VdfToken {
+    enum Kind { Text, Open, Close } kind = Text;
+    QByteArray text;
+};
+
+// The tokens of a vdf text: quoted or bare words, braces; // comments and blanks skipped.
+// Nothing when a quote is left open.
+std::optional<std::vector<VdfToken>> VdfTokens(const QByteArray& vdf) {
+    std::vector<VdfToken> tokens;
+    qsizetype i = 0;
+    const qsizetype size = vdf.size();
+    const auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (i < size) {
+        const char c = vdf[i];
+        if (is_blank(c)) {
+            ++i;
+        } else if (c == '/' && i + 1 < size && vdf[i + 1] == '/') {
+            while (i < size && vdf[i] != '\n') ++i;
+        } else if (c == '{' || c == '}') {
+            tokens.push_back({c == '{' ? VdfToken::Open : VdfToken::Close, {}});
+            ++i;
+        } else if (c == '"') {
+            QByteArray text;
+            ++i;
+            while (i < size && vdf[i] != '"') {
+                // Steam writes \\ for a backslash and \" for a quote.
+                if (vdf[i] == '\\' && i + 1 < size) ++i;
+                text += vdf[i];
+                ++i;
+            }
+            if (i >= size) return std::nullopt;
+            ++i;
+            tokens.push_back({VdfToken::Text, text});
+        } else {
+            QByteArray text;
+            while (i < size && !is_blank(vdf[i]) && vdf[i] != '{' && vdf[i] != '}' &&
+                   vdf[i] != '"') {
+                text += vdf[i];
+                ++i;
+            }
+            tokens.push_back({VdfToken::Text, text});
+        }
+    }
+    return tokens;
+}
+
+bool IsNumber(const QByteArray& text) {
+    if (text.isEmpty()) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+#ifdef _WIN32
+bool IsFolder(const QString& path) { return QFileInfo(path).isDir(); }
+bool IsFile(const QString& path) { return QFileInfo(path).isFile(); }
+#else
+// Asked by the name's own bytes: a folder named in bytes that are not UTF-8 is still found.
+bool StatHas(const QString& path, mode_t type) {
+    struct stat info {};
+    return ::stat(ToFileNameBytes(path).constData(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+}
+bool IsFolder(const QString& path) { return StatHas(path, S_IFDIR); }
+bool IsFile(const QString& path) { return StatHas(path, S_IFREG); }
+#endif
+
 }  // namespace
+
+std::optional<QStringList> SteamLibraryFolders(const QByteArray& vdf) {
+    const std::optional<std::vector<VdfToken>> tokens = VdfTokens(vdf);
+    if (!tokens) return std::nullopt;
+    QStringList folders;
+    // Depth 1 is inside "libraryfolders", depth 2 inside one numbered library.
+    int depth = 0;
+    for (std::size_t i = 0; i < tokens->size(); ++i) {
+        const VdfToken& token = (*tokens)[i];
+        if (token.kind == VdfToken::Close) {
+            if (depth == 0) return std::nullopt;
+            --depth;
+            continue;
+        }
+        if (token.kind == VdfToken::Open) return std::nullopt;  // a block without a key
+        if (i + 1 >= tokens->size() || (*tokens)[i + 1].kind == VdfToken::Close) {
+            return std::nullopt;
+        }
+        const VdfToken& value = (*tokens)[i + 1];
+        ++i;
+        if (value.kind == VdfToken::Open) {
+            ++depth;
+            continue;
+        }
+        const bool new_style = depth == 2 && token.text.compare("path", Qt::CaseInsensitive) == 0;
+        const bool old_style = depth == 1 && IsNumber(token.text);
+        if ((new_style || old_style) && !value.text.isEmpty()) {
+            folders << QString::fromUtf8(value.text);
+        }
+    }
+    if (depth != 0) return std::nullopt;
+    return folders;
+}
 
 QString GameExecutableName(FolderStyle style) {
     return style == FolderStyle::Drives ? QStringLiteral("hl.exe") : QStringLiteral("hl_linux");
@@ -60,31 +189,42 @@ bool SuperFileExists(const QString& path, FolderStyle style) {
     QString folder = path.left(separator);
     if (style == FolderStyle::Posix && folder.isEmpty()) folder = QStringLiteral("/");
     if (style == FolderStyle::Drives && folder.size() == 2) folder += QLatin1Char('\\');
-    if (!QFileInfo(folder).isDir()) return false;
-    return QFileInfo(path).isFile();
+    if (!IsFolder(folder)) return false;
+    return IsFile(path);
 }
 
 bool FolderHoldsGame(const QString& folder, FolderStyle style) {
     return SuperFileExists(JoinFolder(folder, GameExecutableName(style), style), style);
 }
 
+std::optional<ToolSet> ToolSetInFolder(const QString& folder, FolderStyle style) {
+    return FindToolSet(style == FolderStyle::Drives, [&](const QString& file) {
+        return SuperFileExists(JoinFolder(folder, file, style), style);
+    });
+}
+
 bool FolderHoldsTools(const QString& folder, FolderStyle style) {
-    return SuperFileExists(JoinFolder(folder, ToolsExecutableName(style), style), style);
+    return ToolSetInFolder(folder, style).has_value();
 }
 
 QStringList GameSearchList(const SearchPlaces& places) {
     if (places.style == FolderStyle::Posix) {
-        const QString library = QStringLiteral("/steamapps/common/Half-Life");
-        return {
-            places.home_dir + QStringLiteral("/.steam/steam") + library,
-            places.home_dir + QStringLiteral("/.local/share/Steam") + library,
-            places.home_dir +
-                QStringLiteral("/.var/app/com.valvesoftware.Steam/.local/share/Steam") + library,
-            places.program_dir,
-        };
+        QStringList candidates;
+        const QStringList roots = SteamRoots(places.home_dir);
+        for (const QString& root : roots) candidates << root + kSteamGame;
+        for (const QString& root : roots) {
+            for (const QString& library : LibrariesOf(root)) {
+                // A library of relative name would be found from wherever we happen to be.
+                if (!library.startsWith(u'/')) continue;
+                const QString game = QDir::cleanPath(library) + kSteamGame;
+                if (!candidates.contains(game)) candidates << game;
+            }
+        }
+        candidates << places.program_dir;
+        return candidates;
     }
     const QString drive = places.program_dir.left(1);
-    return {
+    QStringList candidates{
         drive + QStringLiteral(":\\sierra\\half-life"),
         drive + QStringLiteral(":\\sierra\\halflife"),
         drive + QStringLiteral(":\\half-life"),
@@ -95,11 +235,23 @@ QStringList GameSearchList(const SearchPlaces& places) {
         drive + QStringLiteral(":\\games\\sierra\\halflife"),
         places.program_dir,
     };
+    // Steam's library on the program's drive, then on C:.
+    QStringList drives{drive};
+    if (drive.compare(QStringLiteral("C"), Qt::CaseInsensitive) != 0) drives << QStringLiteral("C");
+    for (const QString& steam_drive : drives) {
+        for (const char* steam : {"Program Files (x86)\\Steam", "Program Files\\Steam", "Steam"}) {
+            candidates << steam_drive + QStringLiteral(":\\") + QString::fromLatin1(steam) +
+                              QStringLiteral("\\steamapps\\common\\Half-Life");
+        }
+    }
+    return candidates;
 }
 
 QStringList ToolsSearchList(const SearchPlaces& places) {
     if (places.style == FolderStyle::Posix) {
-        return places.posix_tool_dirs + QStringList{places.program_dir};
+        // The user's own programs first, as the login shell's PATH has them.
+        return QStringList{places.home_dir + QStringLiteral("/.local/bin")} +
+               places.posix_tool_dirs + QStringList{places.program_dir};
     }
     const QString drive = places.program_dir.left(1);
     return {
@@ -113,10 +265,10 @@ QStringList ToolsSearchList(const SearchPlaces& places) {
 }
 
 bool MakeSure(Folders& folders, const SearchPlaces& places, MakeSureUi& ui) {
-    const bool game_valid = CheckFolder(folders.gameDIR, GameSearchList(places),
-                                        GameExecutableName(places.style), places.style);
-    const bool tools_valid = CheckFolder(folders.zhltDIR, ToolsSearchList(places),
-                                         ToolsExecutableName(places.style), places.style);
+    const bool game_valid =
+        CheckFolder(folders.gameDIR, GameSearchList(places), FolderHoldsGame, places.style);
+    const bool tools_valid =
+        CheckFolder(folders.zhltDIR, ToolsSearchList(places), FolderHoldsTools, places.style);
     if (!tools_valid) {
         if (!game_valid) {
             ui.ShowMessage(kBothFoldersMissing);

@@ -2,9 +2,13 @@
 // The game and compile-tools folders: how a folder is recognised, where the front end looks
 // for them, and MakeSure, which checks them before every action.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "frontend/core/tool_sets.h"
 #include "settings/frontend_dofile.h"
 
 namespace qlix {
@@ -19,7 +23,7 @@ inline const QString kGameFolderMissing =
 // hl.exe on Windows; elsewhere the game's own executable hl_linux (its launcher hl.sh only
 // starts that one).
 QString GameExecutableName(FolderStyle style);
-// hlcsg.exe on Windows, hlcsg elsewhere.
+// The classic compile tool: hlcsg.exe on Windows, hlcsg elsewhere.
 QString ToolsExecutableName(FolderStyle style);
 
 // folder, the style's separator, name.
@@ -32,7 +36,15 @@ QString JoinFolder(const QString& folder, const QString& name, FolderStyle style
 bool SuperFileExists(const QString& path, FolderStyle style);
 
 bool FolderHoldsGame(const QString& folder, FolderStyle style);
+// Whether the folder holds one of the compile-tool sets of kToolSets.
 bool FolderHoldsTools(const QString& folder, FolderStyle style);
+// The first set of kToolSets the folder holds; nothing when it holds none.
+std::optional<ToolSet> ToolSetInFolder(const QString& folder, FolderStyle style);
+
+// The library folders a Steam libraryfolders.vdf of these bytes lists, in file order: the
+// "path" of each numbered entry, or (older files) the value of each numbered key. Nothing when
+// the text is damaged (an open quote or brace, a brace too many, a key without a value).
+std::optional<QStringList> SteamLibraryFolders(const QByteArray& vdf);
 
 struct SearchPlaces {
     QString program_dir;  // the folder holding the program
@@ -43,11 +55,13 @@ struct SearchPlaces {
 };
 
 // The candidates for the game folder, in the order they are tried. Drives: eight folders on
-// the program's drive, then the program folder. Posix: the Half-Life folder of the Steam
-// library in the user's home (native and Flatpak Steam), then the program folder.
+// the program's drive, the program folder, then Steam's Half-Life folder on the program's
+// drive and on C:. Posix: the Half-Life folder of the Steam installs in the user's home
+// (native and Flatpak Steam), then of every library their libraryfolders.vdf lists (a damaged
+// file is passed over), then the program folder.
 QStringList GameSearchList(const SearchPlaces& places);
 // The candidates for the compile-tools folder. Drives: five folders on the program's drive,
-// then the program folder. Posix: posix_tool_dirs, then the program folder.
+// then the program folder. Posix: ~/.local/bin, posix_tool_dirs, then the program folder.
 QStringList ToolsSearchList(const SearchPlaces& places);
 
 // What MakeSure needs from the window: an OK message box and the modal settings dialog,

@@ -14,6 +14,85 @@ QString FromFileString(const std::string& bytes) {
     return FromFileBytes(QByteArray::fromStdString(bytes));
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at bytes[i], or 0 when there is none.
+qsizetype Utf8SequenceAt(const QByteArray& bytes, qsizetype i) {
+    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    qsizetype length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size()) return 0;
+    for (qsizetype k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and codes beyond Unicode are no valid UTF-8.
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool NamesAreUtf8() {
+#ifdef _WIN32
+    return false;
+#else
+    return QStringLiteral("\u00e9").toLocal8Bit() == QByteArray("\xc3\xa9");
+#endif
+}
+
+}  // namespace
+
+QByteArray ToFileNameBytes(const QString& name) {
+    if (!NamesAreUtf8()) return ToFileBytes(name);
+    QByteArray bytes;
+    qsizetype run_start = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (unit < 0xDC80 || unit > 0xDCFF) continue;
+        // A low surrogate after a high one is half of a character, not a held byte.
+        if (i > 0 && name[i - 1].isHighSurrogate()) continue;
+        bytes += name.mid(run_start, i - run_start).toUtf8();
+        bytes += static_cast<char>(unit - 0xDC00);
+        run_start = i + 1;
+    }
+    bytes += name.mid(run_start).toUtf8();
+    return bytes;
+}
+
+QString FromFileNameBytes(const QByteArray& bytes) {
+    if (!NamesAreUtf8()) return FromFileBytes(bytes);
+    QString name;
+    qsizetype run_start = 0;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype length = Utf8SequenceAt(bytes, i);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        name += QString::fromUtf8(bytes.mid(run_start, i - run_start));
+        name += QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i])));
+        ++i;
+        run_start = i;
+    }
+    name += QString::fromUtf8(bytes.mid(run_start));
+    return name;
+}
+
 QString ProgramFile(const QString& program_dir, const QString& name) {
     return program_dir + QLatin1Char('/') + name;
 }

@@ -16,6 +16,12 @@ QString FromFileBytes(const QByteArray& bytes);
 std::string ToFileString(const QString& text);
 QString FromFileString(const std::string& bytes);
 
+// Folder names in the file-name encoding, so that every name reads back to the bytes it came
+// from. Where names are UTF-8, a byte that is not part of valid UTF-8 is held as the lone
+// surrogate U+DC00 + byte, and written back as that byte. Elsewhere as ToFileBytes.
+QByteArray ToFileNameBytes(const QString& name);
+QString FromFileNameBytes(const QByteArray& bytes);
+
 // dir joined with name by a slash; Qt takes slashes on every platform.
 QString ProgramFile(const QString& program_dir, const QString& name);
 

@@ -1,5 +1,9 @@
 #include "frontend/pipeline/pipeline.h"
 
+#include <QDir>
+
+#include "frontend/core/text_files.h"
+
 namespace qlix {
 namespace {
 
@@ -33,6 +37,17 @@ QString CompileDir(const PipelineEnv& env, const CompileFolders& folders) {
                                                : CompileWorkDir(env.program_dir);
 }
 
+// The tool set the tools folder holds, found as MakeSure finds it; the classic names when it
+// holds none (the script then fails as the batch always did on missing tools).
+ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
+  const bool windows = env.flavour == ScriptFlavour::Windows;
+  // compile.sh counts a folder typed without its leading / from the program folder.
+  const QString folder = windows ? tools_dir : QDir(env.program_dir).filePath(tools_dir);
+  return FindToolSet(windows, [&](const QString& file) {
+           return env.files.Exists(JoinPath(env.flavour, folder, file));
+         }).value_or(kClassicToolSet);
+}
+
 // The window shows the state, then the user reads the message.
 void Report(PipelineState& state, PipelineEnv& env, const QString& text) {
   env.host.ShowState(state);
@@ -60,7 +75,8 @@ bool CompileLeftItsLevel(const PipelineState& state, PipelineEnv& env) {
 
 }  // namespace
 
-QByteArray FileBytes(const QString& text) { return text.toLocal8Bit(); }
+// Folder names in the scripts keep the bytes they were read with (config.txt's).
+QByteArray FileBytes(const QString& text) { return ToFileNameBytes(text); }
 
 QString GameMapsBsp(ScriptFlavour flavour, const QString& game_dir, const QString& base) {
   const QString valve = JoinPath(flavour, game_dir, QStringLiteral("valve"));
@@ -83,10 +99,13 @@ std::optional<QByteArray> FirstCompleteLine(const QByteArray& start) {
 }
 
 ProcessRequest GeneratorRequest(ScriptFlavour flavour, const QString& program_dir,
-                                const QStringList& arguments, bool console_preview) {
+                                const QStringList& arguments, bool console_preview,
+                                const QString& generator_dir) {
   ProcessRequest request;
-  // The full path: the generator beside the front end, never one found on a search path.
-  request.program = JoinPath(flavour, program_dir, GeneratorProgramName(flavour));
+  // The full path: the generator installed with the front end, never one found on a search
+  // path.
+  const QString installed = generator_dir.isEmpty() ? program_dir : generator_dir;
+  request.program = JoinPath(flavour, installed, GeneratorProgramName(flavour));
   request.arguments = arguments;
   request.working_dir = program_dir;
   request.style = WindowStyle::NormalFocus;
@@ -172,7 +191,8 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
 
   state.previewPending = true;
   const ProcessRequest request =
-      GeneratorRequest(env.flavour, env.program_dir, arguments, choices.console_preview);
+      GeneratorRequest(env.flavour, env.program_dir, arguments, choices.console_preview,
+                       env.generator_dir);
   const StartOutcome outcome = env.launcher.Start(request);
   if (!outcome.started) {
     // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
@@ -230,7 +250,8 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
     Report(state, env, text);
   };
 
-  const CompileFolders folders{env.host.GameDir(), env.host.ToolsDir(), env.program_dir};
+  CompileFolders folders{env.host.GameDir(), env.host.ToolsDir(), env.program_dir};
+  folders.tools = ToolSetOf(env, folders.tools_dir);
   const QString compile_dir = CompileDir(env, folders);
   if (env.flavour != ScriptFlavour::Windows && !env.files.MakeFolder(compile_dir)) {
     give_back(FolderFailureText(compile_dir));

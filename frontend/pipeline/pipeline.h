@@ -53,6 +53,9 @@ struct PipelineEnv {
   ProcessLauncher& launcher;
   QString program_dir;  // with the flavour's separators
   ScriptFlavour flavour = HostScriptFlavour();
+  // Where qlix_gen is installed, when not in program_dir (a system install, whose files live
+  // in the user's data folder).
+  QString generator_dir = QString();
 };
 
 inline constexpr int kTimerIntervalMs = 4000;
@@ -89,7 +92,8 @@ std::optional<QByteArray> FirstCompleteLine(const QByteArray& start);
 
 // The requests the pipeline starts, per flavour.
 ProcessRequest GeneratorRequest(ScriptFlavour flavour, const QString& program_dir,
-                                const QStringList& arguments, bool console_preview);
+                                const QStringList& arguments, bool console_preview,
+                                const QString& generator_dir = QString());
 ProcessRequest ScriptRequest(ScriptFlavour flavour, const QString& program_dir,
                              const QString& script, WindowStyle style, bool shows_console);
 ProcessRequest GameRequest(ScriptFlavour flavour, const QString& program_dir,

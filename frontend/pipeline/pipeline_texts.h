@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "frontend/core/tool_sets.h"
+
 namespace qlix {
 
 // Which command interpreter the scripts are written for.
@@ -67,10 +69,12 @@ struct CompileFolders {
   QString game_dir;     // gameDIR
   QString tools_dir;    // zhltDIR
   QString program_dir;  // the folder of both programs
+  ToolSet tools = kClassicToolSet;  // the set the tools folder holds
 };
 
-// The twelve lines of compile.bat for the map base name (file name without ".map"). A % in a
-// folder is written %%, so that the batch reads the folder as it is.
+// The twelve lines of compile.bat for the map base name (file name without ".map"), naming the
+// tools of folders.tools. A % in a folder is written %%, so that the batch reads the folder as
+// it is.
 QStringList CompileBatLines(const QString& base, const CompileFolders& folders);
 // The lines joined by CR LF, no line end after the last.
 QString CompileBatText(const QString& base, const CompileFolders& folders);

@@ -83,3 +83,40 @@ TEST(TextFilesTest, WriteWholeReplacesTheContent) {
 
 }  // namespace
 }  // namespace qlix
+
+namespace qlix {
+namespace {
+
+// A folder named in Latin-1 on a UTF-8 system, say, and a stray byte of every kind: the close
+// writes back the very bytes the start read.
+class ConfigBytesTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConfigBytesTest, FolderBytesThatAreNotUtf8SurviveAReadAndAWrite) {
+    const QByteArray bytes(GetParam());
+    EXPECT_EQ(ConfigBytes(ParseConfigBytes(bytes)), bytes);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile file(dir.filePath(QStringLiteral("config.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ASSERT_TRUE(WriteConfigFile(dir.path(), ReadConfigFile(dir.path())));
+    EXPECT_EQ(ReadWholeFile(dir.filePath(QStringLiteral("config.txt"))), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ConfigBytesTest,
+    ::testing::Values("/home/p/Spiele/Half-Life \xe9t\xe9\r\n/opt/zhlt",
+                      "/opt/caf\xc3\xa9/hl\r\n/opt/\xff\xfe\x80tools",
+                      // An overlong slash, a surrogate in UTF-8 form, a cut-off sequence.
+                      "/opt/\xc0\xaf/hl\r\n/opt/\xed\xa0\x80/x\xe2\x82",
+                      "/opt/\xf0\x9f\x8e\xae hl\r\n/opt/zhlt"));
+
+TEST(ConfigBytesTest, ANameOfValidUtf8ReadsAsItsCharacters) {
+    const ConfigFolders folders = ParseConfigBytes("/opt/caf\xc3\xa9\r\n/opt/zhlt");
+    EXPECT_EQ(folders.game_dir, QStringLiteral("/opt/caf\u00e9"));
+}
+
+}  // namespace
+}  // namespace qlix

@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "frontend/core/text_files.h"
+
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace qlix {
@@ -74,11 +81,19 @@ TEST(SearchListTest, WindowsListsSearchTheProgramsDrive) {
     places.program_dir = QStringLiteral("E:\\quellix");
     places.style = FolderStyle::Drives;
     const QStringList game = GameSearchList(places);
-    ASSERT_EQ(game.size(), 9);
+    ASSERT_EQ(game.size(), 15);
     EXPECT_EQ(game.front(), QStringLiteral("E:\\sierra\\half-life"));
     EXPECT_EQ(game[3], QStringLiteral("E:\\halflife"));
     EXPECT_EQ(game[7], QStringLiteral("E:\\games\\sierra\\halflife"));
-    EXPECT_EQ(game.back(), QStringLiteral("E:\\quellix"));
+    EXPECT_EQ(game[8], QStringLiteral("E:\\quellix"));
+    // Then Steam's library, on the program's drive first and then on C:.
+    EXPECT_EQ(game.mid(9), (QStringList{
+                               "E:\\Program Files (x86)\\Steam\\steamapps\\common\\Half-Life",
+                               "E:\\Program Files\\Steam\\steamapps\\common\\Half-Life",
+                               "E:\\Steam\\steamapps\\common\\Half-Life",
+                               "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Half-Life",
+                               "C:\\Program Files\\Steam\\steamapps\\common\\Half-Life",
+                               "C:\\Steam\\steamapps\\common\\Half-Life"}));
     const QStringList tools = ToolsSearchList(places);
     ASSERT_EQ(tools.size(), 6);
     EXPECT_EQ(tools.front(), QStringLiteral("E:\\program files\\worldcraft"));
@@ -164,6 +179,153 @@ TEST_F(FoldersTest, AnExeIsNoGameOutsideWindows) {
     EXPECT_FALSE(FolderHoldsGame(places_.program_dir, FolderStyle::Posix));
     EXPECT_FALSE(FolderHoldsTools(places_.program_dir, FolderStyle::Posix));
 }
+
+TEST(SearchListTest, SteamOnCIsSearchedOnceWhenTheProgramIsOnC) {
+    SearchPlaces places;
+    places.program_dir = QStringLiteral("c:\\quellix");
+    places.style = FolderStyle::Drives;
+    const QStringList game = GameSearchList(places);
+    ASSERT_EQ(game.size(), 12);
+    EXPECT_EQ(game.back(), QStringLiteral("c:\\Steam\\steamapps\\common\\Half-Life"));
+}
+
+// Each build of the compile tools is recognised by its own names, and MakeSure, the browser
+// and the scripts learn the set from the one table.
+struct ToolSetCase {
+    const char* file;  // the first tool as it lies in the folder
+    FolderStyle style;
+    const char* expected_csg;  // nullptr: no set
+};
+
+class ToolSetTest : public FoldersTest, public ::testing::WithParamInterface<ToolSetCase> {};
+
+TEST_P(ToolSetTest, FolderIsRecognisedByAnyBuildsNames) {
+    const ToolSetCase& row = GetParam();
+    MakeFile(Path("tools/") + QString::fromLatin1(row.file));
+    const std::optional<ToolSet> set = ToolSetInFolder(Path("tools"), row.style);
+    if (row.expected_csg == nullptr) {
+        EXPECT_FALSE(set.has_value());
+        EXPECT_FALSE(FolderHoldsTools(Path("tools"), row.style));
+        return;
+    }
+    ASSERT_TRUE(set.has_value());
+    EXPECT_STREQ(set->csg, row.expected_csg);
+    EXPECT_TRUE(FolderHoldsTools(Path("tools"), row.style));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, ToolSetTest,
+    ::testing::Values(ToolSetCase{"hlcsg", FolderStyle::Posix, "hlcsg"},
+                      ToolSetCase{"hlcsg_x64", FolderStyle::Posix, "hlcsg_x64"},
+                      ToolSetCase{"sdHLCSG", FolderStyle::Posix, "sdHLCSG"},
+                      ToolSetCase{"sdhlcsg", FolderStyle::Posix, nullptr},
+                      ToolSetCase{"sdHLCSG.exe", FolderStyle::Posix, nullptr},
+                      ToolSetCase{"hlbsp_x64", FolderStyle::Posix, nullptr}));
+
+TEST(ToolSetTableTest, WindowsNamesCarryExeAndTheFirstSetHeldWins) {
+    const QStringList held{"sdHLCSG.exe", "hlcsg_x64.exe", "hlcsg"};
+    const auto holds = [&](const QString& file) { return held.contains(file); };
+    const std::optional<ToolSet> windows = FindToolSet(true, holds);
+    ASSERT_TRUE(windows.has_value());
+    EXPECT_STREQ(windows->rad, "hlrad_x64");
+    const std::optional<ToolSet> posix = FindToolSet(false, holds);
+    ASSERT_TRUE(posix.has_value());
+    EXPECT_STREQ(posix->csg, "hlcsg");
+    EXPECT_FALSE(FindToolSet(false, [](const QString&) { return false; }).has_value());
+    EXPECT_EQ(ToolFileName(kToolSets[2].vis, true), QStringLiteral("sdHLVIS.exe"));
+}
+
+// A folder whose name is not UTF-8 is still asked for its files by its own bytes.
+TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
+    const QByteArray name = QFile::encodeName(Path("caf")) + "\xe9";
+    ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
+    const QByteArray csg = name + "/sdHLCSG";
+    FILE* made = std::fopen(csg.constData(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    const QString folder = FromFileNameBytes(name);
+    EXPECT_EQ(ToFileNameBytes(folder), name);
+    EXPECT_TRUE(FolderHoldsTools(folder, FolderStyle::Posix));
+    // Qt could not name these to remove them with the temporary folder.
+    std::remove(csg.constData());
+    ::rmdir(name.constData());
+}
+
+TEST_F(FoldersTest, MakeSureFindsTheSdBuildInLocalBin) {
+    MakeFile(Path("program/hl_linux"));
+    MakeFile(Path("home/.local/bin/sdHLCSG"));
+    MakeFile(Path("usr/bin/hlcsg"));
+    Folders folders;
+    EXPECT_TRUE(MakeSure(folders, places_, ui_));
+    EXPECT_EQ(folders.zhltDIR, Path("home/.local/bin"));
+    EXPECT_EQ(ToolsSearchList(places_),
+              (QStringList{Path("home/.local/bin"), Path("usr/local/bin"), Path("usr/bin"),
+                           places_.program_dir}));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST_F(FoldersTest, SteamLibrariesFollowTheKnownSteamFolders) {
+    const QString library = Path("games/SteamLibrary");
+    WriteFile(Path("home/.local/share/Steam/steamapps/libraryfolders.vdf"),
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                  Path("home/.local/share/Steam").toUtf8() +
+                  "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.toUtf8() +
+                  "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"70\"\t\t\"123\"\n\t\t}\n\t}\n}\n");
+    // A damaged file in the Flatpak Steam is passed over.
+    WriteFile(Path("home/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
+                   "libraryfolders.vdf"),
+              "\"libraryfolders\" { \"0\" { \"path\" \"/never");
+    const QStringList game = GameSearchList(places_);
+    EXPECT_EQ(game, (QStringList{SteamGame(".steam/steam"), SteamGame(".local/share/Steam"),
+                                 SteamGame(".var/app/com.valvesoftware.Steam/.local/share/Steam"),
+                                 library + "/steamapps/common/Half-Life", places_.program_dir}));
+    MakeFile(library + "/steamapps/common/Half-Life/hl_linux");
+    MakeFile(Path("usr/bin/hlcsg"));
+    Folders folders;
+    EXPECT_TRUE(MakeSure(folders, places_, ui_));
+    EXPECT_EQ(folders.gameDIR, library + "/steamapps/common/Half-Life");
+}
+
+struct VdfCase {
+    const char* name;
+    QByteArray text;
+    std::optional<QStringList> folders;
+};
+
+class SteamLibraryFileTest : public ::testing::TestWithParam<VdfCase> {};
+
+TEST_P(SteamLibraryFileTest, ListsEveryLibraryOrNothingWhenDamaged) {
+    EXPECT_EQ(SteamLibraryFolders(GetParam().text), GetParam().folders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SteamLibraryFileTest,
+    ::testing::Values(
+        VdfCase{"Current",
+                "\"libraryfolders\"\n{\n\"0\"\n{\n\"path\" \"/a\"\n\"label\" \"\"\n"
+                "\"apps\" { \"70\" \"1\" }\n}\n\"1\" { \"path\" \"/b c\" }\n}\n",
+                QStringList{"/a", "/b c"}},
+        VdfCase{"Older", "\"LibraryFolders\" { \"TimeNextStatsReport\" \"1\" \"1\" \"/old\" }",
+                QStringList{"/old"}},
+        VdfCase{"EscapesAndComments",
+                "// made by Steam\n\"libraryfolders\" { \"0\" { \"path\" \"/x\\\\y\\\"z\" } }",
+                QStringList{"/x\\y\"z"}},
+        VdfCase{"Empty", "", QStringList{}},
+        VdfCase{"OpenQuote", "\"libraryfolders\" { \"0\" { \"path\" \"/a", std::nullopt},
+        VdfCase{"OpenBrace", "\"libraryfolders\" { \"0\" { \"path\" \"/a\"", std::nullopt},
+        VdfCase{"BraceTooMany", "\"libraryfolders\" { } }", std::nullopt},
+        VdfCase{"KeyWithoutValue", "\"libraryfolders\" { \"0\" }", std::nullopt},
+        VdfCase{"BlockWithoutKey", "{ \"path\" \"/a\" }", std::nullopt},
+        VdfCase{"DeepNesting",
+                QByteArray("\"k\" {").repeated(100000) + QByteArray("}").repeated(100000),
+                QStringList{}}),
+    [](const ::testing::TestParamInfo<VdfCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qlix

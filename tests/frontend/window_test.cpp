@@ -297,6 +297,16 @@ TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
     EXPECT_EQ(folders.zhltDIR, program_dir_);
 }
 
+TEST_F(WindowTest, FolderBrowserForTheToolsKnowsTheOtherBuildsNames) {
+    const QString sd_tools = root_.filePath(QStringLiteral("sd"));
+    MakeFile(sd_tools + QStringLiteral("/sdHLCSG"));
+    Form4 browser(true, FolderStyle::Posix, root_.path());
+    QSignalSpy finished(&browser, &QDialog::finished);
+    browser.SetFolder(sd_tools);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(browser.FoundFolder(), sd_tools);
+}
+
 TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {
     const QString without = root_.filePath(QStringLiteral("home"));
     Form4 browser(false, FolderStyle::Posix, root_.path());

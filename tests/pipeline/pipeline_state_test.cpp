@@ -581,6 +581,25 @@ TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
   EXPECT_TRUE(launcher.requests[0].shows_console);
 }
 
+TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
+  files.files[host.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
+  state.Text5 = QStringLiteral("quellix.map");
+  ClickCompile(state, env);
+  CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
+  folders.tools = kToolSets[2];
+  EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.sh"))],
+            CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile")
+                .toLocal8Bit());
+}
+
+TEST_F(PosixPipelineTest, GeneratorIsStartedFromWhereItIsInstalled) {
+  env.generator_dir = QStringLiteral("/usr/bin");
+  ClickGenerate(state, env);
+  ASSERT_EQ(launcher.requests.size(), 1u);
+  EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/usr/bin/qlix_gen"));
+  EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
+}
+
 TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
   state.Text5 = QStringLiteral("quellix.map");
   ClickCompile(state, env);

@@ -57,6 +57,37 @@ TEST(CompileBat, JoinsItsLinesWithCrLfAndNoLineEndAfterTheLast) {
   EXPECT_EQ(text.count(u'\n'), 11);
 }
 
+// The other builds of the tools: the batch names the set the folder holds, options unchanged.
+TEST(CompileBat, NamesTheToolsOfTheSetFound) {
+  CompileFolders folders = kWindowsFolders;
+  folders.tools = kToolSets[2];
+  QStringList lines = CompileBatLines(QStringLiteral("quellix"), folders);
+  ASSERT_EQ(lines.size(), 12);
+  EXPECT_EQ(lines.mid(4, 4), (QStringList{"sdHLCSG quellix", "sdHLBSP quellix", "sdHLVIS quellix",
+                                          "sdHLRAD -bounce 2 quellix"}));
+  folders.tools = kToolSets[1];
+  lines = CompileBatLines(QStringLiteral("quellix"), folders);
+  EXPECT_EQ(lines.mid(4, 4),
+            (QStringList{"hlcsg_x64 quellix", "hlbsp_x64 quellix", "hlvis_x64 quellix",
+                         "hlrad_x64 -bounce 2 quellix"}));
+  // Every other line is the classic batch's.
+  const QStringList classic = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
+  EXPECT_EQ(lines.mid(0, 4), classic.mid(0, 4));
+  EXPECT_EQ(lines.mid(8), classic.mid(8));
+}
+
+TEST(CompileSh, NamesTheToolsOfTheSetFound) {
+  CompileFolders folders{"/games/hl", "/home/u/.local/bin", "/home/u/quellix"};
+  folders.tools = kToolSets[2];
+  const QStringList lines =
+      CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir)).split(u'\n');
+  ASSERT_GT(lines.size(), 8);
+  EXPECT_EQ(lines.mid(5, 4), (QStringList{"'/home/u/.local/bin/sdHLCSG' 'm'",
+                                          "'/home/u/.local/bin/sdHLBSP' 'm'",
+                                          "'/home/u/.local/bin/sdHLVIS' 'm'",
+                                          "'/home/u/.local/bin/sdHLRAD' -bounce 2 'm'"}));
+}
+
 TEST(LightFile, IsNamedAfterTheMapAndHoldsOneLineWithoutLineEnd) {
   EXPECT_EQ(LightFileName(QStringLiteral("quellix")), QStringLiteral("quellix.rad"));
   EXPECT_EQ(LightFileText(), QStringLiteral("LITEPANEL1      240 250 220 4000"));

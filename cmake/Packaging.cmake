@@ -1,0 +1,71 @@
+# The packages: a .deb of the system layout and a .tar.gz of the portable folder, made by
+# tools/package.sh from two builds, one per layout.
+if(QLIX_INSTALL_LAYOUT STREQUAL "system")
+  set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+  install(FILES ${packaging}/quellix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${packaging}/quellix.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES ${packaging}/org.quellix.Quellix.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)
+
+  # Compressed the way Debian wants them: best compression, no name or time inside.
+  find_program(QLIX_GZIP gzip REQUIRED)
+  set(compressed)
+  foreach(source changelog quellix.6 qlix_gen.6 qlix_render_preview.6)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/packaging/${source}.gz)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+      COMMAND ${QLIX_GZIP} -9nc ${packaging}/${source} > ${output}
+      DEPENDS ${packaging}/${source} VERBATIM)
+    list(APPEND compressed ${output})
+  endforeach()
+  add_custom_target(qlix_packaging_files ALL DEPENDS ${compressed})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/quellix.6.gz
+                ${CMAKE_CURRENT_BINARY_DIR}/packaging/qlix_gen.6.gz
+                ${CMAKE_CURRENT_BINARY_DIR}/packaging/qlix_render_preview.6.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
+set(CPACK_PACKAGE_NAME quellix)
+set(CPACK_PACKAGE_VENDOR "The Quellix developers")
+set(CPACK_PACKAGE_CONTACT "The Quellix developers <quellix@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "random single-player level generator for Half-Life")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(QLIX_INSTALL_LAYOUT STREQUAL "system")
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # Not "games": that section wants its programs in /usr/games.
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The libraries the programs link, found by dpkg-shlibdeps, and Qt's window-system plugins,
+  # which nothing links but the window needs.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  # xdg-open shows the preview and the help; a terminal shows the generator's console.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "x-terminal-emulator")
+  # The lines after the summary line.
+  string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "Quellix makes random, playable single-player levels for Half-Life: rooms,\n"
+      "doors, corridors, pits with walkways, crates, lights, weapons, ammunition\n"
+      "and monsters, from a seed and a few settings.\n"
+      ".\n"
+      "qlix_gen writes the level as a brush-format .map file; the Quellix window\n"
+      "edits the settings, compiles the level with the map compile tools and\n"
+      "starts the game on it.")
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME quellix-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+  # One folder of that name, which runs where it is unpacked.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+endif()
+
+include(CPack)

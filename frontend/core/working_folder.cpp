@@ -1,0 +1,45 @@
+#include "frontend/core/working_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "frontend/core/text_files.h"
+
+namespace qlix {
+namespace {
+
+const QString kShippedSettings = QStringLiteral("dofile.txt");
+
+}  // namespace
+
+bool FolderIsWritable(const QString& dir) {
+    if (!QFileInfo(dir).isDir()) return false;
+    QTemporaryFile probe(ProgramFile(dir, QStringLiteral(".quellix-write-test-XXXXXX")));
+    return probe.open();
+}
+
+WorkingFolder ChooseWorkingFolder(const QString& program_dir, const QString& data_dir) {
+    const QString system_data = QDir::cleanPath(ProgramFile(program_dir, kSystemDataFromPrograms));
+    const bool system_install = QFileInfo::exists(ProgramFile(system_data, kShippedSettings));
+    if (!system_install && FolderIsWritable(program_dir)) {
+        return {program_dir, program_dir, program_dir};
+    }
+    const QString shipped = system_install ? system_data : program_dir;
+    // Without a data folder (no home to put it in) the program folder it is: its files then
+    // fail to be written each with its message, rather than landing in the root.
+    if (data_dir.isEmpty()) return {program_dir, program_dir, shipped};
+    // A folder that cannot be made, or a copy that fails, shows later as the files that
+    // cannot be written, each with its message.
+    QDir().mkpath(data_dir);
+    const QString settings = ProgramFile(data_dir, kShippedSettings);
+    if (!QFileInfo::exists(settings)) {
+        if (const auto bytes = ReadWholeFile(ProgramFile(shipped, kShippedSettings))) {
+            WriteWholeFile(settings, *bytes);
+        }
+    }
+    return {data_dir, program_dir, shipped};
+}
+
+}  // namespace qlix
