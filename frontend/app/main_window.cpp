@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "frontend/app/main_window_pipeline.h"
@@ -270,6 +271,11 @@ void Form1::BuildControls() {
     c.Timer1->setInterval(kTimer1IntervalMs);
     connect(c.Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
 
+    c.CompileProgress = new QLabel(this);
+    c.CompileProgress->setObjectName(QStringLiteral("CompileProgress"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(c.CompileProgress, 1);
+
     // Fixed size, centred on the screen.
     client->setFixedSize(twips.Px(kClientWidthTwips), twips.Px(kClientHeightTwips));
     setFixedSize(sizeHint());
@@ -394,6 +400,21 @@ void Form1::Command2Click() { pipeline_->Compile(); }
 void Form1::Command3Click() { pipeline_->Play(); }
 
 void Form1::Timer1Tick() { pipeline_->Tick(); }
+
+void Form1::SetCompileProgress(const QString& text) { controls_.CompileProgress->setText(text); }
+
+QRect Form1::PipelineButtonsArea() const {
+    const Form1Controls& c = controls_;
+    QRect area;
+    for (const QWidget* widget : {static_cast<const QWidget*>(c.Command1),
+                                  static_cast<const QWidget*>(c.Text5),
+                                  static_cast<const QWidget*>(c.Command2),
+                                  static_cast<const QWidget*>(c.Text6),
+                                  static_cast<const QWidget*>(c.Command3)}) {
+        area |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+    return area;
+}
 
 void Form1::ShowLastPreview() { pipeline_->ShowLastPreview(); }
 
