@@ -202,6 +202,8 @@ void Form1Pipeline::PlaceBeside(QWidget& opened) const {
   const QRect main_inner = window_.geometry();
   const QSize frame_extra(main_frame.width() - main_inner.width(),
                           main_frame.height() - main_inner.height());
+  // A window sized by its layout gets that size when it is first shown: take it now.
+  if (!opened.testAttribute(Qt::WA_Resized)) opened.adjustSize();
   const QSize frame_size = opened.size() + frame_extra;
   std::vector<QRect> others;
   for (const QWidget* child : window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
