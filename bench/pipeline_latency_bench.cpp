@@ -16,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
@@ -172,17 +174,23 @@ void BM_CompileEndToText6(benchmark::State& state) {
   }
 }
 
+double Largest(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
 BENCHMARK(BM_GeneratorEndToText5)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(25)
     ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Largest)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileEndToText6)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(25)
     ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Largest)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
