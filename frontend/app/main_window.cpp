@@ -271,10 +271,14 @@ void Form1::BuildControls() {
     c.Timer1->setInterval(kTimer1IntervalMs);
     connect(c.Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
 
+    // At the right, under the buttons, wide enough for the longest line it shows.
     c.CompileProgress = new QLabel(this);
     c.CompileProgress->setObjectName(QStringLiteral("CompileProgress"));
+    c.CompileProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c.CompileProgress->setMinimumWidth(c.CompileProgress->fontMetrics().horizontalAdvance(
+        QStringLiteral("Compiling: hlrad (4 of 4), 10:00 since COMPILE")));
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(c.CompileProgress, 1);
+    statusBar()->addPermanentWidget(c.CompileProgress);
 
     // Fixed size, centred on the screen.
     client->setFixedSize(twips.Px(kClientWidthTwips), twips.Px(kClientHeightTwips));
@@ -410,7 +414,8 @@ QRect Form1::PipelineButtonsArea() const {
                                   static_cast<const QWidget*>(c.Text5),
                                   static_cast<const QWidget*>(c.Command2),
                                   static_cast<const QWidget*>(c.Text6),
-                                  static_cast<const QWidget*>(c.Command3)}) {
+                                  static_cast<const QWidget*>(c.Command3),
+                                  static_cast<const QWidget*>(c.CompileProgress)}) {
         area |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     }
     return area;

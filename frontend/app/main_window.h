@@ -163,8 +163,8 @@ public:
     Form1Pipeline& Pipeline() { return *pipeline_; }
 
     void SetCompileProgress(const QString& text);
-    // The pipeline buttons and their status boxes, on the screen: what a window opened beside
-    // this one must not cover.
+    // The pipeline buttons, their status boxes and the compile's line, on the screen: what a
+    // window opened beside this one must not cover.
     QRect PipelineButtonsArea() const;
 
 protected:
