@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include "frontend/app/prompts.h"
 #include "frontend/core/window_placement.h"
 #include "frontend/levelpicture/level_picture_window.h"
+#include "frontend/pipeline/step_watcher.h"
 #include "pipeline_fakes.h"
 #include "pipeline_test_programs.h"
 #include "process_test_support.h"
@@ -169,6 +171,52 @@ TEST_F(EarlyWindowTest, LogWindowOpensBesideTheMainWindowAndPictureToo) {
   ASSERT_NE(picture, nullptr);
   ExpectBeside(*window, *log, {});
   ExpectBeside(*window, *picture, {log->frameGeometry()});
+}
+
+// The watcher says "look" for a file coming and going in the folder, for map_prev.txt being
+// written, and for a started process ending.
+TEST(StepWatcherTest, LooksWhenFilesComeAndGoAndWhenAProcessEnds) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int looks = 0;
+  StepWatcher watcher(dir.path(), [&] { ++looks; });
+  const QString preview = dir.filePath("map_prev.txt");
+
+  WriteBytes(preview, "gen1.map\r\n");
+  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+  // Written again after it was first seen.
+  QCoreApplication::processEvents();
+  looks = 0;
+  {
+    QFile file(preview);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("seed: 1\r\n");
+  }
+  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+
+  WriteBytes(dir.filePath("batch.tmp"), "");
+  QCoreApplication::processEvents();
+  looks = 0;
+  ASSERT_TRUE(QFile::remove(dir.filePath("batch.tmp")));
+  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+
+#ifdef __linux__
+  // A process that waits for a file outside the watched folder, so only its end can tell.
+  QTemporaryDir other;
+  qint64 pid = 0;
+  ASSERT_TRUE(QProcess::startDetached(
+      "/bin/sh", {"-c", "while [ ! -f \"$1\" ]; do sleep 0.01; done", "sh", other.filePath("go")},
+      QString(), &pid));
+  watcher.WatchProcess(pid);
+  QCoreApplication::processEvents();
+  looks = 0;
+  WriteBytes(other.filePath("go"), "");
+  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+  // A process already gone is looked at once.
+  looks = 0;
+  watcher.WatchProcess(pid);
+  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+#endif
 }
 
 // The whole way with real processes: the real generator, stand-in tools of which hlvis takes
