@@ -223,6 +223,37 @@ TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
   EXPECT_EQ(host.messages.size(), 1);
 }
 
+// compile.sh's traced output in the log tells which tool failed; the message quotes it, on
+// either path.
+TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
+  for (const bool by_event : {false, true}) {
+    World w;
+    w.env.program_dir = QStringLiteral("/home/u/quellix");
+    w.env.flavour = ScriptFlavour::Posix;
+    w.host.game_dir = QStringLiteral("/games/hl");
+    w.host.tools_dir = QStringLiteral("/opt/zhlt");
+    w.state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(w.state, w.env);
+    EXPECT_EQ(w.state.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
+    w.files.files["/home/u/quellix/quellix.log"] =
+        "> /bin/sh -x /home/u/quellix/compile.sh\n"
+        "+ /opt/zhlt/hlcsg quellix\nok\n"
+        "+ /opt/zhlt/hlbsp quellix\nWarning: === LEAK in hull 0 ===\n"
+        "+ /opt/zhlt/hlvis quellix\n+ /opt/zhlt/hlrad -bounce 2 quellix\n"
+        "+ cp -- quellix.bsp /games/hl/valve/maps\ncp: cannot stat 'quellix.bsp'\n";
+    w.files.Remove("/home/u/quellix/batch.tmp");
+    if (by_event) {
+      CheckStepsNow(w.state, w.env);
+    } else {
+      for (int i = 0; i < kTicksToSettle; ++i) TimerTick(w.state, w.env);
+    }
+    EXPECT_EQ(w.host.messages,
+              QStringList({CompileFailedText("/games/hl/valve/maps/quellix.bsp") +
+                           "\n\nhlbsp said:\nWarning: === LEAK in hull 0 ==="}))
+        << (by_event ? "event" : "ticks");
+  }
+}
+
 // Nothing under way: an event changes nothing, and counts nothing.
 TEST(EarlyCompileCheck, EventWithNothingUnderWayChangesNothing) {
   World w;
