@@ -18,8 +18,12 @@ namespace {
 // emulator does not always start its command in our working folder.
 const QString kInFolderScript = QStringLiteral("cd -- \"$1\" || exit 1; shift; exec \"$@\"");
 // The same with its output also appended to the log "$2", as it appears in the terminal.
+// Through the pipe the programs would hold their output back in blocks; stdbuf keeps it
+// coming line by line, as on the terminal.
 const QString kInFolderCopyingScript = QStringLiteral(
-    "cd -- \"$1\" || exit 1; log=$2; shift 2; \"$@\" 2>&1 | tee -a -- \"$log\"");
+    "cd -- \"$1\" || exit 1; log=$2; shift 2; "
+    "if command -v stdbuf >/dev/null 2>&1; then stdbuf -oL -eL \"$@\"; else \"$@\"; fi 2>&1 "
+    "| tee -a -- \"$log\"");
 
 // One line before each started program's output, so the log reads as a session.
 void AppendLogHeader(const QString& log_path, const ProcessRequest& request) {
