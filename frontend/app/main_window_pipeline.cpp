@@ -127,6 +127,8 @@ void Form1Pipeline::ShowCompileProgress() {
 }
 
 void Form1Pipeline::StepMayHaveEnded() {
+  // A window that has closed reports nothing more.
+  if (!window_.isVisible()) return;
   ReadWindow();
   CheckStepsNow(state_, env_);
   ShowState(state_);
@@ -159,9 +161,7 @@ void Form1Pipeline::ShowLastPreview() {
     ShowMessage(QStringLiteral("No preview yet, please GENERATE a map and try again."));
     return;
   }
-  PictureOpening opening;
-  opening.place_new = [this](QWidget& opened) { PlaceBeside(opened); };
-  picture_ = ShowLevelPicture(&window_, PreviewPath(), opening);
+  picture_ = ShowLevelPicture(&window_, PreviewPath(), {Placer(), true});
 }
 
 bool Form1Pipeline::MakeSure() { return window_.MakeSure(); }
@@ -174,24 +174,19 @@ void Form1Pipeline::CloseWindow() { window_.close(); }
 
 void Form1Pipeline::PreviewArrived(const QString& preview_path) {
   // The main window keeps the keyboard focus: the next click is the user's.
-  PictureOpening opening;
-  opening.place_new = [this](QWidget& opened) { PlaceBeside(opened); };
-  opening.activate = false;
-  picture_ = ShowLevelPicture(&window_, preview_path, opening);
+  picture_ = ShowLevelPicture(&window_, preview_path, {Placer(), false});
   recheck_picture_ = true;
 }
 
+// Shown while the user works in the main window, which keeps the keyboard focus.
 void Form1Pipeline::ShowLog(const QString& log_path) {
-  LogOpening opening;
-  opening.place_new = [this](QWidget& opened) { PlaceBeside(opened); };
-  opening.activate = false;
-  ShowPipelineLog(&window_, log_path, opening);
+  ShowPipelineLog(&window_, log_path, {Placer(), false});
 }
 
-void Form1Pipeline::ShowLogWindow() {
-  LogOpening opening;
-  opening.place_new = [this](QWidget& opened) { PlaceBeside(opened); };
-  ShowPipelineLog(&window_, LogPath(), opening);
+void Form1Pipeline::ShowLogWindow() { ShowPipelineLog(&window_, LogPath(), {Placer(), true}); }
+
+std::function<void(QWidget&)> Form1Pipeline::Placer() const {
+  return [this](QWidget& opened) { PlaceBeside(opened); };
 }
 
 void Form1Pipeline::PlaceBeside(QWidget& opened) const {
@@ -206,7 +201,8 @@ void Form1Pipeline::PlaceBeside(QWidget& opened) const {
   if (!opened.testAttribute(Qt::WA_Resized)) opened.adjustSize();
   const QSize frame_size = opened.size() + frame_extra;
   std::vector<QRect> others;
-  for (const QWidget* child : window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+  const auto children = window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (const QWidget* child : children) {
     if (child != &opened && child->isWindow() && child->isVisible()) {
       others.push_back(child->frameGeometry());
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "frontend/pipeline/disk_files.h"
@@ -69,6 +70,7 @@ class Form1Pipeline final : public PipelineHost {
   void ShowCompileProgress();
   // Places a window opened from here beside the main window.
   void PlaceBeside(QWidget& opened) const;
+  std::function<void(QWidget&)> Placer() const;
 
   Form1& window_;
   DiskFiles disk_files_;

@@ -74,8 +74,9 @@ void StepWatcher::ProcessEnded(QSocketNotifier* notifier) {
   notifier->setEnabled(false);
   close(static_cast<int>(notifier->socket()));
   // Not deleted inside its own signal.
-  const auto found = std::find_if(processes_.begin(), processes_.end(),
-                                  [notifier](const auto& owned) { return owned.get() == notifier; });
+  const auto found =
+      std::find_if(processes_.begin(), processes_.end(),
+                   [notifier](const auto& owned) { return owned.get() == notifier; });
   if (found != processes_.end()) {
     found->release()->deleteLater();
     processes_.erase(found);
