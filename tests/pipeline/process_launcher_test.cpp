@@ -127,7 +127,17 @@ TEST_F(LauncherTest, OutputInTheTerminalIsCopiedToTheLogWhenAsked) {
       QStringList{"--record", "record.txt"} + kAwkwardArguments + QStringList{"--print-args"};
   ProcessRequest request = FakeTool(arguments, true);
   request.log_output = true;
+  // The copy runs the program under stdbuf, whose preloaded library a sanitizer build of the
+  // stand-in would refuse to start after.
+  const bool had_options = qEnvironmentVariableIsSet("ASAN_OPTIONS");
+  const QByteArray sanitizer_options = qgetenv("ASAN_OPTIONS");
+  qputenv("ASAN_OPTIONS", sanitizer_options + (had_options ? ":" : "") + "verify_asan_link_order=0");
   const StartOutcome outcome = launcher.Start(request);
+  if (had_options) {
+    qputenv("ASAN_OPTIONS", sanitizer_options);
+  } else {
+    qunsetenv("ASAN_OPTIONS");
+  }
   ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
   // The terminal shows it; the log gets the same lines, for the window to follow.
   EXPECT_TRUE(outcome.log_path.isEmpty());
