@@ -62,15 +62,19 @@ void LogWindow::Poll() {
   if (at_end) scroll->setValue(scroll->maximum());
 }
 
-LogWindow* ShowPipelineLog(QWidget* parent, const QString& log_path) {
+LogWindow* ShowPipelineLog(QWidget* parent, const QString& log_path,
+                           const LogOpening& opening) {
   LogWindow* window =
       parent ? parent->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
   if (window == nullptr) {
     window = new LogWindow(parent);
     if (parent == nullptr) window->setAttribute(Qt::WA_DeleteOnClose);
   }
+  if (!window->isVisible() && opening.place_new) opening.place_new(*window);
+  window->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate);
   window->show();
   window->raise();
+  if (opening.activate) window->activateWindow();
   window->Follow(log_path);
   return window;
 }

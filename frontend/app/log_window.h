@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "frontend/pipeline/log_follower.h"
@@ -39,6 +40,13 @@ class LogWindow : public QDialog {
 };
 
 // The one log window under parent, opened or raised, following log_path.
-LogWindow* ShowPipelineLog(QWidget* parent, const QString& log_path);
+// place_new: moves a window about to be shown for the first time (or again after it was
+// closed); activate: false leaves the keyboard focus where it is.
+struct LogOpening {
+  std::function<void(QWidget&)> place_new;
+  bool activate = true;
+};
+LogWindow* ShowPipelineLog(QWidget* parent, const QString& log_path,
+                           const LogOpening& opening = {});
 
 }  // namespace qlix

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "frontend/app/main_window_pipeline.h"
@@ -270,6 +271,15 @@ void Form1::BuildControls() {
     c.Timer1->setInterval(kTimer1IntervalMs);
     connect(c.Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
 
+    // At the right, under the buttons, wide enough for the longest line it shows.
+    c.CompileProgress = new QLabel(this);
+    c.CompileProgress->setObjectName(QStringLiteral("CompileProgress"));
+    c.CompileProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c.CompileProgress->setMinimumWidth(c.CompileProgress->fontMetrics().horizontalAdvance(
+        QStringLiteral("Compiling: hlrad (4 of 4), 10:00 since COMPILE")));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addPermanentWidget(c.CompileProgress);
+
     // Fixed size, centred on the screen.
     client->setFixedSize(twips.Px(kClientWidthTwips), twips.Px(kClientHeightTwips));
     setFixedSize(sizeHint());
@@ -399,6 +409,22 @@ void Form1::Command2Click() { pipeline_->Compile(); }
 void Form1::Command3Click() { pipeline_->Play(); }
 
 void Form1::Timer1Tick() { pipeline_->Tick(); }
+
+void Form1::SetCompileProgress(const QString& text) { controls_.CompileProgress->setText(text); }
+
+QRect Form1::PipelineButtonsArea() const {
+    const Form1Controls& c = controls_;
+    QRect area;
+    for (const QWidget* widget : {static_cast<const QWidget*>(c.Command1),
+                                  static_cast<const QWidget*>(c.Text5),
+                                  static_cast<const QWidget*>(c.Command2),
+                                  static_cast<const QWidget*>(c.Text6),
+                                  static_cast<const QWidget*>(c.Command3),
+                                  static_cast<const QWidget*>(c.CompileProgress)}) {
+        area |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    }
+    return area;
+}
 
 void Form1::ShowLastPreview() { pipeline_->ShowLastPreview(); }
 

@@ -12,6 +12,7 @@
 //   Command1 "GENERATE", Text5 (generated map's name), Command2 "COMPILE", Text6 (compiled
 //   map's name; its hidden tag is the dynamic property "Tag"), Command3 " PLAY!"
 //   Line1 .. Line10 (the two arrows), Timer1 (QTimer, 4000 ms, running from Load to close)
+//   CompileProgress (status bar line on the running compile)
 //   Menu actions: mnuSettings, mnuExit, mnuDefault, mnuRealistic, mnuNothing,
 //   mnuLevelPicture, mnuLog, mnuHelp, mnuAbout
 // Every control is also reachable through Controls().
@@ -109,6 +110,8 @@ struct Form1Controls {
     QPushButton* Command3 = nullptr;
     std::array<QFrame*, 10> Line{};  // Line1 .. Line10
     QTimer* Timer1 = nullptr;
+    // The status bar's line on the running compile: its tool, its time, how it ended.
+    QLabel* CompileProgress = nullptr;
 };
 
 class Form1 : public QMainWindow, private MakeSureUi {
@@ -163,6 +166,11 @@ public:
     void ShowLog();
 
     Form1Pipeline& Pipeline() { return *pipeline_; }
+
+    void SetCompileProgress(const QString& text);
+    // The pipeline buttons, their status boxes and the compile's line, on the screen: what a
+    // window opened beside this one must not cover.
+    QRect PipelineButtonsArea() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "frontend/app/main_window.h"
 #include "frontend/app/log_window.h"
+#include "frontend/core/window_placement.h"
 #include "frontend/levelpicture/level_picture_window.h"
+#include "frontend/pipeline/early_checks.h"
 #include "frontend/pipeline/process_launcher.h"
 
 namespace qlix {
@@ -28,9 +31,22 @@ Form1Pipeline::Form1Pipeline(Form1& window, PipelineFiles* files, ProcessLaunche
                                    DesktopTerminal(),
                                    JoinPath(HostScriptFlavour(), window.Environment().program_dir,
                                             kPipelineLogFile))),
-      env_{*this, files ? *files : disk_files_, launcher ? *launcher : *own_launcher_,
+      watching_launcher_(launcher ? *launcher : *own_launcher_),
+      env_{*this, files ? *files : disk_files_, watching_launcher_,
            window.Environment().program_dir, HostScriptFlavour(),
-           window.Environment().programs_dir} {}
+           window.Environment().programs_dir},
+      watcher_(window.Environment().program_dir, [this] { StepMayHaveEnded(); }) {
+  watching_launcher_.watcher = &watcher_;
+  progress_timer_.setInterval(kCompileProgressIntervalMs);
+  QObject::connect(&progress_timer_, &QTimer::timeout, &progress_timer_,
+                   [this] { ShowCompileProgress(); });
+}
+
+StartOutcome Form1Pipeline::WatchingLauncher::Start(const ProcessRequest& request) {
+  const StartOutcome outcome = launcher_.Start(request);
+  if (outcome.started && watcher != nullptr) watcher->WatchProcess(outcome.pid);
+  return outcome;
+}
 
 Form1Pipeline::~Form1Pipeline() = default;
 
@@ -84,8 +100,40 @@ void Form1Pipeline::Generate() {
 
 void Form1Pipeline::Compile() {
   ReadWindow();
+  const bool was_running = CompileRunning(state_);
   ClickCompile(state_, env_);
   ShowState(state_);
+  if (!was_running && CompileRunning(state_)) {
+    compile_clock_.start();
+    compile_shown_running_ = true;
+    progress_timer_.start();
+  }
+  ShowCompileProgress();
+}
+
+void Form1Pipeline::ShowCompileProgress() {
+  if (!compile_shown_running_) return;
+  const qint64 elapsed = compile_clock_.elapsed();
+  const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state_, env_);
+  if (CompileRunning(state_)) {
+    window_.SetCompileProgress(CompileRunningText(tools, elapsed));
+    return;
+  }
+  compile_shown_running_ = false;
+  progress_timer_.stop();
+  const QString compiled = state_.Text6;
+  const std::optional<ToolOutput> failed =
+      compiled.isEmpty() && tools ? FailedTool(*tools) : std::nullopt;
+  window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed));
+}
+
+void Form1Pipeline::StepMayHaveEnded() {
+  // A window that has closed reports nothing more.
+  if (!window_.isVisible()) return;
+  ReadWindow();
+  CheckStepsNow(state_, env_);
+  ShowState(state_);
+  ShowCompileProgress();
 }
 
 void Form1Pipeline::Play() {
@@ -106,6 +154,7 @@ void Form1Pipeline::Tick() {
   }
   TimerTick(state_, env_);
   ShowState(state_);
+  ShowCompileProgress();
 }
 
 void Form1Pipeline::ShowLastPreview() {
@@ -113,7 +162,7 @@ void Form1Pipeline::ShowLastPreview() {
     ShowMessage(QStringLiteral("No preview yet, please GENERATE a map and try again."));
     return;
   }
-  picture_ = ShowLevelPicture(&window_, PreviewPath());
+  picture_ = ShowLevelPicture(&window_, PreviewPath(), {Placer(), true});
 }
 
 bool Form1Pipeline::MakeSure() { return window_.MakeSure(); }
@@ -125,12 +174,43 @@ void Form1Pipeline::ProcessEvents() { QCoreApplication::processEvents(); }
 void Form1Pipeline::CloseWindow() { window_.close(); }
 
 void Form1Pipeline::PreviewArrived(const QString& preview_path) {
-  picture_ = ShowLevelPicture(&window_, preview_path);
+  // The main window keeps the keyboard focus: the next click is the user's.
+  picture_ = ShowLevelPicture(&window_, preview_path, {Placer(), false});
   recheck_picture_ = true;
 }
 
-void Form1Pipeline::ShowLog(const QString& log_path) { ShowPipelineLog(&window_, log_path); }
+// Shown while the user works in the main window, which keeps the keyboard focus.
+void Form1Pipeline::ShowLog(const QString& log_path) {
+  ShowPipelineLog(&window_, log_path, {Placer(), false});
+}
 
-void Form1Pipeline::ShowLogWindow() { ShowPipelineLog(&window_, LogPath()); }
+void Form1Pipeline::ShowLogWindow() { ShowPipelineLog(&window_, LogPath(), {Placer(), true}); }
+
+std::function<void(QWidget&)> Form1Pipeline::Placer() const {
+  return [this](QWidget& opened) { PlaceBeside(opened); };
+}
+
+void Form1Pipeline::PlaceBeside(QWidget& opened) const {
+  const QScreen* screen = window_.screen();
+  if (screen == nullptr) return;
+  // A window not yet shown has no frame: it gets the main window's.
+  const QRect main_frame = window_.frameGeometry();
+  const QRect main_inner = window_.geometry();
+  const QSize frame_extra(main_frame.width() - main_inner.width(),
+                          main_frame.height() - main_inner.height());
+  // A window sized by its layout gets that size when it is first shown: take it now.
+  if (!opened.testAttribute(Qt::WA_Resized)) opened.adjustSize();
+  const QSize frame_size = opened.size() + frame_extra;
+  std::vector<QRect> others;
+  const auto children = window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (const QWidget* child : children) {
+    if (child != &opened && child->isWindow() && child->isVisible()) {
+      others.push_back(child->frameGeometry());
+    }
+  }
+  const QPoint corner = qlix::PlaceBeside(main_frame, window_.PipelineButtonsArea(), frame_size,
+                                          screen->availableGeometry(), others);
+  opened.move(corner);
+}
 
 }  // namespace qlix

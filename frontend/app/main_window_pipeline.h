@@ -2,13 +2,17 @@
 // Form1's side of the generate, compile and play pipeline: it hands the pipeline the
 // window's boxes, buttons and status boxes, and shows what the pipeline made of them.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "frontend/pipeline/disk_files.h"
 #include "frontend/pipeline/pipeline.h"
+#include "frontend/pipeline/step_watcher.h"
 
 namespace qlix {
 
@@ -25,6 +29,8 @@ class Form1Pipeline final : public PipelineHost {
   void Compile();   // Command2
   void Play();      // Command3
   void Tick();      // Timer1
+  // A step may have ended (a file came or went, a process ended): its check runs now.
+  void StepMayHaveEnded();
   // The level picture of the last preview, and the log window.
   void ShowLastPreview();
   void ShowLogWindow();
@@ -46,18 +52,43 @@ class Form1Pipeline final : public PipelineHost {
   void ShowLog(const QString& log_path) override;
 
  private:
+  // Starts processes through the launcher given and watches each for its end.
+  class WatchingLauncher final : public ProcessLauncher {
+   public:
+    explicit WatchingLauncher(ProcessLauncher& launcher) : launcher_(launcher) {}
+    StartOutcome Start(const ProcessRequest& request) override;
+    StepWatcher* watcher = nullptr;
+
+   private:
+    ProcessLauncher& launcher_;
+  };
+
   // The window's controls are the truth for what the user sees and types; the counters and
   // flags live only here.
   void ReadWindow();
+  // The status bar's line while a compile runs and once it has ended.
+  void ShowCompileProgress();
+  // Places a window opened from here beside the main window.
+  void PlaceBeside(QWidget& opened) const;
+  std::function<void(QWidget&)> Placer() const;
 
   Form1& window_;
   DiskFiles disk_files_;
   std::unique_ptr<ProcessLauncher> own_launcher_;
+  WatchingLauncher watching_launcher_;
   PipelineEnv env_;
   PipelineState state_;
   QPointer<LevelPictureWindow> picture_;
   bool recheck_picture_ = false;
+  StepWatcher watcher_;
+  // While a compile runs: its clock since COMPILE, and the line's refresh.
+  QElapsedTimer compile_clock_;
+  QTimer progress_timer_;
+  bool compile_shown_running_ = false;
 };
+
+// The status bar refreshes its compile line this often.
+inline constexpr int kCompileProgressIntervalMs = 500;
 
 // The terminal emulator to run watched consoles in: only where a desktop shows it.
 QString DesktopTerminal();

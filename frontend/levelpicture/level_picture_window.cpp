@@ -156,7 +156,8 @@ void LevelPictureWindow::AskAndSavePicture() {
     }
 }
 
-LevelPictureWindow* ShowLevelPicture(QWidget* parent, const QString& preview_path) {
+LevelPictureWindow* ShowLevelPicture(QWidget* parent, const QString& preview_path,
+                                     const PictureOpening& opening) {
     const QString wanted = QFileInfo(preview_path).absoluteFilePath();
     LevelPictureWindow* window = nullptr;
     if (parent != nullptr) {
@@ -174,9 +175,11 @@ LevelPictureWindow* ShowLevelPicture(QWidget* parent, const QString& preview_pat
         if (parent == nullptr) window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->LoadPreview(wanted);
+    if (!window->isVisible() && opening.place_new) opening.place_new(*window);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate);
     window->show();
     window->raise();
-    window->activateWindow();
+    if (opening.activate) window->activateWindow();
     return window;
 }
 

@@ -6,6 +6,8 @@
 #include <QFileSystemWatcher>
 #include <QString>
 
+#include <functional>
+
 #include "frontend/levelpicture/level_picture.h"
 
 class QLabel;
@@ -50,6 +52,13 @@ QString LevelPictureTitle(const PreviewPicture& picture);
 // Opens the one picture window of this preview file under `parent`, or reloads and raises it
 // when it is already open or was closed. Writes no file. Returns the window; without a parent
 // the window deletes itself when closed.
-LevelPictureWindow* ShowLevelPicture(QWidget* parent, const QString& preview_path);
+// place_new: moves a window about to be shown for the first time (or again after it was
+// closed); activate: false leaves the keyboard focus where it is.
+struct PictureOpening {
+    std::function<void(QWidget&)> place_new;
+    bool activate = true;
+};
+LevelPictureWindow* ShowLevelPicture(QWidget* parent, const QString& preview_path,
+                                     const PictureOpening& opening = {});
 
 }  // namespace qlix

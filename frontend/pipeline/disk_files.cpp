@@ -32,6 +32,14 @@ std::optional<QByteArray> DiskFiles::ReadStart(const QString& path, qint64 max_b
   return file.read(max_bytes);
 }
 
+std::optional<QByteArray> DiskFiles::ReadEnd(const QString& path, qint64 max_bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const qint64 size = file.size();
+  if (size > max_bytes && !file.seek(size - max_bytes)) return std::nullopt;
+  return file.read(max_bytes);
+}
+
 std::optional<QDateTime> DiskFiles::LastModified(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return std::nullopt;

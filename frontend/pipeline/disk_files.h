@@ -13,6 +13,7 @@ class DiskFiles final : public PipelineFiles {
   bool MakeFolder(const QString& path) override;
   std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override;
   std::optional<QDateTime> LastModified(const QString& path) override;
+  std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override;
 };
 
 }  // namespace qlix

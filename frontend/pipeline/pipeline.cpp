@@ -10,6 +10,8 @@ namespace {
 // The map name the generator writes first is short; this is ample for it and bounds what a
 // stray file can make us read.
 constexpr qint64 kPreviewStartBytes = 64 * 1024;
+// The compile's output in the log: the four tools of one map print far less than this.
+constexpr qint64 kCompileOutputBytes = 512 * 1024;
 
 QString InProgramDir(const PipelineEnv& env, const QString& name) {
   return JoinPath(env.flavour, env.program_dir, name);
@@ -292,8 +294,19 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
     return;
   }
 
-  const StartOutcome outcome = env.launcher.Start(
-      ScriptRequest(env.flavour, env.program_dir, script_name, WindowStyle::NormalFocus, true));
+  ProcessRequest request =
+      ScriptRequest(env.flavour, env.program_dir, script_name, WindowStyle::NormalFocus, true);
+  if (env.flavour == ScriptFlavour::Posix) {
+    // The shell announces each command before it runs it: the window reads from these lines
+    // which tool is running. The batch's lines stay as they are; its output is its console's.
+    request.arguments.prepend(QStringLiteral("-x"));
+    request.log_output = true;
+    state.compile_tools_prefix = QDir(env.program_dir)
+                                     .filePath(JoinPath(env.flavour, folders.tools_dir, QString()));
+  } else {
+    state.compile_tools_prefix.clear();
+  }
+  const StartOutcome outcome = env.launcher.Start(request);
   if (!outcome.started) {
     drop_marker();
     give_back(StartFailureText(script_name, outcome.error));
@@ -318,7 +331,24 @@ void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
   // Nothing to play. The map goes back under GENERATE for another COMPILE, unless a newer
   // generation has taken that place (or is writing a map of the same name now).
   if (state.Text5.isEmpty() && !state.previewPending) state.Text5 = state.compile_map;
-  Report(state, env, CompileFailedText(state.compile_game_bsp));
+  const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state, env);
+  Report(state, env,
+         WithToolLines(CompileFailedText(state.compile_game_bsp),
+                       tools ? FailedTool(*tools) : std::nullopt));
+}
+
+std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& state,
+                                                         PipelineEnv& env) {
+  if (env.flavour == ScriptFlavour::Windows || state.compile_tools_prefix.isEmpty()) {
+    return std::nullopt;
+  }
+  const std::optional<QByteArray> tail =
+      env.files.ReadEnd(InProgramDir(env, kPipelineLogFile), kCompileOutputBytes);
+  if (!tail) return std::nullopt;
+  const std::optional<QByteArray> output =
+      LastCompileOutput(*tail, InProgramDir(env, CompileScriptName(env.flavour)));
+  if (!output) return std::nullopt;
+  return ToolsStarted(*output, state.compile_tools_prefix);
 }
 
 void ClickPlay(PipelineState& state, PipelineEnv& env) {

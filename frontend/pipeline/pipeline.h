@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "frontend/pipeline/compile_progress.h"
 #include "frontend/pipeline/pipeline_ports.h"
 #include "frontend/pipeline/pipeline_texts.h"
 
@@ -45,6 +46,8 @@ struct PipelineState {
   QString compile_built_bsp;
   QString compile_game_bsp;
   std::optional<QDateTime> compile_started;
+  // The tools folder as the compile script names its tools, to find them in its output.
+  QString compile_tools_prefix;
 };
 
 struct PipelineEnv {
@@ -85,6 +88,11 @@ QString GameMapsBsp(ScriptFlavour flavour, const QString& game_dir, const QStrin
 
 // The message when the compile's marker is gone but the level is not in the game.
 QString CompileFailedText(const QString& game_bsp);
+
+// The running or ended compile's tools as its output in the pipeline log shows them;
+// nothing where its output is not in the log.
+std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& state,
+                                                         PipelineEnv& env);
 
 // The first line of a preview file's start, without its line end; nothing while the line
 // end has not been written yet.

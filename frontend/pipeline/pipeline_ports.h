@@ -56,6 +56,12 @@ class PipelineFiles {
   virtual std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) = 0;
   // When the file was last written; nothing when it does not exist.
   virtual std::optional<QDateTime> LastModified(const QString& path) = 0;
+  // At most max_bytes from the end of the file; nothing when it cannot be read.
+  virtual std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) {
+    (void)path;
+    (void)max_bytes;
+    return std::nullopt;
+  }
 };
 
 // The window styles of a started process.
@@ -69,12 +75,16 @@ struct ProcessRequest {
   // Its console window is what the user watches: where there is no console window, the
   // output goes to a terminal emulator or to the log the window shows.
   bool shows_console = false;
+  // Its output also goes to the pipeline log when it runs in a terminal emulator, so the
+  // window can follow it there as well.
+  bool log_output = false;
 };
 
 struct StartOutcome {
   bool started = false;
   QString error;     // why it did not start, when known
   QString log_path;  // set when output the user should watch went to this log
+  qint64 pid = 0;    // the started process, when known
 };
 
 // Starts a process without waiting for it.

@@ -149,8 +149,9 @@ QString CompileShText(const QString& base, const CompileFolders& folders,
         JoinPath(ScriptFlavour::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
   };
   // Line for line what compile.bat does, but in the work folder, with LF line ends (sh
-  // takes a CR for part of a word). The first cd stands for the batch being started in the program folder: a
-  // terminal emulator may start it elsewhere. Like the batch, nothing stops on a failed tool.
+  // takes a CR for part of a word). The first cd stands for the batch being started in the
+  // program folder: a terminal emulator may start it elsewhere. Like the batch, nothing stops
+  // on a failed tool.
   const QStringList lines = {
       QStringLiteral("#!/bin/sh"),
       QStringLiteral("cd -- ") + program + QStringLiteral(" || exit 1"),

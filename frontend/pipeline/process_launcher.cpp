@@ -17,6 +17,13 @@ namespace {
 // reach the shell only as positional parameters, never as part of the script. A terminal
 // emulator does not always start its command in our working folder.
 const QString kInFolderScript = QStringLiteral("cd -- \"$1\" || exit 1; shift; exec \"$@\"");
+// The same with its output also appended to the log "$2", as it appears in the terminal.
+// Through the pipe the programs would hold their output back in blocks; stdbuf keeps it
+// coming line by line, as on the terminal.
+const QString kInFolderCopyingScript = QStringLiteral(
+    "cd -- \"$1\" || exit 1; log=$2; shift 2; "
+    "if command -v stdbuf >/dev/null 2>&1; then stdbuf -oL -eL \"$@\"; else \"$@\"; fi 2>&1 "
+    "| tee -a -- \"$log\"");
 
 // One line before each started program's output, so the log reads as a session.
 void AppendLogHeader(const QString& log_path, const ProcessRequest& request) {
@@ -42,6 +49,15 @@ LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour,
 
   if (request.shows_console && !terminal.isEmpty()) {
     plan.program = terminal;
+    if (request.log_output) {
+      plan.copy_file = log_path;
+      plan.arguments = QStringList{QStringLiteral("-e"), QStringLiteral("/bin/sh"),
+                                   QStringLiteral("-c"), kInFolderCopyingScript,
+                                   QStringLiteral("sh"), request.working_dir, log_path,
+                                   request.program} +
+                       request.arguments;
+      return plan;
+    }
     plan.arguments = QStringList{QStringLiteral("-e"), QStringLiteral("/bin/sh"),
                                  QStringLiteral("-c"), kInFolderScript, QStringLiteral("sh"),
                                  request.working_dir, request.program} +
@@ -69,6 +85,7 @@ StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
   process.setArguments(plan.arguments);
   process.setWorkingDirectory(plan.working_dir);
   if (plan.null_input) process.setStandardInputFile(QProcess::nullDevice());
+  if (!plan.copy_file.isEmpty()) AppendLogHeader(plan.copy_file, request);
   if (!plan.output_file.isEmpty()) {
     AppendLogHeader(plan.output_file, request);
     process.setStandardOutputFile(plan.output_file, QIODevice::Append);
@@ -91,6 +108,7 @@ StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
     outcome.error = process.errorString();
     return outcome;
   }
+  outcome.pid = pid;
   if (plan.show_log) outcome.log_path = plan.output_file;
   return outcome;
 }

@@ -22,6 +22,8 @@ struct LaunchPlan {
   QString output_file;  // empty: output stays with a terminal or console window
   bool null_input = false;
   bool show_log = false;  // the user should see output_file
+  // Where output that stays with a terminal is copied to as well; empty: nowhere.
+  QString copy_file;
 };
 
 // terminal: the terminal emulator's program, empty when there is none to use.

@@ -300,7 +300,7 @@ TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
   auto* log = window.findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
   ASSERT_NE(log, nullptr);
   EXPECT_TRUE(log->isVisible());
-  EXPECT_TRUE(log->Text().contains("/bin/sh " + program_dir + "/compile.sh"));
+  EXPECT_TRUE(log->Text().contains("/bin/sh -x " + program_dir + "/compile.sh"));
 
   c.Command3->click();
   EXPECT_FALSE(window.isVisible());

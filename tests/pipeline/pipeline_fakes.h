@@ -98,6 +98,11 @@ class FakeFiles : public PipelineFiles {
     if (found == files.end()) return std::nullopt;
     return found->second.left(max_bytes);
   }
+  std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override {
+    auto found = files.find(path);
+    if (found == files.end()) return std::nullopt;
+    return found->second.right(max_bytes);
+  }
   std::optional<QDateTime> LastModified(const QString& path) override {
     if (files.count(path) == 0) return std::nullopt;
     auto found = times.find(path);

@@ -615,7 +615,9 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
                 .toLocal8Bit());
   ASSERT_EQ(launcher.requests.size(), 1u);
   EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/bin/sh"));
-  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"/home/u/quellix/compile.sh"}));
+  // Traced, so that the window can tell from the output which tool runs.
+  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-x", "/home/u/quellix/compile.sh"}));
+  EXPECT_TRUE(launcher.requests[0].log_output);
   EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
   // Where compile.sh leaves the level.
   EXPECT_EQ(state.compile_built_bsp, QStringLiteral("/home/u/quellix/compile/quellix.bsp"));

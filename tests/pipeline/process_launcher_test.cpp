@@ -119,6 +119,39 @@ TEST_F(LauncherTest, WatchedConsoleRunsInTheTerminalWithArgumentsAndFolderIntact
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/pwned")));
 }
 
+TEST_F(LauncherTest, OutputInTheTerminalIsCopiedToTheLogWhenAsked) {
+  const QString terminal = root.path() + QStringLiteral("/terminal");
+  WriteExecutable(terminal, "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\ncd /\nexec \"$@\"\n");
+  QtProcessLauncher launcher(terminal, log, ScriptFlavour::Posix);
+  const QStringList arguments =
+      QStringList{"--record", "record.txt"} + kAwkwardArguments + QStringList{"--print-args"};
+  ProcessRequest request = FakeTool(arguments, true);
+  request.log_output = true;
+  // The copy runs the program under stdbuf, whose preloaded library a sanitizer build of the
+  // stand-in would refuse to start after.
+  const bool had_options = qEnvironmentVariableIsSet("ASAN_OPTIONS");
+  const QByteArray sanitizer_options = qgetenv("ASAN_OPTIONS");
+  qputenv("ASAN_OPTIONS", sanitizer_options + (had_options ? ":" : "") + "verify_asan_link_order=0");
+  const StartOutcome outcome = launcher.Start(request);
+  if (had_options) {
+    qputenv("ASAN_OPTIONS", sanitizer_options);
+  } else {
+    qunsetenv("ASAN_OPTIONS");
+  }
+  ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
+  // The terminal shows it; the log gets the same lines, for the window to follow.
+  EXPECT_TRUE(outcome.log_path.isEmpty());
+  ASSERT_TRUE(WaitForFile(work + QStringLiteral("/record.txt")));
+  EXPECT_EQ(ReadWhole(work + QStringLiteral("/record.txt")), ExpectedRecord() + "--print-args\n");
+  QByteArray printed;
+  for (const QString& argument : arguments) printed += argument.toLocal8Bit() + '\n';
+  ASSERT_TRUE(WaitUntil([&] { return ReadWhole(log).endsWith(printed); }))
+      << ReadWhole(log).toStdString();
+  EXPECT_TRUE(ReadWhole(log).startsWith("> " QLIX_FAKE_TOOL_PATH " --record record.txt"));
+  EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/pwned")));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/pwned")));
+}
+
 TEST_F(LauncherTest, OutputGoesToTheLogAfterAHeaderAndInputIsEmpty) {
   QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
   // --read-input would wait for ever on an open terminal; it must see end of input at once.

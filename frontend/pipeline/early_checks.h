@@ -1,0 +1,19 @@
+#pragma once
+// Checks run as soon as a step is seen to end (a process ending, map_prev.txt appearing,
+// batch.tmp going), before Timer1's next tick would run them. They are the tick's own
+// CheckPreviewReady and CheckCompileDone with the same tests of the files; Timer1 stays as
+// the fallback for every end these events miss.
+
+#include "frontend/pipeline/pipeline.h"
+
+namespace qlix {
+
+// A compile was started and has not been seen to end: its delay runs or it is watched.
+bool CompileRunning(const PipelineState& state);
+
+// Runs the checks a tick would run for the steps that are under way, without counting a
+// tick: tempBatTicks and the compile's delay are not counted down. A compile found ended
+// ends its delay with it, so that no later tick reports it a second time.
+void CheckStepsNow(PipelineState& state, PipelineEnv& env);
+
+}  // namespace qlix

@@ -1,0 +1,40 @@
+#pragma once
+// Tells the window as soon as a step of the pipeline may have ended: a file appearing in or
+// leaving the program folder (map_prev.txt, batch.tmp), map_prev.txt being written, or a
+// started process ending. It only says "look now": what ended is found out by the same
+// checks of the files a timer tick runs.
+
+#include <QFileSystemWatcher>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace qlix {
+
+class StepWatcher {
+ public:
+  StepWatcher(QString program_dir, std::function<void()> on_change);
+  ~StepWatcher();
+  StepWatcher(const StepWatcher&) = delete;
+  StepWatcher& operator=(const StepWatcher&) = delete;
+
+  // Also looks when this process ends (Linux; elsewhere the files alone tell).
+  void WatchProcess(qint64 pid);
+
+ private:
+  void FolderChanged();
+  void WatchPreview();
+  void ProcessEnded(QSocketNotifier* notifier);
+
+  QString program_dir_;
+  QString preview_path_;
+  std::function<void()> on_change_;
+  QFileSystemWatcher watcher_;
+  std::vector<std::unique_ptr<QSocketNotifier>> processes_;
+};
+
+}  // namespace qlix
