@@ -1,0 +1,14 @@
+#!/bin/sh
+# Cross-builds the whole project for Windows and runs every test suite under wine, the
+# window tests on the offscreen platform. Qt for Windows: see tools/windows_env.sh.
+set -eu
+cd "$(dirname "$0")/.."
+. tools/windows_env.sh
+windows_find_qt
+windows_build_googletest
+windows_wine
+export QT_QPA_PLATFORM=offscreen
+unset DISPLAY
+# Test discovery runs the test programs under wine as they are built.
+windows_build tests
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
