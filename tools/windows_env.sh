@@ -49,9 +49,11 @@ windows_find_qt() {
 windows_prepare_qt_recipe() {
   if [ "$(id -u)" -eq 0 ]; then sudo_cmd=""; else sudo_cmd="sudo"; fi
   if ! grep -rqs '^deb-src .*bookworm main' /etc/apt/sources.list /etc/apt/sources.list.d/ &&
-     ! grep -rqs 'Types:.*deb-src' /etc/apt/sources.list.d/; then
-    echo "deb-src http://deb.debian.org/debian bookworm main" |
-      $sudo_cmd tee /etc/apt/sources.list.d/quellix-qt-source.list >/dev/null
+     ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/; then
+    # The same keyring as Debian's own entry, so apt takes both.
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
+      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+      $sudo_cmd tee /etc/apt/sources.list.d/quellix-qt-source.sources >/dev/null
   fi
   $sudo_cmd apt-get update >&2
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y dpkg-dev ninja-build xz-utils >&2
