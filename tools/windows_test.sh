@@ -8,6 +8,10 @@ windows_find_qt
 windows_build_googletest
 windows_wine
 export QT_QPA_PLATFORM=offscreen
+# A drive of the tests' own, for the searches of fixed folders at a drive's root.
+mkdir -p "$windows_root/scratch_drive"
+ln -sfn "$windows_root/scratch_drive" "$WINEPREFIX/dosdevices/q:"
+export QLIX_TEST_SCRATCH_DRIVE=Q
 unset DISPLAY
 # Test discovery runs the test programs under wine as they are built.
 windows_build tests
