@@ -79,6 +79,10 @@ windows_wine() {
   wineserver=$(dirname "$wine")/wineserver
   [ -x "$wineserver" ] || wineserver=wineserver
   "$wineserver" -w
+  # One server for the whole run: left to itself it ends when no program runs for a moment,
+  # and a test program starting just then loses its connection.
+  "$wineserver" -p || true
+  trap '"$wineserver" -k 2>/dev/null || true' EXIT
   winepath=""
   for dir in "$qt_dir/bin" $(windows_runtime_dirs); do
     winepath="$winepath${winepath:+;}Z:$(printf '%s' "$dir" | tr / '\\')"

@@ -313,7 +313,8 @@ TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {
     if (kStyle == FolderStyle::Posix) {
         EXPECT_EQ(browser.Drive1()->itemText(0), QStringLiteral("/"));
     } else {
-        EXPECT_EQ(browser.Drive1()->currentText().left(2), root_.path().left(2));
+        EXPECT_EQ(browser.Drive1()->currentText(), root_.path().left(2) + QStringLiteral("\\"));
+        EXPECT_EQ(browser.Dir1()->item(0)->text(), browser.Drive1()->currentText());
     }
     QSignalSpy finished(&browser, &QDialog::finished);
 
