@@ -83,6 +83,9 @@ windows_wine() {
   # and a test program starting just then loses its connection.
   "$wineserver" -p || true
   trap '"$wineserver" -k 2>/dev/null || true' EXIT
+  # Wine's background services start with the first program and live as long as the server;
+  # started here, they hold no test program's output open.
+  DISPLAY= "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
   winepath=""
   for dir in "$qt_dir/bin" $(windows_runtime_dirs); do
     winepath="$winepath${winepath:+;}Z:$(printf '%s' "$dir" | tr / '\\')"

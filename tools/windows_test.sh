@@ -15,4 +15,6 @@ export QLIX_TEST_SCRATCH_DRIVE=Q
 unset DISPLAY
 # Test discovery runs the test programs under wine as they are built.
 windows_build tests
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+# Wine now and then fails to start a program at all (no output, no time); a second try tells
+# that apart from a test that fails.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 --repeat until-pass:2
