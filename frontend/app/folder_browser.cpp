@@ -46,7 +46,10 @@ int DriveHolding(const QStringList& roots, const QString& folder) {
 QStringList Form4::DriveRoots(FolderStyle style) {
     QStringList roots;
     if (style == FolderStyle::Drives) {
-        for (const QFileInfo& drive : QDir::drives()) roots << drive.absolutePath();
+        // Shown as Windows writes them (C:\); Qt takes either separator.
+        for (const QFileInfo& drive : QDir::drives()) {
+            roots << QDir::toNativeSeparators(drive.absolutePath());
+        }
         return roots;
     }
     roots << QStringLiteral("/");
@@ -143,7 +146,8 @@ void Form4::ShowFolder() {
     }
     int depth = 0;
     for (const QString& open : chain) {
-        const QString name = depth == 0 ? open : QFileInfo(open).fileName();
+        const QString name = depth == 0 ? (style_ == FolderStyle::Drives ? QDir::toNativeSeparators(open) : open)
+                                        : QFileInfo(open).fileName();
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, dir1_);
         item->setData(kPathRole, open);
         ++depth;

@@ -37,6 +37,18 @@ void AppendLogHeader(const QString& log_path, const ProcessRequest& request) {
   log.write((line + u'\n').toLocal8Bit());
 }
 
+#ifdef Q_OS_WIN
+// A program named without a folder (cmd.exe) is taken from the system folder: Windows would
+// look in the program's own and the current folder first, where any file of that name runs.
+QString SystemProgram(const QString& program) {
+  if (program.contains(u'\\') || program.contains(u'/')) return program;
+  wchar_t system_dir[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(system_dir, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return program;
+  return QString::fromWCharArray(system_dir, static_cast<qsizetype>(length)) + u'\\' + program;
+}
+#endif
+
 }  // namespace
 
 LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour,
@@ -81,7 +93,11 @@ QtProcessLauncher::QtProcessLauncher(QString terminal, QString log_path, ScriptF
 StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
   const LaunchPlan plan = PlanLaunch(request, flavour_, terminal_, log_path_);
   QProcess process;
+#ifdef Q_OS_WIN
+  process.setProgram(SystemProgram(plan.program));
+#else
   process.setProgram(plan.program);
+#endif
   process.setArguments(plan.arguments);
   process.setWorkingDirectory(plan.working_dir);
   if (plan.null_input) process.setStandardInputFile(QProcess::nullDevice());

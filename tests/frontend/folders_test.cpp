@@ -6,17 +6,23 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "frontend/core/text_files.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 namespace qlix {
 namespace {
+
+// The tests build folders the way this platform writes them.
+const FolderStyle kStyle = HostFolderStyle();
 
 void MakeFile(const QString& path) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -42,12 +48,21 @@ protected:
         ASSERT_TRUE(root_.isValid());
         places_.program_dir = Path("program");
         places_.home_dir = Path("home");
-        places_.style = FolderStyle::Posix;
+        places_.style = kStyle;
         places_.posix_tool_dirs = {Path("usr/local/bin"), Path("usr/bin")};
         ASSERT_TRUE(QDir().mkpath(places_.program_dir));
         ASSERT_TRUE(QDir().mkpath(places_.home_dir));
     }
-    QString Path(const QString& relative) const { return root_.filePath(relative); }
+    QString Path(const QString& relative) const {
+        return kStyle == FolderStyle::Drives ? QDir::toNativeSeparators(root_.filePath(relative))
+                                             : root_.filePath(relative);
+    }
+    QString GameIn(const QString& relative) const {
+        return JoinFolder(Path(relative), GameExecutableName(kStyle), kStyle);
+    }
+    QString ToolsIn(const QString& relative) const {
+        return JoinFolder(Path(relative), ToolsExecutableName(kStyle), kStyle);
+    }
     QString SteamGame(const QString& steam) const {
         return Path(QStringLiteral("home/") + steam + QStringLiteral("/steamapps/common/Half-Life"));
     }
@@ -58,15 +73,16 @@ protected:
 };
 
 TEST_F(FoldersTest, SuperFileExistsAsksDriveFolderThenFile) {
-    MakeFile(Path("game/hl_linux"));
+    MakeFile(GameIn("game"));
     ASSERT_TRUE(QDir().mkpath(Path("game/hl.sh.d")));
-    EXPECT_TRUE(SuperFileExists(Path("game/hl_linux"), FolderStyle::Posix));
-    EXPECT_FALSE(SuperFileExists(Path("game/hlcsg"), FolderStyle::Posix));
-    EXPECT_FALSE(SuperFileExists(Path("nothere/hl_linux"), FolderStyle::Posix));
-    EXPECT_FALSE(SuperFileExists(Path("game/hl.sh.d"), FolderStyle::Posix));  // a folder
+    EXPECT_TRUE(SuperFileExists(GameIn("game"), kStyle));
+    EXPECT_FALSE(SuperFileExists(ToolsIn("game"), kStyle));
+    EXPECT_FALSE(SuperFileExists(GameIn("nothere"), kStyle));
+    EXPECT_FALSE(SuperFileExists(Path("game/hl.sh.d"), kStyle));  // a folder
     EXPECT_FALSE(SuperFileExists(QStringLiteral("/a"), FolderStyle::Posix));
     EXPECT_FALSE(SuperFileExists(QStringLiteral("relative/hl_linux"), FolderStyle::Posix));
-    EXPECT_FALSE(SuperFileExists(QString(), FolderStyle::Posix));
+    EXPECT_FALSE(SuperFileExists(QStringLiteral("relative\\hl.exe"), FolderStyle::Drives));
+    EXPECT_FALSE(SuperFileExists(QString(), kStyle));
     // Drive letters: too short, not a letter, or a drive this system does not have.
     EXPECT_FALSE(SuperFileExists(QStringLiteral("C:"), FolderStyle::Drives));
     EXPECT_FALSE(SuperFileExists(QStringLiteral("1:\\hl\\hl.exe"), FolderStyle::Drives));
@@ -104,10 +120,12 @@ TEST(SearchListTest, WindowsListsSearchTheProgramsDrive) {
 }
 
 TEST_F(FoldersTest, ValidFoldersAreKeptWithoutSearching) {
-    MakeFile(Path("mine/hl_linux"));
+    MakeFile(GameIn("mine"));
     MakeFile(SteamGame(".steam/steam") + "/hl_linux");
-    MakeFile(Path("tools/hlcsg"));
+    MakeFile(GameIn("program"));  // the last candidate on every platform
+    MakeFile(ToolsIn("tools"));
     MakeFile(Path("usr/local/bin/hlcsg"));
+    MakeFile(ToolsIn("program"));
     Folders folders{Path("mine"), Path("tools")};
     EXPECT_TRUE(MakeSure(folders, places_, ui_));
     EXPECT_EQ(folders.gameDIR, Path("mine"));
@@ -117,6 +135,9 @@ TEST_F(FoldersTest, ValidFoldersAreKeptWithoutSearching) {
 }
 
 TEST_F(FoldersTest, FirstMatchOfEachListWins) {
+    if (kStyle != FolderStyle::Posix) {
+        GTEST_SKIP() << "Linux places; the drive lists are searched in DriveSearchLists";
+    }
     MakeFile(SteamGame(".local/share/Steam") + "/hl_linux");
     MakeFile(SteamGame(".steam/steam") + "/hl_linux");
     MakeFile(Path("program/hl_linux"));
@@ -131,8 +152,8 @@ TEST_F(FoldersTest, FirstMatchOfEachListWins) {
 }
 
 TEST_F(FoldersTest, ProgramFolderIsTheLastCandidate) {
-    MakeFile(Path("program/hl_linux"));
-    MakeFile(Path("program/hlcsg"));
+    MakeFile(GameIn("program"));
+    MakeFile(ToolsIn("program"));
     Folders folders{Path("gone"), QString()};
     EXPECT_TRUE(MakeSure(folders, places_, ui_));
     EXPECT_EQ(folders.gameDIR, places_.program_dir);
@@ -154,7 +175,7 @@ TEST_F(FoldersTest, NeitherFoundAsksForBoth) {
 }
 
 TEST_F(FoldersTest, MissingToolsAloneKeepTheGame) {
-    MakeFile(Path("program/hl_linux"));
+    MakeFile(GameIn("program"));
     Folders folders;
     EXPECT_FALSE(MakeSure(folders, places_, ui_));
     EXPECT_EQ(ui_.messages, std::vector<QString>{kToolsFolderMissing});
@@ -164,13 +185,51 @@ TEST_F(FoldersTest, MissingToolsAloneKeepTheGame) {
 }
 
 TEST_F(FoldersTest, MissingGameAloneKeepsTheTools) {
-    MakeFile(Path("usr/bin/hlcsg"));
+    MakeFile(ToolsIn("program"));
     Folders folders{Path("gone"), QString()};
     EXPECT_FALSE(MakeSure(folders, places_, ui_));
     EXPECT_EQ(ui_.messages, std::vector<QString>{kGameFolderMissing});
     EXPECT_TRUE(folders.gameDIR.isEmpty());
-    EXPECT_EQ(folders.zhltDIR, Path("usr/bin"));
+    EXPECT_EQ(folders.zhltDIR, places_.program_dir);
     EXPECT_EQ(ui_.dialogs, 1);
+}
+
+// The drive lists name fixed folders at a drive's root, so this needs a drive of its own:
+// tools/windows_test.sh gives the wine prefix a scratch drive and names its letter in
+// QLIX_TEST_SCRATCH_DRIVE.
+TEST(DriveSearchLists, FindTheFirstListedFoldersOnTheProgramsDriveWithoutAQuestion) {
+    if (kStyle != FolderStyle::Drives) GTEST_SKIP() << "drive letters are Windows folders";
+    const char* letter = std::getenv("QLIX_TEST_SCRATCH_DRIVE");
+    if (letter == nullptr || *letter == '\0') {
+        GTEST_SKIP() << "no scratch drive named in QLIX_TEST_SCRATCH_DRIVE";
+    }
+    const QString drive = QString::fromLatin1(letter, 1) + QStringLiteral(":");
+    const QStringList made{QStringLiteral("\\sierra\\half-life\\hl.exe"),
+                           QStringLiteral("\\half-life\\hl.exe"),
+                           QStringLiteral("\\zhlt\\hlcsg.exe"),
+                           QStringLiteral("\\program files\\zhlt\\hlcsg.exe"),
+                           QStringLiteral("\\games\\quellix\\hlcsg.exe")};
+    for (const QString& file : made) MakeFile(drive + file);
+    SearchPlaces places;
+    places.program_dir = drive + QStringLiteral("\\games\\quellix");
+    places.style = FolderStyle::Drives;
+    RecordingUi ui;
+    Folders folders;
+    EXPECT_TRUE(MakeSure(folders, places, ui));
+    EXPECT_EQ(folders.gameDIR, drive + QStringLiteral("\\sierra\\half-life"));
+    EXPECT_EQ(folders.zhltDIR, drive + QStringLiteral("\\zhlt"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.dialogs, 0);
+
+    // A folder from config.txt that still holds its program is kept.
+    Folders configured{drive + QStringLiteral("\\half-life"), places.program_dir};
+    EXPECT_TRUE(MakeSure(configured, places, ui));
+    EXPECT_EQ(configured.gameDIR, drive + QStringLiteral("\\half-life"));
+    EXPECT_EQ(configured.zhltDIR, places.program_dir);
+    for (const char* folder : {"\\sierra", "\\half-life", "\\zhlt", "\\program files",
+                                  "\\games"}) {
+        QDir(drive + QString::fromLatin1(folder)).removeRecursively();
+    }
 }
 
 TEST_F(FoldersTest, AnExeIsNoGameOutsideWindows) {
@@ -235,7 +294,9 @@ TEST(ToolSetTableTest, WindowsNamesCarryExeAndTheFirstSetHeldWins) {
     EXPECT_EQ(ToolFileName(kToolSets[2].vis, true), QStringLiteral("sdHLVIS.exe"));
 }
 
-// A folder whose name is not UTF-8 is still asked for its files by its own bytes.
+#ifndef _WIN32
+// A folder whose name is not UTF-8 is still asked for its files by its own bytes. (Windows
+// names files in UTF-16, where no such names exist.)
 TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
     const QByteArray name = QFile::encodeName(Path("caf")) + "\xe9";
     ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
@@ -250,6 +311,7 @@ TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
     std::remove(csg.constData());
     ::rmdir(name.constData());
 }
+#endif
 
 TEST_F(FoldersTest, MakeSureFindsTheSdBuildInLocalBin) {
     MakeFile(Path("program/hl_linux"));

@@ -34,28 +34,35 @@ void MakeFile(const QString& path, const QByteArray& bytes = {}) {
 
 QByteArray FileBytes(const QString& path) { return ReadWholeFile(path).value_or("<missing>"); }
 
+// The windows work with folders the way this platform writes them.
+const FolderStyle kStyle = HostFolderStyle();
+QString Native(const QString& path) {
+    return kStyle == FolderStyle::Drives ? QDir::toNativeSeparators(path) : path;
+}
+
 // A program folder that also holds the game and the compile tools, so MakeSure passes
 // without asking.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
-        program_dir_ = root_.filePath(QStringLiteral("program"));
+        program_dir_ = Native(root_.filePath(QStringLiteral("program")));
         ASSERT_TRUE(QDir().mkpath(program_dir_));
         ASSERT_TRUE(QDir().mkpath(root_.filePath(QStringLiteral("home"))));
-        MakeFile(File("hl_linux"));
-        MakeFile(File("hlcsg"));
+        MakeFile(GameFile());
+        MakeFile(JoinFolder(program_dir_, ToolsExecutableName(kStyle), kStyle));
     }
 
     QString File(const char* name) const {
-        return program_dir_ + QLatin1Char('/') + QString::fromLatin1(name);
+        return JoinFolder(program_dir_, QString::fromLatin1(name), kStyle);
     }
+    QString GameFile() const { return JoinFolder(program_dir_, GameExecutableName(kStyle), kStyle); }
 
     std::unique_ptr<Form1> MakeWindow() {
         Form1Environment environment;
         environment.program_dir = program_dir_;
         environment.home_dir = root_.filePath(QStringLiteral("home"));
-        environment.style = FolderStyle::Posix;
+        environment.style = kStyle;
         environment.posix_tool_dirs = {};
         environment.prompts = &prompts_;
         return std::make_unique<Form1>(environment);
@@ -140,7 +147,7 @@ TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
     saved.map_name = "arena";
     saved.console_preview = true;
     saved.notepad_preview = false;
-    MakeFile(File("dofile.txt"), QByteArray::fromStdString(DoFileText(saved, "/x", FolderStyle::Posix)));
+    MakeFile(File("dofile.txt"), QByteArray::fromStdString(DoFileText(saved, "/x", kStyle)));
 
     auto window = MakeWindow();
     window->Load();
@@ -167,7 +174,7 @@ TEST_F(WindowTest, PresetAndCloseAreShownAgainAtTheNextStart) {
     const std::string written = FileBytes(File("dofile.txt")).toStdString();
     EXPECT_NE(written.find("\r\n0\t// monster_barnacle\r\n"), std::string::npos);  // letters: 0
     EXPECT_NE(written.find("\r\n100\t// monster_human_grunt\r\n"), std::string::npos);
-    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), FolderStyle::Posix)),
+    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), kStyle)),
               std::string::npos);
     EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
 
@@ -255,7 +262,7 @@ TEST_F(WindowTest, ExitMenuClosesThroughTheSameQuestions) {
 TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
     auto window = MakeWindow();
     window->Load();
-    QFile::remove(File("hl_linux"));
+    QFile::remove(GameFile());
     prompts_.messages.clear();
     QSignalSpy clicked(window->Controls().Command1, &QPushButton::clicked);
     window->Controls().Command1->click();
@@ -282,7 +289,7 @@ TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
 
 TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
     Folders folders{QStringLiteral("old game"), QStringLiteral("old tools")};
-    Form2 dialog(folders, FolderStyle::Posix, program_dir_, prompts_);
+    Form2 dialog(folders, kStyle, program_dir_, prompts_);
     prompts_.on_dialog = [&](QDialog& shown) {
         auto* browser = qobject_cast<Form4*>(&shown);
         ASSERT_NE(browser, nullptr);
@@ -309,10 +316,16 @@ TEST_F(WindowTest, FolderBrowserForTheToolsKnowsTheOtherBuildsNames) {
 
 TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {
     const QString without = root_.filePath(QStringLiteral("home"));
-    Form4 browser(false, FolderStyle::Posix, root_.path());
+    Form4 browser(false, kStyle, root_.path());
     EXPECT_EQ(browser.windowTitle(), QStringLiteral("Browse"));
     EXPECT_GE(browser.Drive1()->count(), 1);
-    EXPECT_EQ(browser.Drive1()->itemText(0), QStringLiteral("/"));
+    // The drive list starts at the root, or on Windows lists the drive of the start folder.
+    if (kStyle == FolderStyle::Posix) {
+        EXPECT_EQ(browser.Drive1()->itemText(0), QStringLiteral("/"));
+    } else {
+        EXPECT_EQ(browser.Drive1()->currentText(), root_.path().left(2) + QStringLiteral("\\"));
+        EXPECT_EQ(browser.Dir1()->item(0)->text(), browser.Drive1()->currentText());
+    }
     QSignalSpy finished(&browser, &QDialog::finished);
 
     browser.SetFolder(without);
@@ -347,7 +360,8 @@ TEST_F(WindowTest, AboutBoxShowsTitleAndVersion) {
 TEST_F(WindowTest, HelpOpensHelpTxtOfTheProgramFolder) {
     auto window = MakeWindow();
     window->findChild<QAction*>(QStringLiteral("mnuHelp"))->trigger();
-    EXPECT_EQ(prompts_.documents, std::vector<QString>{File("help.txt")});
+    ASSERT_EQ(prompts_.documents.size(), 1u);
+    EXPECT_EQ(Native(prompts_.documents.front()), File("help.txt"));
 }
 
 // Answers the next message box with `button` once it is shown; records its caption and text.
@@ -388,7 +402,7 @@ TEST(QtPromptsTest, MessageBoxesCarryTheApplicationTitle) {
 TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         Folders folders;
-        Form2 dialog(folders, FolderStyle::Posix, program_dir_, prompts_);
+        Form2 dialog(folders, kStyle, program_dir_, prompts_);
         dialog.show();
         dialog.Text1()->setText(QStringLiteral("typed game"));
         dialog.Text2()->setText(QStringLiteral("typed tools"));

@@ -80,6 +80,10 @@ struct ToolsFolderCase {
 class EndToEnd : public testing::TestWithParam<ToolsFolderCase> {};
 
 TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
+  if (HostScriptFlavour() == ScriptFlavour::Windows) {
+    GTEST_SKIP() << "compile.sh, shell-script stand-ins and folder permissions are Linux; "
+                    "WindowsEndToEnd runs compile.bat through cmd.exe";
+  }
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   // Folder names with blanks and a quote, as users have them.
@@ -167,6 +171,90 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
   EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
             game_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
 }
+
+#ifdef _WIN32
+// The whole pipeline as a Windows player runs it: the real generator, compile.bat, temp.bat
+// and batch.tmp run by cmd.exe, stand-in tools in a compile-tools folder and a stand-in
+// hl.exe, all in folders with blanks.
+TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString base = QDir::toNativeSeparators(root.path());
+  const QString program_dir = base + QStringLiteral("\\Quellix 1.0");
+  const QString game_dir = base + QStringLiteral("\\Half-Life's folder");
+  const QString tools_dir = base + QStringLiteral("\\zhlt tools");
+  for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
+  for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH),
+                            tools_dir + u'\\' + QString::fromLatin1(tool) + ".exe"));
+  }
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH), game_dir + "\\hl.exe"));
+
+  FakeHost host;
+  host.game_dir = game_dir;
+  host.tools_dir = tools_dir;
+  host.on_save_dofile = [&] {
+    QFile::remove(program_dir + "\\dofile.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
+  };
+  DiskFiles files;
+  QtProcessLauncher launcher("", program_dir + "\\quellix.log", ScriptFlavour::Windows);
+  PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Windows};
+
+  PipelineState state;
+  state.choices.seed_random = false;
+  state.choices.seed_text = QStringLiteral(" 1234 ");
+  state.choices.map_name = QStringLiteral("e2e level");
+  state.choices.notepad_preview = true;
+
+  // GENERATE: the preview arrives, and temp.bat opens it and is gone two ticks later.
+  ClickGenerate(state, env);
+  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+  ASSERT_TRUE(WaitUntil([&] {
+    TimerTick(state, env);
+    return !state.previewPending;
+  }));
+  EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
+  EXPECT_TRUE(ReadWhole(program_dir + "\\map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
+  EXPECT_EQ(ReadWhole(program_dir + "\\temp.bat"), "@echo off\r\nstart map_prev.txt");
+  TimerTick(state, env);
+  TimerTick(state, env);
+  EXPECT_FALSE(QFile::exists(program_dir + "\\temp.bat"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return ReadWhole(program_dir + "\\e2e.map").trimmed().endsWith('}');
+  }));
+  // No log on Windows: the generator has its own console window.
+  EXPECT_FALSE(QFile::exists(program_dir + "\\quellix.log"));
+
+  // COMPILE through cmd.exe: the map is copied to the tools, the four tools run there on it,
+  // the .bsp reaches the game's valve\maps, and the batch deletes batch.tmp last.
+  ClickCompile(state, env);
+  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+  ASSERT_TRUE(WaitUntil([&] {
+    TimerTick(state, env);
+    return state.compile_enabled;
+  }));
+  EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
+  EXPECT_FALSE(QFile::exists(program_dir + "\\batch.tmp"));
+  const QByteArray tools = tools_dir.toLocal8Bit();
+  EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"),
+            tools + "|hlcsg e2e\n" + tools + "|hlbsp e2e\n" + tools + "|hlvis e2e\n" + tools +
+                "|hlrad -bounce 2 e2e\n");
+  EXPECT_EQ(ReadWhole(tools_dir + "\\light_seen.txt"), "LITEPANEL1      240 250 220 4000");
+  EXPECT_FALSE(QFile::exists(tools_dir + "\\e2e.rad"));
+  const QByteArray bsp = ReadWhole(game_dir + "\\valve\\maps\\e2e.bsp");
+  EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
+
+  // PLAY!: hl.exe -console +map e2e, started from the program folder.
+  ClickPlay(state, env);
+  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+  EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
+  ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
+  EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
+            program_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     ToolsFolders, EndToEnd,

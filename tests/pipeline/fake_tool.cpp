@@ -4,6 +4,8 @@
 //                   (relative to the working folder); the file appears whole, by rename
 //   --print-args    print every argument, one per line, to standard output
 //   --read-input    read standard input to its end first
+//   --window FILE   (Windows) write how it was asked to show its window: "show N", N the
+//                   STARTUPINFO's wShowWindow, or "default" when it was not asked
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +14,17 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = 0;
   std::string record;
   bool print_args = false;
   bool read_input = false;
+  std::string window;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--exit" && i + 1 < arguments.size()) {
       status = std::atoi(arguments[++i].c_str());
@@ -27,6 +34,8 @@ int main(int argc, char** argv) {
       print_args = true;
     } else if (arguments[i] == "--read-input") {
       read_input = true;
+    } else if (arguments[i] == "--window" && i + 1 < arguments.size()) {
+      window = arguments[++i];
     }
   }
   if (read_input) {
@@ -47,5 +56,20 @@ int main(int argc, char** argv) {
     }
     std::filesystem::rename(part, record);
   }
+#ifdef _WIN32
+  if (!window.empty()) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoA(&startup);
+    std::ofstream out(window + ".part", std::ios::binary);
+    if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0) {
+      out << "show " << startup.wShowWindow;
+    } else {
+      out << "default";
+    }
+    out.close();
+    std::filesystem::rename(window + ".part", window);
+  }
+#endif
   return status;
 }

@@ -54,6 +54,12 @@ QByteArray PreviewBytes(const QByteArray& name) {
   return bytes;
 }
 
+// The window works in the platform's own way: its folder style, batch files and programs.
+const ScriptFlavour kFlavour = HostScriptFlavour();
+const FolderStyle kStyle = HostFolderStyle();
+const bool kWindows = kFlavour == ScriptFlavour::Windows;
+QString Native(const QString& path) { return kWindows ? QDir::toNativeSeparators(path) : path; }
+
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -64,18 +70,18 @@ class PipelineWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
-    program_dir = root.filePath(QStringLiteral("program"));
+    program_dir = Native(root.filePath(QStringLiteral("program")));
     ASSERT_TRUE(QDir().mkpath(program_dir));
     ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
     // The game and the tools in the program folder, so MakeSure passes without asking.
-    WriteBytes(File("hl_linux"), "");
-    WriteBytes(File("hlcsg"), "");
+    WriteBytes(JoinFolder(program_dir, GameExecutableName(kStyle), kStyle), "");
+    WriteBytes(JoinFolder(program_dir, ToolsExecutableName(kStyle), kStyle), "");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
 
     Form1Environment environment;
     environment.program_dir = program_dir;
     environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.style = FolderStyle::Posix;
+    environment.style = kStyle;
     environment.posix_tool_dirs = {};
     environment.prompts = &prompts;
     environment.launcher = &launcher;
@@ -85,7 +91,17 @@ class PipelineWindowTest : public testing::Test {
     ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
   }
 
-  QString File(const char* name) const { return program_dir + u'/' + QString::fromLatin1(name); }
+  QString File(const char* name) const {
+    return Native(program_dir + u'/' + QString::fromLatin1(name));
+  }
+  // Where the compile leaves the light file and the level: the tools folder (here the program
+  // folder) on Windows, the compile folder beside the programs elsewhere.
+  QString CompileFile(const char* name) const {
+    return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
+  }
+  QString GameFile() const {
+    return kWindows ? WindowsGameProgram(program_dir) : File("hl_linux");
+  }
   const Form1Controls& Controls() const { return window->Controls(); }
   void Ticks(int count) {
     for (int i = 0; i < count; ++i) window->Timer1Tick();
@@ -110,7 +126,7 @@ TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
   EXPECT_TRUE(Controls().Text5->text().isEmpty());
   EXPECT_TRUE(ReadWhole(File("dofile.txt")).endsWith("\r\nmy"));
   ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, File("qlix_gen"));
+  EXPECT_EQ(launcher.requests[0].program, File(kWindows ? "qlix_gen.exe" : "qlix_gen"));
   EXPECT_EQ(launcher.requests[0].arguments, QStringList({"0", "my.map"}));
 
   Ticks(3);  // the generator has not written its preview yet
@@ -120,15 +136,21 @@ TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
   Ticks(1);
   EXPECT_EQ(Controls().Text5->text(), QStringLiteral("my.map"));
   EXPECT_TRUE(Controls().Command1->isEnabled());
-  // "In Notepad" is ticked: the preview opens through temp.sh, and its picture is shown.
-  EXPECT_EQ(ReadWhole(File("temp.sh")), "#!/bin/sh\nxdg-open 'map_prev.txt'\n");
+  // "In Notepad" is ticked: the preview opens through temp.bat (temp.sh), and its picture is
+  // shown.
+  if (kWindows) {
+    EXPECT_EQ(ReadWhole(File("temp.bat")), "@echo off\r\nstart map_prev.txt");
+  } else {
+    EXPECT_EQ(ReadWhole(File("temp.sh")), "#!/bin/sh\nxdg-open 'map_prev.txt'\n");
+  }
   ASSERT_EQ(launcher.requests.size(), 2u);
-  EXPECT_EQ(launcher.requests[1].arguments, QStringList({File("temp.sh")}));
+  EXPECT_EQ(launcher.requests[1].arguments,
+            kWindows ? QStringList({"/c", "temp.bat"}) : QStringList({File("temp.sh")}));
   ASSERT_NE(Picture(), nullptr);
   EXPECT_TRUE(Picture()->isVisible());
   EXPECT_EQ(Picture()->Picture().map_name, QStringLiteral("my.map"));
   Ticks(2);
-  EXPECT_FALSE(QFile::exists(File("temp.sh")));
+  EXPECT_FALSE(QFile::exists(File(kWindows ? "temp.bat" : "temp.sh")));
   EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
@@ -151,12 +173,16 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
   EXPECT_TRUE(Controls().Text5->text().isEmpty());
   EXPECT_EQ(window->Text6Tag(), QStringLiteral("quellix.bsp"));
   EXPECT_TRUE(QFile::exists(File("batch.tmp")));
-  EXPECT_TRUE(ReadWhole(File("compile.sh")).startsWith("#!/bin/sh\n"));
-  EXPECT_EQ(ReadWhole(File("compile/quellix.rad")), "LITEPANEL1      240 250 220 4000");
+  if (kWindows) {
+    EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
+  } else {
+    EXPECT_TRUE(ReadWhole(File("compile.sh")).startsWith("#!/bin/sh\n"));
+  }
+  EXPECT_EQ(ReadWhole(CompileFile("quellix.rad")), "LITEPANEL1      240 250 220 4000");
 
   // The script's work: the level in its work folder and in the game (the program folder
   // here), then the marker goes.
-  WriteBytes(File("compile/quellix.bsp"), "bsp");
+  WriteBytes(CompileFile("quellix.bsp"), "bsp");
   ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
   WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
   ASSERT_TRUE(QFile::remove(File("batch.tmp")));
@@ -194,7 +220,7 @@ TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
   Controls().Command3->click();
 
   ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, File("hl_linux"));
+  EXPECT_EQ(launcher.requests[0].program, GameFile());
   EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-console", "+map", "quellix"}));
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(prompts.questions.isEmpty());  // no map waits, no compile runs
@@ -210,7 +236,7 @@ TEST_F(PipelineWindowTest, GameThatCannotStartKeepsTheWindowOpen) {
   EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
   EXPECT_TRUE(Controls().Command3->isEnabled());
   ASSERT_EQ(prompts.messages.size(), 1);
-  EXPECT_TRUE(prompts.messages[0].startsWith("Could not start " + File("hl_linux") + "."));
+  EXPECT_TRUE(prompts.messages[0].startsWith("Could not start " + GameFile() + "."));
 }
 
 TEST_F(PipelineWindowTest, ViewMenuShowsTheLastPreview) {
@@ -248,6 +274,10 @@ TEST_F(PipelineWindowTest, OutputWithoutConsoleShowsInTheLogWindow) {
 // The window as the user drives it, with the real process start, the real generator and
 // stand-ins for the compile tools and the game.
 TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
+  if (kWindows) {
+    GTEST_SKIP() << "shell-script stand-ins and the log window are Linux; "
+                    "WindowEndToEnd.WindowsGenerateCompileAndPlayThroughTheButtons";
+  }
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString program_dir = root.filePath(QStringLiteral("Quellix"));
@@ -309,6 +339,69 @@ TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
             game_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
   EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
+
+#ifdef _WIN32
+// The same on Windows: compile.bat run by cmd.exe, stand-in tools and hl.exe, folders with
+// blanks.
+TEST(WindowEndToEnd, WindowsGenerateCompileAndPlayThroughTheButtons) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString base = QDir::toNativeSeparators(root.path());
+  const QString program_dir = base + QStringLiteral("\\Quellix 1.0");
+  const QString game_dir = base + QStringLiteral("\\Sierra\\Half-Life");
+  const QString tools_dir = base + QStringLiteral("\\Zoner tools");
+  for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
+  for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH),
+                            tools_dir + u'\\' + QString::fromLatin1(tool) + ".exe"));
+  }
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH), game_dir + "\\hl.exe"));
+  WriteBytes(program_dir + "\\config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+
+  AnsweringPrompts prompts;
+  Form1Environment environment;
+  environment.program_dir = program_dir;
+  environment.style = FolderStyle::Drives;
+  environment.prompts = &prompts;
+  Form1 window(environment);
+  window.Load();
+  window.show();
+  const Form1Controls& c = window.Controls();
+  c.Option2->setChecked(true);
+  c.Text3->setText(QStringLiteral("99"));
+  c.Text4->setText(QStringLiteral("window level"));
+  c.Check3->setChecked(false);
+
+  c.Command1->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    window.Timer1Tick();
+    return c.Command1->isEnabled();
+  }));
+  EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return ReadWhole(program_dir + "\\window.map").trimmed().endsWith('}');
+  }));
+
+  c.Command2->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    window.Timer1Tick();
+    return c.Command2->isEnabled();
+  }));
+  EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
+  EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\window.bsp").startsWith("compiled {"));
+  EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 window\n"));
+
+  c.Command3->click();
+  EXPECT_FALSE(window.isVisible());
+  ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
+  EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
+            program_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+  EXPECT_EQ(ReadWhole(program_dir + "\\config.txt"), (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+}
+#endif
 
 }  // namespace
 }  // namespace qlix

@@ -259,6 +259,10 @@ QByteArray ReadFile(const QString& path) {
 
 // Runs compile.sh for real with folder names a shell would otherwise take apart.
 TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "compile.sh is the Linux batch, and Windows folder names cannot hold \" or `; "
+                  "compile.bat's folders are run through cmd.exe in WindowsEndToEnd";
+#endif
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString base = root.path() + QStringLiteral("/it's $(touch pwned) a;b");

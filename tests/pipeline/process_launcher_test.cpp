@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include "pipeline_test_programs.h"
 #include "process_test_support.h"
 
@@ -83,7 +85,7 @@ class LauncherTest : public testing::Test {
   }
 
   QByteArray ExpectedRecord() const {
-    QByteArray record = work.toLocal8Bit() + "\n--record\nrecord.txt\n";
+    QByteArray record = QDir::toNativeSeparators(work).toLocal8Bit() + "\n--record\nrecord.txt\n";
     for (const QString& argument : kAwkwardArguments) record += argument.toLocal8Bit() + '\n';
     return record;
   }
@@ -94,7 +96,7 @@ class LauncherTest : public testing::Test {
 };
 
 TEST_F(LauncherTest, ProgramGetsItsArgumentsWholeInItsFolder) {
-  QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+  QtProcessLauncher launcher("", log, HostScriptFlavour());
   const StartOutcome outcome =
       launcher.Start(FakeTool(QStringList{"--record", "record.txt"} + kAwkwardArguments));
   ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
@@ -105,6 +107,10 @@ TEST_F(LauncherTest, ProgramGetsItsArgumentsWholeInItsFolder) {
 }
 
 TEST_F(LauncherTest, WatchedConsoleRunsInTheTerminalWithArgumentsAndFolderIntact) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a terminal emulator and shell scripts are Linux; Windows gives each console "
+                  "program its own console window (WindowsStartsEachWithItsWindowStyle)";
+#endif
   // A terminal stand-in that runs its -e command from somewhere else.
   const QString terminal = root.path() + QStringLiteral("/terminal");
   WriteExecutable(terminal, "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\ncd /\nexec \"$@\"\n");
@@ -153,6 +159,10 @@ TEST_F(LauncherTest, OutputInTheTerminalIsCopiedToTheLogWhenAsked) {
 }
 
 TEST_F(LauncherTest, OutputGoesToTheLogAfterAHeaderAndInputIsEmpty) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the log is for Linux desktops without a console; on Windows the output "
+                  "stays in the program's console window";
+#endif
   QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
   // --read-input would wait for ever on an open terminal; it must see end of input at once.
   const StartOutcome outcome =
@@ -163,6 +173,41 @@ TEST_F(LauncherTest, OutputGoesToTheLogAfterAHeaderAndInputIsEmpty) {
   const QByteArray expected = header + "--read-input\n--print-args\nhello\n";
   ASSERT_TRUE(WaitUntil([&] { return ReadWhole(log) == expected; })) << ReadWhole(log).toStdString();
 }
+
+#ifdef _WIN32
+// Normal with focus for the generator and compile.bat, minimised with focus for temp.bat
+// and the game.
+TEST_F(LauncherTest, WindowsStartsEachWithItsWindowStyle) {
+  QtProcessLauncher launcher("", log);
+  for (const auto& [style, shown] : {std::pair{WindowStyle::NormalFocus, "show 1"},
+                                     std::pair{WindowStyle::MinimisedFocus, "show 2"}}) {
+    QFile::remove(work + QStringLiteral("/window.txt"));
+    ProcessRequest request = FakeTool({"--window", "window.txt"});
+    request.style = style;
+    ASSERT_TRUE(launcher.Start(request).started);
+    ASSERT_TRUE(WaitForFile(work + QStringLiteral("/window.txt")));
+    EXPECT_EQ(ReadWhole(work + QStringLiteral("/window.txt")), QByteArray(shown));
+  }
+}
+
+// cmd.exe is the system's, never one that lies in the program's or the current folder.
+TEST_F(LauncherTest, WindowsTakesTheCommandInterpreterFromTheSystemFolder) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_FAKE_TOOL_PATH), work + QStringLiteral("/cmd.exe")));
+  QtProcessLauncher launcher("", log);
+  ProcessRequest request;
+  request.program = QStringLiteral("cmd.exe");
+  request.arguments = {QStringLiteral("/c"), QStringLiteral("echo ran> interpreter.txt")};
+  request.working_dir = work;
+  // The front end makes the program folder current before it starts anything.
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(work));
+  const bool started = launcher.Start(request).started;
+  QDir::setCurrent(before);
+  ASSERT_TRUE(started);
+  const QString written = work + QStringLiteral("/interpreter.txt");
+  EXPECT_TRUE(WaitUntil([&] { return ReadWhole(written) == "ran\r\n"; })) << ReadWhole(written).toStdString();
+}
+#endif
 
 TEST_F(LauncherTest, LogPastItsLimitStartsAfresh) {
   {

@@ -33,6 +33,14 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     return lines;
 }
 
+#ifdef _WIN32
+// The pause is the command interpreter's own, and so is its prompt's ending ("continue . . . "
+// in Windows' cmd.exe, "continue... " in wine's).
+const std::string kPausePrompt = "Press any key to continue";
+#else
+const std::string kPausePrompt = "Press any key to continue . . . ";
+#endif
+
 class GeneratorProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -49,10 +57,17 @@ protected:
     // Arguments are fixed texts of the test itself. Gives the program's exit status; its
     // standard output lands in console.txt, its error stream in errors.txt.
     int Run(const std::string& arguments) {
+#ifdef _WIN32
+        // cmd.exe /c takes the outer pair of quotes off the line and runs the rest.
+        const std::string command = "\"cd /d \"" + folder_.string() + "\" && \"" QLIX_GEN_PATH "\" " +
+                                    arguments + " < NUL > console.txt 2> errors.txt\"";
+        return std::system(command.c_str());
+#else
         const std::string command = "cd '" + folder_.string() + "' && '" QLIX_GEN_PATH "' " +
                                     arguments + " < /dev/null > console.txt 2> errors.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     }
 
     std::string Console() { return ReadBytes(folder_ / "console.txt"); }
@@ -100,8 +115,7 @@ TEST_F(GeneratorProgram, SameSeedSameBytes) {
 TEST_F(GeneratorProgram, MissingSettingsWarnsAndPausesWithoutHanging) {
     ASSERT_EQ(Run("5"), 0);  // standard input is empty: the pause must not wait
     const std::string console = ReadBytes(folder_ / "console.txt");
-    EXPECT_EQ(console.rfind("Error in dofile.txt, using defaults where necessary.\r\n"
-                            "Press any key to continue . . . ",
+    EXPECT_EQ(console.rfind("Error in dofile.txt, using defaults where necessary.\r\n" + kPausePrompt,
                             0),
               0u);
     EXPECT_TRUE(fs::exists(folder_ / "gen5.map"));
@@ -111,7 +125,7 @@ TEST_F(GeneratorProgram, ThirdArgumentPausesAtTheEnd) {
     UseDefaultSettings();
     ASSERT_EQ(Run("5 x.map preview"), 0);
     const std::string console = ReadBytes(folder_ / "console.txt");
-    EXPECT_NE(console.find("Press any key to continue . . . "), std::string::npos);
+    EXPECT_NE(console.find(kPausePrompt), std::string::npos);
     ASSERT_EQ(Run("5 x.map"), 0);
     EXPECT_EQ(ReadBytes(folder_ / "console.txt").find("Press any key"), std::string::npos);
 }

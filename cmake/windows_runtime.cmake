@@ -1,0 +1,30 @@
+# What the Windows programs need beside them in the shipped folder: the Qt DLLs they link, the
+# platform and style plugins Qt loads from platforms/ and styles/, and the mingw runtime DLLs
+# that the Qt DLLs and the Qt programs link. Nothing else: no image format plugins (the level
+# picture is written as PNG, which Qt Gui holds itself).
+foreach(module Core Gui Widgets)
+  install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
+endforeach()
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+# qlix_render_preview draws without a window, on the offscreen platform.
+install(FILES $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+
+foreach(runtime_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime_dll}
+                  OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
+    message(FATAL_ERROR "The compiler does not know where ${runtime_dll} is")
+  endif()
+  get_filename_component(runtime_path "${runtime_path}" REALPATH)
+  install(FILES "${runtime_path}" DESTINATION .)
+endforeach()
+
+# cpack -G ZIP makes the folder a player unpacks: Quellix-VERSION-win64.zip holding Quellix\.
+set(CPACK_PACKAGE_NAME Quellix)
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_FILE_NAME "Quellix-${PROJECT_VERSION}-win64")
+set(CPACK_GENERATOR ZIP)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+include(CPack)
