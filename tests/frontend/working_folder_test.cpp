@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "frontend/core/text_files.h"
 
@@ -64,7 +66,12 @@ TEST_F(WorkingFolderTest, WithoutADataFolderNothingGoesToTheRoot) {
 
 // Needs a user whom permissions stop: CI runs this test as such a user.
 TEST_F(WorkingFolderTest, AReadOnlyPortableFolderUsesTheDataFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's write permission is an access list on Windows, which Qt's "
+                    "permission bits do not set; the read-only case is held on Linux";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+#endif
     Ship(Path("quellix"));
     ASSERT_TRUE(QFile::setPermissions(Path("quellix"), QFile::ReadOwner | QFile::ExeOwner));
     const WorkingFolder folder = ChooseWorkingFolder(Path("quellix"), Path("data/Quellix"));

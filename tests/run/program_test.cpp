@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -185,7 +187,8 @@ TEST_F(GeneratorProgram, AFailedWriteIsReportedBeforeThePause) {
     UseDefaultSettings();
     EXPECT_EQ(Run("5 /nonexistent/dir/x.map preview"), 2);
     EXPECT_NE(Errors().find("/nonexistent/dir/x.map"), std::string::npos);
-    EXPECT_NE(Console().find("Press any key to continue . . . "), std::string::npos);
+    // Wine's cmd ends the prompt with "continue... ", Windows with "continue . . . ".
+    EXPECT_NE(Console().find("Press any key to continue"), std::string::npos);
 }
 
 TEST_F(GeneratorProgram, AFullDiskIsReported) {
@@ -205,7 +208,12 @@ TEST_F(GeneratorProgram, AnUnwritablePreviewIsReportedAndTheMapStays) {
     fs::create_directory(folder_ / "map_prev.txt");  // a folder in its place: it cannot be created
 
     EXPECT_EQ(Run("5"), 2);
-    EXPECT_EQ(Errors(), "qlix_gen: cannot write map_prev.txt: Is a directory\n");
+#ifdef _WIN32
+    const std::string reason = "Permission denied";  // what Windows says of a folder
+#else
+    const std::string reason = "Is a directory";
+#endif
+    EXPECT_EQ(Errors(), "qlix_gen: cannot write map_prev.txt: " + reason + "\n");
     EXPECT_EQ(Console(), sound_console);
     EXPECT_EQ(ReadBytes(folder_ / "gen5.map"), sound_map);
 }
@@ -213,12 +221,24 @@ TEST_F(GeneratorProgram, AnUnwritablePreviewIsReportedAndTheMapStays) {
 // tools/generate.sh on this build's programs, from a scratch folder, writing into out/ there.
 class GenerateScript : public GeneratorProgram {
 protected:
+    void SetUp() override {
+        GeneratorProgram::SetUp();
+#ifdef _WIN32
+        GTEST_SKIP() << "generate.sh is the clone's POSIX shell script; Windows has none";
+#endif
+    }
+
     int RunScript(const std::string& arguments) {
+#ifdef _WIN32
+        (void)arguments;
+        return -1;
+#else
         const std::string command = "cd '" + folder_.string() + "' && QLIX_BUILD='" QLIX_BUILD_DIR
                                     "' QLIX_OUT=out '" QLIX_SOURCE_DIR "/tools/generate.sh' " +
                                     arguments + " < /dev/null > console.txt 2> errors.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     }
 };
 

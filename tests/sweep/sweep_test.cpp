@@ -39,9 +39,15 @@ std::vector<SweepCase> Shards(const std::string& name, const char* file, std::ui
     const std::uint32_t per_shard = (seeds + shards - 1) / shards;
     for (std::uint32_t first = 1; first <= seeds; first += per_shard) {
         const std::uint32_t count = std::min(per_shard, seeds - first + 1);
-        const std::string range =
-            shards == 1 ? "" : "_" + std::to_string(first) + "_to_" + std::to_string(first + count - 1);
-        cases.push_back(SweepCase{name + range, file, first, count});
+        // Appended piece by piece: mingw's GCC 12 warns falsely about "_" + std::string.
+        std::string case_name = name;
+        if (shards != 1) {
+            case_name += '_';
+            case_name += std::to_string(first);
+            case_name += "_to_";
+            case_name += std::to_string(first + count - 1);
+        }
+        cases.push_back(SweepCase{case_name, file, first, count});
     }
     return cases;
 }
