@@ -113,9 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "/opt/\xc0\xaf/hl\r\n/opt/\xed\xa0\x80/x\xe2\x82",
                       "/opt/\xf0\x9f\x8e\xae hl\r\n/opt/zhlt"));
 
-TEST(ConfigBytesTest, ANameOfValidUtf8ReadsAsItsCharacters) {
+TEST(ConfigBytesTest, ANameInTheSystemsEncodingReadsAsItsCharacters) {
+#ifdef _WIN32
+    // Windows keeps the file in its single-byte code page.
+    const QByteArray name = QStringLiteral("C:\\caf\u00e9").toLocal8Bit();
+    if (QString::fromLocal8Bit(name) != QStringLiteral("C:\\caf\u00e9")) {
+        GTEST_SKIP() << "this code page has no e with an acute accent";
+    }
+    EXPECT_EQ(ParseConfigBytes(name + "\r\nC:\\zhlt").game_dir, QStringLiteral("C:\\caf\u00e9"));
+#else
     const ConfigFolders folders = ParseConfigBytes("/opt/caf\xc3\xa9\r\n/opt/zhlt");
     EXPECT_EQ(folders.game_dir, QStringLiteral("/opt/caf\u00e9"));
+#endif
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ class ToolSetTest : public FoldersTest, public ::testing::WithParamInterface<Too
 
 TEST_P(ToolSetTest, FolderIsRecognisedByAnyBuildsNames) {
     const ToolSetCase& row = GetParam();
+    if (row.style != kStyle) GTEST_SKIP() << "names of the other platform's folders";
     MakeFile(Path("tools/") + QString::fromLatin1(row.file));
     const std::optional<ToolSet> set = ToolSetInFolder(Path("tools"), row.style);
     if (row.expected_csg == nullptr) {
@@ -279,7 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolSetCase{"sdHLCSG", FolderStyle::Posix, "sdHLCSG"},
                       ToolSetCase{"sdhlcsg", FolderStyle::Posix, nullptr},
                       ToolSetCase{"sdHLCSG.exe", FolderStyle::Posix, nullptr},
-                      ToolSetCase{"hlbsp_x64", FolderStyle::Posix, nullptr}));
+                      ToolSetCase{"hlbsp_x64", FolderStyle::Posix, nullptr},
+                      ToolSetCase{"hlcsg.exe", FolderStyle::Drives, "hlcsg"},
+                      ToolSetCase{"hlcsg_x64.exe", FolderStyle::Drives, "hlcsg_x64"},
+                      ToolSetCase{"sdHLCSG.exe", FolderStyle::Drives, "sdHLCSG"},
+                      ToolSetCase{"sdHLCSG", FolderStyle::Drives, nullptr},
+                      ToolSetCase{"hlbsp_x64.exe", FolderStyle::Drives, nullptr}));
 
 TEST(ToolSetTableTest, WindowsNamesCarryExeAndTheFirstSetHeldWins) {
     const QStringList held{"sdHLCSG.exe", "hlcsg_x64.exe", "hlcsg"};
@@ -314,6 +320,9 @@ TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
 #endif
 
 TEST_F(FoldersTest, MakeSureFindsTheSdBuildInLocalBin) {
+    if (kStyle != FolderStyle::Posix) {
+        GTEST_SKIP() << "Linux places; the drive lists are searched in DriveSearchLists";
+    }
     MakeFile(Path("program/hl_linux"));
     MakeFile(Path("home/.local/bin/sdHLCSG"));
     MakeFile(Path("usr/bin/hlcsg"));
@@ -333,6 +342,9 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 TEST_F(FoldersTest, SteamLibrariesFollowTheKnownSteamFolders) {
+    if (kStyle != FolderStyle::Posix) {
+        GTEST_SKIP() << "Linux places; the drive lists are searched in DriveSearchLists";
+    }
     const QString library = Path("games/SteamLibrary");
     WriteFile(Path("home/.local/share/Steam/steamapps/libraryfolders.vdf"),
               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +

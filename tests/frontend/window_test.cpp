@@ -306,12 +306,14 @@ TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
 
 TEST_F(WindowTest, FolderBrowserForTheToolsKnowsTheOtherBuildsNames) {
     const QString sd_tools = root_.filePath(QStringLiteral("sd"));
-    MakeFile(sd_tools + QStringLiteral("/sdHLCSG"));
-    Form4 browser(true, FolderStyle::Posix, root_.path());
+    MakeFile(JoinFolder(sd_tools, kStyle == FolderStyle::Drives ? QStringLiteral("sdHLCSG.exe")
+                                                                 : QStringLiteral("sdHLCSG"),
+                        kStyle));
+    Form4 browser(true, kStyle, root_.path());
     QSignalSpy finished(&browser, &QDialog::finished);
     browser.SetFolder(sd_tools);
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(browser.FoundFolder(), sd_tools);
+    EXPECT_EQ(browser.FoundFolder(), Native(sd_tools));
 }
 
 TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {

@@ -73,7 +73,14 @@ protected:
     }
 
     std::string Console() { return ReadBytes(folder_ / "console.txt"); }
-    std::string Errors() { return ReadBytes(folder_ / "errors.txt"); }
+    // The error stream is a text stream: Windows ends its lines with CR LF.
+    std::string Errors() {
+        std::string errors = ReadBytes(folder_ / "errors.txt");
+#ifdef _WIN32
+        for (std::size_t at; (at = errors.find("\r\n")) != std::string::npos;) errors.erase(at, 1);
+#endif
+        return errors;
+    }
 
     // The files the run left, besides the ones the test itself made.
     std::vector<std::string> OutputFiles() {
