@@ -1,5 +1,6 @@
 # The packages: a .deb of the system layout and a .tar.gz of the portable folder, made by
-# tools/package.sh from two builds, one per layout.
+# tools/package.sh from two builds, one per layout; on Windows the zip of the portable folder
+# (tools/windows_package.sh).
 if(QLIX_INSTALL_LAYOUT STREQUAL "system")
   set(packaging ${PROJECT_SOURCE_DIR}/packaging)
   install(FILES ${packaging}/quellix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -38,7 +39,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-if(QLIX_INSTALL_LAYOUT STREQUAL "system")
+if(WIN32)
+  # The folder a Windows player unpacks: Quellix-VERSION-win64.zip holding Quellix-VERSION-win64\.
+  set(CPACK_PACKAGE_NAME Quellix)
+  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_PACKAGE_FILE_NAME "Quellix-${PROJECT_VERSION}-win64")
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+elseif(QLIX_INSTALL_LAYOUT STREQUAL "system")
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

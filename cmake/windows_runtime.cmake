@@ -19,12 +19,3 @@ foreach(runtime_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   get_filename_component(runtime_path "${runtime_path}" REALPATH)
   install(FILES "${runtime_path}" DESTINATION .)
 endforeach()
-
-# cpack -G ZIP makes the folder a player unpacks: Quellix-VERSION-win64.zip holding Quellix\.
-set(CPACK_PACKAGE_NAME Quellix)
-set(CPACK_SYSTEM_NAME win64)
-set(CPACK_PACKAGE_FILE_NAME "Quellix-${PROJECT_VERSION}-win64")
-set(CPACK_GENERATOR ZIP)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
-include(CPack)
