@@ -276,7 +276,10 @@ void Form1::BuildControls() {
     c.CompileProgress->setObjectName(QStringLiteral("CompileProgress"));
     c.CompileProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.CompileProgress->setMinimumWidth(c.CompileProgress->fontMetrics().horizontalAdvance(
-        QStringLiteral("Compiling: hlrad (4 of 4), 10:00 since COMPILE")));
+        QStringLiteral("Compiling: hlrad_x64 (4 of 4), 10:00 since COMPILE")));
+    // Its last character kept off the window's edge.
+    const int edge = c.CompileProgress->fontMetrics().averageCharWidth();
+    c.CompileProgress->setContentsMargins(0, 0, edge, 0);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addPermanentWidget(c.CompileProgress);
 
