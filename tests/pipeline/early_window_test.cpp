@@ -300,8 +300,9 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
 
 #ifdef _WIN32
 // The same on Windows: the real generator, compile.bat run by cmd.exe with stand-in tools, in
-// folders with blanks. The compile's output is its console's, so the status bar counts the
-// time only; the files coming and going end the steps.
+// folders with blanks: a compile that makes no level, then one that does. The compile's output
+// is its console's, so the status bar counts the time only; the files coming and going end the
+// steps.
 TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -338,6 +339,22 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     return ReadWhole(program_dir + "\\quellix.map").trimmed().endsWith('}');
   }));
 
+  // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
+  const QString bsp_tool = tools_dir + "\\hlbsp.exe";
+  ASSERT_TRUE(QFile::rename(bsp_tool, bsp_tool + ".away"));
+  c.Command2->click();
+  EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
+      << c.CompileProgress->text().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
+  EXPECT_TRUE(c.Text6->text().isEmpty());
+  EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
+  EXPECT_EQ(prompts.messages,
+            QStringList({CompileFailedText(game_dir + "\\valve\\maps\\quellix.bsp")}));
+  EXPECT_TRUE(c.CompileProgress->text().startsWith("No level after 0:"))
+      << c.CompileProgress->text().toStdString();
+  prompts.messages.clear();
+
+  ASSERT_TRUE(QFile::rename(bsp_tool + ".away", bsp_tool));
   c.Command2->click();
   EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
       << c.CompileProgress->text().toStdString();
