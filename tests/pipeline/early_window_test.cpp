@@ -91,20 +91,26 @@ QByteArray PreviewBytes(const QByteArray& name) {
   return bytes;
 }
 
+// The window works in the platform's own way: its folder style, batch files and programs.
+const FolderStyle kStyle = HostFolderStyle();
+const bool kWindows = HostScriptFlavour() == ScriptFlavour::Windows;
+QString Native(const QString& path) { return kWindows ? QDir::toNativeSeparators(path) : path; }
+
 class EarlyWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
-    program_dir = root.filePath(QStringLiteral("program"));
+    program_dir = Native(root.filePath(QStringLiteral("program")));
     ASSERT_TRUE(QDir().mkpath(program_dir));
     ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
-    WriteBytes(File("hl_linux"), "");
-    WriteBytes(File("hlcsg"), "");
+    // The game and the tools in the program folder, so MakeSure passes without asking.
+    WriteBytes(JoinFolder(program_dir, GameExecutableName(kStyle), kStyle), "");
+    WriteBytes(JoinFolder(program_dir, ToolsExecutableName(kStyle), kStyle), "");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
     Form1Environment environment;
     environment.program_dir = program_dir;
     environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.style = FolderStyle::Posix;
+    environment.style = kStyle;
     environment.posix_tool_dirs = {};
     environment.prompts = &prompts;
     environment.launcher = &launcher;
@@ -115,7 +121,14 @@ class EarlyWindowTest : public testing::Test {
     // Only events can end a step now.
     window->Controls().Timer1->stop();
   }
-  QString File(const char* name) const { return program_dir + u'/' + QString::fromLatin1(name); }
+  QString File(const char* name) const {
+    return Native(program_dir + u'/' + QString::fromLatin1(name));
+  }
+  // Where the compile leaves the level: the tools folder (here the program folder) on
+  // Windows, the compile folder beside the programs elsewhere.
+  QString CompileFile(const char* name) const {
+    return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
+  }
   const Form1Controls& Controls() const { return window->Controls(); }
 
   QTemporaryDir root;
@@ -147,7 +160,7 @@ TEST_F(EarlyWindowTest, MarkerGoneShowsTheCompiledNameWithoutWaitingForTheFifthT
   Controls().Command2->click();
   ASSERT_FALSE(Controls().Command2->isEnabled());
   EXPECT_TRUE(Controls().CompileProgress->text().startsWith("Compiling"));
-  WriteBytes(File("compile/quellix.bsp"), "bsp");
+  WriteBytes(CompileFile("quellix.bsp"), "bsp");
   ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
   WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
   ASSERT_TRUE(QFile::remove(File("batch.tmp")));
@@ -222,6 +235,10 @@ TEST(StepWatcherTest, LooksWhenFilesComeAndGoAndWhenAProcessEnds) {
 // The whole way with real processes: the real generator, stand-in tools of which hlvis takes
 // a moment and hlrad fails with a leak, and the real process start (its output in the log).
 TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
+  if (kWindows) {
+    GTEST_SKIP() << "shell-script stand-ins and the compile's output in the log are Linux; "
+                    "EarlyWindowEndToEnd.WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime";
+  }
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString program_dir = root.filePath(QStringLiteral("Quellix"));
@@ -280,6 +297,78 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
       << c.CompileProgress->text().toStdString();
   EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
 }
+
+#ifdef _WIN32
+// The same on Windows: the real generator, compile.bat run by cmd.exe with stand-in tools, in
+// folders with blanks: a compile that makes no level, then one that does. The compile's output
+// is its console's, so the status bar counts the time only; the files coming and going end the
+// steps.
+TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString base = QDir::toNativeSeparators(root.path());
+  const QString program_dir = base + QStringLiteral("\\Quellix 1.0");
+  const QString game_dir = base + QStringLiteral("\\Sierra\\Half-Life");
+  const QString tools_dir = base + QStringLiteral("\\Zoner tools");
+  for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
+  for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH),
+                            tools_dir + u'\\' + QString::fromLatin1(tool) + ".exe"));
+  }
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH), game_dir + "\\hl.exe"));
+  WriteBytes(program_dir + "\\config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+
+  RecordingPrompts prompts;
+  Form1Environment environment;
+  environment.program_dir = program_dir;
+  environment.style = FolderStyle::Drives;
+  environment.prompts = &prompts;
+  Form1 window(environment);
+  window.Load();
+  window.show();
+  window.Controls().Timer1->stop();
+  const Form1Controls& c = window.Controls();
+  c.Check3->setChecked(false);
+
+  c.Command1->click();
+  ASSERT_TRUE(EventsUntil([&] { return c.Command1->isEnabled(); }));
+  EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));
+  ASSERT_TRUE(EventsUntil([&] {
+    return ReadWhole(program_dir + "\\quellix.map").trimmed().endsWith('}');
+  }));
+
+  // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
+  const QString bsp_tool = tools_dir + "\\hlbsp.exe";
+  ASSERT_TRUE(QFile::rename(bsp_tool, bsp_tool + ".away"));
+  c.Command2->click();
+  EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
+      << c.CompileProgress->text().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
+  EXPECT_TRUE(c.Text6->text().isEmpty());
+  EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
+  EXPECT_EQ(prompts.messages,
+            QStringList({CompileFailedText(game_dir + "\\valve\\maps\\quellix.bsp")}));
+  EXPECT_TRUE(c.CompileProgress->text().startsWith("No level after 0:"))
+      << c.CompileProgress->text().toStdString();
+  prompts.messages.clear();
+
+  ASSERT_TRUE(QFile::rename(bsp_tool + ".away", bsp_tool));
+  c.Command2->click();
+  EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
+      << c.CompileProgress->text().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
+  EXPECT_EQ(c.Text6->text(), QStringLiteral("quellix.bsp"));
+  EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp").startsWith("compiled {"));
+  EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 quellix\n"));
+  EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiled quellix.bsp after 0:"))
+      << c.CompileProgress->text().toStdString();
+  EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
+  EXPECT_EQ(window.Pipeline().State().tempBatTicks, 0);
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+}
+#endif
 
 }  // namespace
 }  // namespace qlix

@@ -36,6 +36,17 @@ TEST(PlanLaunch, WindowsStartsTheRequestAsItIs) {
   EXPECT_FALSE(plan.show_log);
 }
 
+TEST(PlanLaunch, WindowsKeepsACopiedConsoleInItsOwnWindowWithoutALog) {
+  ProcessRequest request = Request(true);
+  request.log_output = true;
+  const LaunchPlan plan =
+      PlanLaunch(request, ScriptFlavour::Windows, "/usr/bin/xterm", "/q/quellix.log");
+  EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
+  EXPECT_EQ(plan.arguments, QStringList({"0", "a b.map"}));
+  EXPECT_TRUE(plan.copy_file.isEmpty());
+  EXPECT_TRUE(plan.output_file.isEmpty());
+}
+
 TEST(PlanLaunch, AWatchedConsoleRunsInTheTerminalInItsFolder) {
   const LaunchPlan plan =
       PlanLaunch(Request(true), ScriptFlavour::Posix, "/usr/bin/xterm", "/q/quellix.log");
@@ -126,6 +137,11 @@ TEST_F(LauncherTest, WatchedConsoleRunsInTheTerminalWithArgumentsAndFolderIntact
 }
 
 TEST_F(LauncherTest, OutputInTheTerminalIsCopiedToTheLogWhenAsked) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the copy of a terminal's output to the log is for Linux desktops; on "
+                  "Windows the compile's output stays in its console window and no log is "
+                  "written (PlanLaunch.WindowsStartsTheRequestAsItIs)";
+#endif
   const QString terminal = root.path() + QStringLiteral("/terminal");
   WriteExecutable(terminal, "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\ncd /\nexec \"$@\"\n");
   QtProcessLauncher launcher(terminal, log, ScriptFlavour::Posix);
