@@ -185,11 +185,7 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
   const QString tools_dir = base + QStringLiteral("\\zhlt tools");
   for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
   ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
-  for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH),
-                            tools_dir + u'\\' + QString::fromLatin1(tool) + ".exe"));
-  }
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH), game_dir + "\\hl.exe"));
+  ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
 
   FakeHost host;
   host.game_dir = game_dir;

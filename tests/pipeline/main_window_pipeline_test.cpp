@@ -30,6 +30,7 @@ using testing_support::FakeLauncher;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
 using testing_support::ReadWhole;
+using testing_support::WriteBytes;
 using testing_support::WaitForFile;
 using testing_support::WaitUntil;
 
@@ -59,12 +60,6 @@ const ScriptFlavour kFlavour = HostScriptFlavour();
 const FolderStyle kStyle = HostFolderStyle();
 const bool kWindows = kFlavour == ScriptFlavour::Windows;
 QString Native(const QString& path) { return kWindows ? QDir::toNativeSeparators(path) : path; }
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 class PipelineWindowTest : public testing::Test {
  protected:
@@ -353,11 +348,7 @@ TEST(WindowEndToEnd, WindowsGenerateCompileAndPlayThroughTheButtons) {
   for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
   ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
-  for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH),
-                            tools_dir + u'\\' + QString::fromLatin1(tool) + ".exe"));
-  }
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_STAND_IN_PATH), game_dir + "\\hl.exe"));
+  ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
   WriteBytes(program_dir + "\\config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 
   AnsweringPrompts prompts;

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for tests that start real programs, which run on without us.
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -31,6 +33,12 @@ inline QByteArray ReadWhole(const QString& path) {
 
 inline bool WaitForFile(const QString& path) {
   return WaitUntil([&] { return QFileInfo::exists(path); });
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
 }
 
 inline void WriteExecutable(const QString& path, const QByteArray& text) {

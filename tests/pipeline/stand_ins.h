@@ -1,9 +1,14 @@
 #pragma once
-// Stand-ins for the compile tools and the game, made by the tests as small shell scripts.
+// Stand-ins for the compile tools and the game: small shell scripts made by the tests, or on
+// Windows one program copied under the tools' and the game's names.
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
+#include "pipeline_test_programs.h"
 #include "process_test_support.h"
 
 namespace qlix::testing_support {
@@ -32,5 +37,17 @@ inline void MakeStandInGame(const QString& game_dir) {
                   "{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$(dirname \"$0\")/args.part\"\n"
                   "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/game_args.txt\"\n");
 }
+
+#ifdef _WIN32
+// hlcsg.exe, hlbsp.exe, hlvis.exe and hlrad.exe in tools_dir, hl.exe in game_dir: what each
+// does follows from its name (tests/pipeline/stand_in.cpp).
+inline void CopyWindowsStandIns(const QString& tools_dir, const QString& game_dir) {
+  const QString stand_in = QStringLiteral(QLIX_STAND_IN_PATH);
+  for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+    ASSERT_TRUE(QFile::copy(stand_in, tools_dir + u'\\' + QString::fromLatin1(tool) + ".exe"));
+  }
+  ASSERT_TRUE(QFile::copy(stand_in, game_dir + QStringLiteral("\\hl.exe")));
+}
+#endif
 
 }  // namespace qlix::testing_support
