@@ -301,15 +301,11 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
 TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
-  const QString base = QDir::toNativeSeparators(root.path());
-  const QString program_dir = base + QStringLiteral("\\Quellix 1.0");
-  const QString game_dir = base + QStringLiteral("\\Sierra\\Half-Life");
-  const QString tools_dir = base + QStringLiteral("\\Zoner tools");
-  for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
-  ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
-  WriteBytes(program_dir + "\\config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+  testing_support::WindowsPlayerFolders folders;
+  ASSERT_NO_FATAL_FAILURE(testing_support::MakeWindowsPlayerFolders(root.path(), folders));
+  const QString& program_dir = folders.program_dir;
+  const QString& game_dir = folders.game_dir;
+  const QString& tools_dir = folders.tools_dir;
 
   RecordingPrompts prompts;
   Form1Environment environment;
