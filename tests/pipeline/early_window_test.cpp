@@ -33,6 +33,7 @@
 #include "process_test_support.h"
 #include "stand_ins.h"
 #include "test_paths.h"
+#include "windows_stand_ins.h"
 
 namespace qlix {
 namespace {
