@@ -33,26 +33,23 @@
 #include "process_test_support.h"
 #include "stand_ins.h"
 #include "test_paths.h"
+#include "window_fixture.h"
 #include "windows_stand_ins.h"
 
 namespace qlix {
 namespace {
 
+using testing_support::AnsweringPrompts;
 using testing_support::FakeLauncher;
+using testing_support::kStyle;
+using testing_support::kWindows;
+using testing_support::Native;
+using testing_support::PreviewBytes;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
 using testing_support::ReadWhole;
 using testing_support::WriteBytes;
 using testing_support::WriteExecutable;
-
-class RecordingPrompts final : public WindowPrompts {
- public:
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool AskYesNo(QWidget*, const QString&) override { return true; }
-  void RunDialog(QDialog& dialog) override { dialog.reject(); }
-  bool OpenDocument(const QString&) override { return true; }
-  QStringList messages;
-};
 
 // Runs the window's events until done, for as long as a started program may take.
 bool EventsUntil(const std::function<bool()>& done) {
@@ -81,57 +78,15 @@ void ExpectBeside(const Form1& main, const QWidget& opened, const std::vector<QR
       << Describe(placed) << " main " << Describe(main.frameGeometry());
 }
 
-QByteArray PreviewBytes(const QByteArray& name) {
-  QByteArray bytes = name + "\r\nseed: 5\r\n";
-  for (int row = 0; row < 64; ++row) bytes += QByteArray(64, '\xdb') + "\r\n";
-  return bytes;
-}
-
-// The window works in the platform's own way: its folder style, batch files and programs.
-const FolderStyle kStyle = HostFolderStyle();
-const bool kWindows = HostScriptFlavour() == ScriptFlavour::Windows;
-QString Native(const QString& path) { return kWindows ? QDir::toNativeSeparators(path) : path; }
-
-class EarlyWindowTest : public testing::Test {
+class EarlyWindowTest : public testing_support::WindowInItsFolder {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    program_dir = Native(root.filePath(QStringLiteral("program")));
-    ASSERT_TRUE(QDir().mkpath(program_dir));
-    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
-    // The game and the tools in the program folder, so MakeSure passes without asking.
-    WriteBytes(JoinFolder(program_dir, GameExecutableName(kStyle), kStyle), "");
-    WriteBytes(JoinFolder(program_dir, ToolsExecutableName(kStyle), kStyle), "");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
-    Form1Environment environment;
-    environment.program_dir = program_dir;
-    environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.style = kStyle;
-    environment.posix_tool_dirs = {};
-    environment.prompts = &prompts;
-    environment.launcher = &launcher;
-    window = std::make_unique<Form1>(environment);
-    window->Load();
-    window->show();
+    WindowInItsFolder::SetUp();
+    if (HasFatalFailure()) return;
     window->activateWindow();
     // Only events can end a step now.
     window->Controls().Timer1->stop();
   }
-  QString File(const char* name) const {
-    return Native(program_dir + u'/' + QString::fromLatin1(name));
-  }
-  // Where the compile leaves the level: the tools folder (here the program folder) on
-  // Windows, the compile folder beside the programs elsewhere.
-  QString CompileFile(const char* name) const {
-    return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
-  }
-  const Form1Controls& Controls() const { return window->Controls(); }
-
-  QTemporaryDir root;
-  QString program_dir;
-  RecordingPrompts prompts;
-  FakeLauncher launcher;
-  std::unique_ptr<Form1> window;
 };
 
 TEST_F(EarlyWindowTest, PreviewAppearingShowsTheNameAndThePictureBesideTheWindow) {
@@ -256,7 +211,7 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
   WriteBytes(game_dir + "/hl_linux", "");
   WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 
-  RecordingPrompts prompts;
+  AnsweringPrompts prompts;
   Form1Environment environment;
   environment.program_dir = program_dir;
   environment.home_dir = root.filePath(QStringLiteral("home"));
@@ -308,7 +263,7 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
   const QString& game_dir = folders.game_dir;
   const QString& tools_dir = folders.tools_dir;
 
-  RecordingPrompts prompts;
+  AnsweringPrompts prompts;
   Form1Environment environment;
   environment.program_dir = program_dir;
   environment.style = FolderStyle::Drives;

@@ -22,12 +22,18 @@
 #include "process_test_support.h"
 #include "stand_ins.h"
 #include "test_paths.h"
+#include "window_fixture.h"
 #include "windows_stand_ins.h"
 
 namespace qlix {
 namespace {
 
+using testing_support::AnsweringPrompts;
 using testing_support::FakeLauncher;
+using testing_support::kStyle;
+using testing_support::kWindows;
+using testing_support::Native;
+using testing_support::PreviewBytes;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
 using testing_support::ReadWhole;
@@ -35,82 +41,25 @@ using testing_support::WriteBytes;
 using testing_support::WaitForFile;
 using testing_support::WaitUntil;
 
-class AnsweringPrompts final : public WindowPrompts {
- public:
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool AskYesNo(QWidget*, const QString& text) override {
-    questions << text;
-    return true;
-  }
-  void RunDialog(QDialog& dialog) override { dialog.reject(); }
-  bool OpenDocument(const QString&) override { return true; }
-
-  QStringList messages;
-  QStringList questions;
-};
-
-// A preview as the generator writes it: name, seed, 64 rows of walls.
-QByteArray PreviewBytes(const QByteArray& name) {
-  QByteArray bytes = name + "\r\nseed: 5\r\n";
-  for (int row = 0; row < 64; ++row) bytes += QByteArray(64, '\xdb') + "\r\n";
-  return bytes;
-}
-
-// The window works in the platform's own way: its folder style, batch files and programs.
 const ScriptFlavour kFlavour = HostScriptFlavour();
-const FolderStyle kStyle = HostFolderStyle();
-const bool kWindows = kFlavour == ScriptFlavour::Windows;
-QString Native(const QString& path) { return kWindows ? QDir::toNativeSeparators(path) : path; }
 
-class PipelineWindowTest : public testing::Test {
+class PipelineWindowTest : public testing_support::WindowInItsFolder {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    program_dir = Native(root.filePath(QStringLiteral("program")));
-    ASSERT_TRUE(QDir().mkpath(program_dir));
-    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
-    // The game and the tools in the program folder, so MakeSure passes without asking.
-    WriteBytes(JoinFolder(program_dir, GameExecutableName(kStyle), kStyle), "");
-    WriteBytes(JoinFolder(program_dir, ToolsExecutableName(kStyle), kStyle), "");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
-
-    Form1Environment environment;
-    environment.program_dir = program_dir;
-    environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.style = kStyle;
-    environment.posix_tool_dirs = {};
-    environment.prompts = &prompts;
-    environment.launcher = &launcher;
-    window = std::make_unique<Form1>(environment);
-    window->Load();
-    window->show();
+    WindowInItsFolder::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
   }
 
-  QString File(const char* name) const {
-    return Native(program_dir + u'/' + QString::fromLatin1(name));
-  }
-  // Where the compile leaves the light file and the level: the tools folder (here the program
-  // folder) on Windows, the compile folder beside the programs elsewhere.
-  QString CompileFile(const char* name) const {
-    return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
-  }
   QString GameFile() const {
     return kWindows ? WindowsGameProgram(program_dir) : File("hl_linux");
   }
-  const Form1Controls& Controls() const { return window->Controls(); }
   void Ticks(int count) {
     for (int i = 0; i < count; ++i) window->Timer1Tick();
   }
   LevelPictureWindow* Picture() const {
     return window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
   }
-
-  QTemporaryDir root;
-  QString program_dir;
-  AnsweringPrompts prompts;
-  FakeLauncher launcher;
-  std::unique_ptr<Form1> window;
 };
 
 TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
