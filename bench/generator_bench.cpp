@@ -21,13 +21,13 @@ using namespace qlix;
 const DoFileContent& DefaultSettings() {
     static const DoFileContent content = [] {
         std::ifstream file(QLIX_DEFAULT_DOFILE, std::ios::binary);
-        return ReadDoFileText(std::string(std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()));
+        return ReadDoFileText(
+            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
     }();
     return content;
 }
 
-constexpr std::uint32_t kSeeds[] = {1,     2,      3,       42,        1234,      98765,
+constexpr std::uint32_t kSeeds[] = {1,     2,      3,       42,        1234,       98765,
                                     31337, 271828, 3141592, 123456789, 4000000000u};
 constexpr std::size_t kSeedCount = std::size(kSeeds);
 

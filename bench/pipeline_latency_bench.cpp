@@ -6,16 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -35,147 +34,147 @@ using qlix::testing_support::ReadWhole;
 using qlix::testing_support::WriteExecutable;
 
 class SilentPrompts final : public qlix::WindowPrompts {
- public:
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool AskYesNo(QWidget*, const QString&) override { return true; }
-  void RunDialog(QDialog& dialog) override { dialog.reject(); }
-  bool OpenDocument(const QString&) override { return true; }
-  QStringList messages;
+public:
+    void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+    void RunDialog(QDialog& dialog) override { dialog.reject(); }
+    bool OpenDocument(const QString&) override { return true; }
+    QStringList messages;
 };
 
 // Nanoseconds since 1970 on the clock the stamps were written with (date +%s%N).
 qint64 NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // Runs the window's events until done; the moment done was first seen, or nothing.
 std::optional<qint64> EventsUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(60000);
-  while (!done()) {
-    if (deadline.hasExpired()) return std::nullopt;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QThread::usleep(200);
-  }
-  return NowNs();
+    QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired()) return std::nullopt;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::usleep(200);
+    }
+    return NowNs();
 }
 
 std::optional<qint64> StampIn(const QString& path) {
-  const QByteArray text = ReadWhole(path).trimmed();
-  bool ok = false;
-  const qint64 ns = text.toLongLong(&ok);
-  return ok ? std::optional<qint64>(ns) : std::nullopt;
+    const QByteArray text = ReadWhole(path).trimmed();
+    bool ok = false;
+    const qint64 ns = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(ns) : std::nullopt;
 }
 
 // A program folder with the generator and the tools, and the main window over it.
 struct Bench {
-  Bench() {
-    program_dir = root.filePath("Quellix");
-    game_dir = root.filePath("Half-Life");
-    tools_dir = root.filePath("zhlt");
-    for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
-      QDir().mkpath(dir);
+    Bench() {
+        program_dir = root.filePath("Quellix");
+        game_dir = root.filePath("Half-Life");
+        tools_dir = root.filePath("zhlt");
+        for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
+            QDir().mkpath(dir);
+        }
+        QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen.real");
+        QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt");
+        WriteExecutable(program_dir + "/qlix_gen",
+                        "#!/bin/sh\n\"$(dirname \"$0\")/qlix_gen.real\" \"$@\"\nstatus=$?\n"
+                        "date +%s%N > gen_end.part && mv gen_end.part gen_end.txt\nexit $status\n");
+        MakeStandInTools(tools_dir);
+        WriteExecutable(tools_dir + "/hlrad",
+                        "#!/bin/sh\ndate +%s%N > compile_end.part\n"
+                        "mv compile_end.part \"$(dirname \"$0\")/../Quellix/compile_end.txt\"\n");
+        MakeStandInGame(game_dir);
+        QFile hl(game_dir + "/hl_linux");
+        hl.open(QIODevice::WriteOnly);
+        hl.close();
+        QFile config(program_dir + "/config.txt");
+        config.open(QIODevice::WriteOnly);
+        config.write((game_dir + "\r\n" + tools_dir).toLocal8Bit());
+        config.close();
+
+        qlix::Form1Environment environment;
+        environment.program_dir = program_dir;
+        environment.home_dir = root.filePath("home");
+        environment.style = qlix::FolderStyle::Posix;
+        environment.posix_tool_dirs = {};
+        environment.prompts = &prompts;
+        window = std::make_unique<qlix::Form1>(environment);
+        window->Load();
+        window->show();
+        window->Controls().Check3->setChecked(false);  // no preview opened in an editor
     }
-    QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen.real");
-    QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt");
-    WriteExecutable(program_dir + "/qlix_gen",
-                    "#!/bin/sh\n\"$(dirname \"$0\")/qlix_gen.real\" \"$@\"\nstatus=$?\n"
-                    "date +%s%N > gen_end.part && mv gen_end.part gen_end.txt\nexit $status\n");
-    MakeStandInTools(tools_dir);
-    WriteExecutable(tools_dir + "/hlrad",
-                    "#!/bin/sh\ndate +%s%N > compile_end.part\n"
-                    "mv compile_end.part \"$(dirname \"$0\")/../Quellix/compile_end.txt\"\n");
-    MakeStandInGame(game_dir);
-    QFile hl(game_dir + "/hl_linux");
-    hl.open(QIODevice::WriteOnly);
-    hl.close();
-    QFile config(program_dir + "/config.txt");
-    config.open(QIODevice::WriteOnly);
-    config.write((game_dir + "\r\n" + tools_dir).toLocal8Bit());
-    config.close();
 
-    qlix::Form1Environment environment;
-    environment.program_dir = program_dir;
-    environment.home_dir = root.filePath("home");
-    environment.style = qlix::FolderStyle::Posix;
-    environment.posix_tool_dirs = {};
-    environment.prompts = &prompts;
-    window = std::make_unique<qlix::Form1>(environment);
-    window->Load();
-    window->show();
-    window->Controls().Check3->setChecked(false);  // no preview opened in an editor
-  }
-
-  // GENERATE: the time from the generator's end to its name in Text5.
-  std::optional<qint64> Generate() {
-    QFile::remove(program_dir + "/gen_end.txt");
-    const qlix::Form1Controls& c = window->Controls();
-    c.Command1->click();
-    const std::optional<qint64> shown = EventsUntil([&] { return !c.Text5->text().isEmpty(); });
-    if (!shown || !EventsUntil([&] { return QFile::exists(program_dir + "/gen_end.txt"); })) {
-      return std::nullopt;
+    // GENERATE: the time from the generator's end to its name in Text5.
+    std::optional<qint64> Generate() {
+        QFile::remove(program_dir + "/gen_end.txt");
+        const qlix::Form1Controls& c = window->Controls();
+        c.Command1->click();
+        const std::optional<qint64> shown = EventsUntil([&] { return !c.Text5->text().isEmpty(); });
+        if (!shown || !EventsUntil([&] { return QFile::exists(program_dir + "/gen_end.txt"); })) {
+            return std::nullopt;
+        }
+        const std::optional<qint64> ended = StampIn(program_dir + "/gen_end.txt");
+        if (!ended) return std::nullopt;
+        return *shown > *ended ? *shown - *ended : 0;
     }
-    const std::optional<qint64> ended = StampIn(program_dir + "/gen_end.txt");
-    if (!ended) return std::nullopt;
-    return *shown > *ended ? *shown - *ended : 0;
-  }
 
-  // COMPILE: the time from the last tool's end to the compiled name in Text6.
-  std::optional<qint64> Compile() {
-    QFile::remove(program_dir + "/compile_end.txt");
-    const qlix::Form1Controls& c = window->Controls();
-    c.Command2->click();
-    const std::optional<qint64> shown = EventsUntil([&] { return !c.Text6->text().isEmpty(); });
-    if (!shown) return std::nullopt;
-    const std::optional<qint64> ended = StampIn(program_dir + "/compile_end.txt");
-    if (!ended) return std::nullopt;
-    return *shown > *ended ? *shown - *ended : 0;
-  }
+    // COMPILE: the time from the last tool's end to the compiled name in Text6.
+    std::optional<qint64> Compile() {
+        QFile::remove(program_dir + "/compile_end.txt");
+        const qlix::Form1Controls& c = window->Controls();
+        c.Command2->click();
+        const std::optional<qint64> shown = EventsUntil([&] { return !c.Text6->text().isEmpty(); });
+        if (!shown) return std::nullopt;
+        const std::optional<qint64> ended = StampIn(program_dir + "/compile_end.txt");
+        if (!ended) return std::nullopt;
+        return *shown > *ended ? *shown - *ended : 0;
+    }
 
-  QTemporaryDir root;
-  QString program_dir;
-  QString game_dir;
-  QString tools_dir;
-  SilentPrompts prompts;
-  std::unique_ptr<qlix::Form1> window;
+    QTemporaryDir root;
+    QString program_dir;
+    QString game_dir;
+    QString tools_dir;
+    SilentPrompts prompts;
+    std::unique_ptr<qlix::Form1> window;
 };
 
 // Made on first use, gone before the application object.
 std::unique_ptr<Bench> the_bench;
 Bench& TheBench() {
-  if (!the_bench) the_bench = std::make_unique<Bench>();
-  return *the_bench;
+    if (!the_bench) the_bench = std::make_unique<Bench>();
+    return *the_bench;
 }
 
 void SetSeconds(benchmark::State& state, const std::optional<qint64>& latency_ns) {
-  if (!latency_ns) {
-    state.SkipWithError("the step did not end");
-    return;
-  }
-  state.SetIterationTime(static_cast<double>(*latency_ns) / 1e9);
+    if (!latency_ns) {
+        state.SkipWithError("the step did not end");
+        return;
+    }
+    state.SetIterationTime(static_cast<double>(*latency_ns) / 1e9);
 }
 
 void BM_GeneratorEndToText5(benchmark::State& state) {
-  for (auto _ : state) SetSeconds(state, TheBench().Generate());
+    for (auto _ : state) SetSeconds(state, TheBench().Generate());
 }
 
 void BM_CompileEndToText6(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    // A map waiting under GENERATE for each compile.
-    const std::optional<qint64> generated = TheBench().Generate();
-    state.ResumeTiming();
-    if (!generated) {
-      state.SkipWithError("no map to compile");
-      break;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A map waiting under GENERATE for each compile.
+        const std::optional<qint64> generated = TheBench().Generate();
+        state.ResumeTiming();
+        if (!generated) {
+            state.SkipWithError("no map to compile");
+            break;
+        }
+        SetSeconds(state, TheBench().Compile());
     }
-    SetSeconds(state, TheBench().Compile());
-  }
 }
 
 double Largest(const std::vector<double>& values) {
-  return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
 BENCHMARK(BM_GeneratorEndToText5)
@@ -196,11 +195,11 @@ BENCHMARK(BM_CompileEndToText6)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  the_bench.reset();
-  return 0;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    the_bench.reset();
+    return 0;
 }

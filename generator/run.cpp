@@ -114,7 +114,6 @@ std::optional<std::string> WriteOutputFile(const std::string& name, std::string_
     return failure(error != 0 ? error : EIO);
 }
 
-
 LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& settings,
                               std::uint32_t seed, std::optional<std::string_view> output_name) {
     LevelTexts texts;

@@ -16,7 +16,7 @@ struct RunState {
     std::uint32_t seed = 0;
     Random random;
     Level level;
-    std::string output_name;  // the .map file name, also the first line of map_prev.txt
+    std::string output_name;       // the .map file name, also the first line of map_prev.txt
     int breakable_counter = 1000;  // names the next breakable crate's explosion and gibs
 };
 

@@ -138,8 +138,7 @@ std::string DoFileText(const DoFileWindowTexts& texts, std::string_view game_dir
         AddLine(text, texts.monster_boxes[static_cast<std::size_t>(i)] + "\t// " +
                           std::string(kSettingKeys[static_cast<std::size_t>(i)].key));
     }
-    AddLine(text, texts.frequency_box + "\t// " +
-                      std::string(kSettingKeys[kMonsterBoxCount].key));
+    AddLine(text, texts.frequency_box + "\t// " + std::string(kSettingKeys[kMonsterBoxCount].key));
     for (int i = 0; i < kWeaponCount; ++i) {
         const auto& key = kSettingKeys[static_cast<std::size_t>(kMonsterBoxCount + 1 + i)].key;
         AddLine(text, std::string(texts.weapons[static_cast<std::size_t>(i)] ? "1" : "0") +

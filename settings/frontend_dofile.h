@@ -21,8 +21,7 @@ constexpr std::int16_t kEndOfText = -2;
 
 constexpr char kDoFileHeader[] = "// Quellix DoFile - read help.txt before editing";
 constexpr char kFrontEndOnlyHeading[] = "// Front-End only:";
-constexpr char kDoFileReadError[] =
-    "Error in dofile.txt, the file could not be read completely.";
+constexpr char kDoFileReadError[] = "Error in dofile.txt, the file could not be read completely.";
 
 // What the main window shows, in the bytes the file holds (the window converts to and from
 // the platform's code page).
@@ -30,14 +29,14 @@ struct DoFileWindowTexts {
     // Text1(0) to Text1(13): monsterlimit, then the 13 monster kinds in key order.
     std::array<std::string, kMonsterBoxCount> monster_boxes{
         "100", "5", "30", "20", "2", "10", "20", "30", "40", "10", "0", "0", "5", "30"};
-    std::string frequency_box = "100";      // Text2
+    std::string frequency_box = "100";         // Text2
     std::array<bool, kWeaponCount> weapons{};  // Check1(0) to Check1(12), in key order
-    bool seed_specified = false;            // Option2 "Specify:" (else Option1 "Random")
-    bool name_specified = true;             // Option4 (else Option3 "Name after seed")
-    bool console_preview = false;           // Check2 "On command prompt"
-    bool notepad_preview = true;            // Check3 "In Notepad"
-    std::string seed_text = "123456789";    // Text3
-    std::string map_name = "quellix";       // Text4
+    bool seed_specified = false;               // Option2 "Specify:" (else Option1 "Random")
+    bool name_specified = true;                // Option4 (else Option3 "Name after seed")
+    bool console_preview = false;              // Check2 "On command prompt"
+    bool notepad_preview = true;               // Check3 "In Notepad"
+    std::string seed_text = "123456789";       // Text3
+    std::string map_name = "quellix";          // Text4
 
     bool operator==(const DoFileWindowTexts&) const = default;
 };

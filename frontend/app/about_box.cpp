@@ -87,8 +87,9 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     twips.Place(ok, 4260, 2940, 1260, 345);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    MakeToolDialog(*this, QSize(twips.Px(5730), std::max(twips.Px(3555), disclaimer->geometry().bottom() +
-                                                                                twips.Px(120))));
+    MakeToolDialog(
+        *this, QSize(twips.Px(5730),
+                     std::max(twips.Px(3555), disclaimer->geometry().bottom() + twips.Px(120))));
 }
 
 }  // namespace qlix

@@ -87,13 +87,13 @@ Form4::Form4(bool zhlt, FolderStyle style, const QString& start_folder, QWidget*
 
     drive1_->addItems(DriveRoots(style_));
     connect(drive1_, &QComboBox::activated, this, [this](int index) { PickDrive(index); });
-    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        SetFolder(item->data(kPathRole).toString());
-    });
+    connect(dir1_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { SetFolder(item->data(kPathRole).toString()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    MakeToolDialog(*this, QSize(twips.Px(4305), std::max(twips.Px(3390), cancel->geometry().bottom() +
-                                                                                twips.Px(120))));
+    MakeToolDialog(*this,
+                   QSize(twips.Px(4305),
+                         std::max(twips.Px(3390), cancel->geometry().bottom() + twips.Px(120))));
 
     // The list opens on the start folder without testing it: only a change of folder does.
     folder_ = Reachable(start_folder) ? QDir(start_folder).absolutePath() : QDir::rootPath();
@@ -116,12 +116,12 @@ void Form4::SetFolder(const QString& folder) {
     if (!Reachable(folder)) return;
     folder_ = QDir(folder).absolutePath();
     ShowFolder();
-    const QString native = style_ == FolderStyle::Drives
-                               ? QDir::toNativeSeparators(folder_)
-                               : folder_;
+    const QString native =
+        style_ == FolderStyle::Drives ? QDir::toNativeSeparators(folder_) : folder_;
     // A root as found keeps its separator; every other folder is stored without one.
     QString stored = native;
-    if (stored.size() > 1 && (stored.endsWith(QLatin1Char('/')) || stored.endsWith(QLatin1Char('\\')))) {
+    if (stored.size() > 1 &&
+        (stored.endsWith(QLatin1Char('/')) || stored.endsWith(QLatin1Char('\\')))) {
         stored.chop(1);
     }
     const bool holds = ZHLT ? FolderHoldsTools(stored, style_) : FolderHoldsGame(stored, style_);
@@ -140,14 +140,15 @@ void Form4::ShowFolder() {
     dir1_->clear();
     // The open folders from the root down, indented, then the current folder's subfolders.
     QStringList chain;
-    for (QDir walk(folder_);; ) {
+    for (QDir walk(folder_);;) {
         chain.prepend(walk.absolutePath());
         if (walk.isRoot() || !walk.cdUp()) break;
     }
     int depth = 0;
     for (const QString& open : chain) {
-        const QString name = depth == 0 ? (style_ == FolderStyle::Drives ? QDir::toNativeSeparators(open) : open)
-                                        : QFileInfo(open).fileName();
+        const QString name =
+            depth == 0 ? (style_ == FolderStyle::Drives ? QDir::toNativeSeparators(open) : open)
+                       : QFileInfo(open).fileName();
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, dir1_);
         item->setData(kPathRole, open);
         ++depth;
@@ -156,7 +157,8 @@ void Form4::ShowFolder() {
     const QFileInfoList children = QDir(folder_).entryInfoList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& child : children) {
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + child.fileName(), dir1_);
+        auto* item =
+            new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + child.fileName(), dir1_);
         item->setData(kPathRole, child.absoluteFilePath());
     }
 }

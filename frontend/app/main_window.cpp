@@ -15,10 +15,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "frontend/app/main_window_pipeline.h"
-#include "frontend/app/settings_dialog.h"
 #include "frontend/app/about_box.h"
+#include "frontend/app/main_window_pipeline.h"
 #include "frontend/app/prompts.h"
+#include "frontend/app/settings_dialog.h"
 #include "frontend/app/twips.h"
 #include "frontend/core/config_file.h"
 #include "frontend/core/text_files.h"
@@ -27,15 +27,15 @@ namespace qlix {
 namespace {
 
 constexpr std::array<const char*, kMonsterBoxCount> kMonsterLabels = {
-    "Total Monster Limit:", "Alien Grunts:", "Alien Slaves:", "Barnacles:",
-    "Barneys:",             "Bullchickens:", "Headcrabs:",    "Houndeyes:",
-    "Human Grunts:",        "Human Assassins:", "Ichthyosaurs:", "Leechs:",
-    "Sentrys:",             "Zombies:"};
+    "Total Monster Limit:", "Alien Grunts:", "Alien Slaves:", "Barnacles:",    "Barneys:",
+    "Bullchickens:",        "Headcrabs:",    "Houndeyes:",    "Human Grunts:", "Human Assassins:",
+    "Ichthyosaurs:",        "Leechs:",       "Sentrys:",      "Zombies:"};
 
 constexpr std::array<const char*, kWeaponCount> kWeaponLabels = {
-    ".357 Magnum",  "9mm AR Machinegun", "9mm Handgun",     "Crossbow",       "Egon Gun",
-    "Gauss Gun",    "Hand Grenade",      "Hornet Gun",      "Rocket Launcher", "Satchel Charge",
-    "Shotgun",      "Snark",             "Tripmine"};
+    ".357 Magnum",     "9mm AR Machinegun", "9mm Handgun",  "Crossbow",
+    "Egon Gun",        "Gauss Gun",         "Hand Grenade", "Hornet Gun",
+    "Rocket Launcher", "Satchel Charge",    "Shotgun",      "Snark",
+    "Tripmine"};
 
 // The initial texts; LoadDoFile puts the saved settings over them.
 constexpr std::array<const char*, kMonsterBoxCount> kMonsterInitialTexts = {
@@ -97,8 +97,8 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     BuildMenus();
     BuildControls();
-    pipeline_ = std::make_unique<Form1Pipeline>(*this, environment_.pipeline_files,
-                                                environment_.launcher);
+    pipeline_ =
+        std::make_unique<Form1Pipeline>(*this, environment_.pipeline_files, environment_.launcher);
 }
 
 Form1::~Form1() = default;
@@ -321,7 +321,8 @@ DoFileWindowTexts Form1::WindowTexts() const {
         texts.monster_boxes[i] = ToFileString(c.Text1[i]->text());
     }
     texts.frequency_box = ToFileString(c.Text2->text());
-    for (std::size_t i = 0; i < texts.weapons.size(); ++i) texts.weapons[i] = c.Check1[i]->isChecked();
+    for (std::size_t i = 0; i < texts.weapons.size(); ++i)
+        texts.weapons[i] = c.Check1[i]->isChecked();
     texts.seed_specified = c.Option2->isChecked();
     texts.name_specified = c.Option4->isChecked();
     texts.console_preview = c.Check2->isChecked();
@@ -337,7 +338,8 @@ void Form1::ShowWindowTexts(const DoFileWindowTexts& texts) {
         c.Text1[i]->setText(FromFileString(texts.monster_boxes[i]));
     }
     c.Text2->setText(FromFileString(texts.frequency_box));
-    for (std::size_t i = 0; i < texts.weapons.size(); ++i) c.Check1[i]->setChecked(texts.weapons[i]);
+    for (std::size_t i = 0; i < texts.weapons.size(); ++i)
+        c.Check1[i]->setChecked(texts.weapons[i]);
     (texts.seed_specified ? c.Option2 : c.Option1)->setChecked(true);
     (texts.name_specified ? c.Option4 : c.Option3)->setChecked(true);
     c.Check2->setChecked(texts.console_preview);
@@ -350,8 +352,8 @@ bool Form1::SaveDoFile() {
     DoFileWindowTexts texts = WindowTexts();
     NormaliseNumberBoxes(texts);
     ShowWindowTexts(texts);
-    const std::string text = DoFileText(texts, ToFileNameBytes(variables_.gameDIR).toStdString(),
-                                      environment_.style);
+    const std::string text =
+        DoFileText(texts, ToFileNameBytes(variables_.gameDIR).toStdString(), environment_.style);
     const QString path = ProgramFile(environment_.program_dir, kDoFileFileName);
     if (WriteWholeFile(path, QByteArray::fromStdString(text))) return true;
     // Not in the original design: without this the settings would be lost silently.
@@ -364,8 +366,8 @@ void Form1::LoadDoFile() {
     const QString path = ProgramFile(environment_.program_dir, kDoFileFileName);
     EnsureFileExists(path);
     const QByteArray bytes = ReadWholeFile(path).value_or(QByteArray());
-    const LoadedDoFile loaded = ParseDoFileText(std::string_view(bytes.constData(),
-                                                                 static_cast<std::size_t>(bytes.size())));
+    const LoadedDoFile loaded = ParseDoFileText(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     ShowWindowTexts(loaded.texts);
     if (loaded.read_error) ShowMessage(QString::fromLatin1(kDoFileReadError));
 }
@@ -418,12 +420,11 @@ void Form1::SetCompileProgress(const QString& text) { controls_.CompileProgress-
 QRect Form1::PipelineButtonsArea() const {
     const Form1Controls& c = controls_;
     QRect area;
-    for (const QWidget* widget : {static_cast<const QWidget*>(c.Command1),
-                                  static_cast<const QWidget*>(c.Text5),
-                                  static_cast<const QWidget*>(c.Command2),
-                                  static_cast<const QWidget*>(c.Text6),
-                                  static_cast<const QWidget*>(c.Command3),
-                                  static_cast<const QWidget*>(c.CompileProgress)}) {
+    for (const QWidget* widget :
+         {static_cast<const QWidget*>(c.Command1), static_cast<const QWidget*>(c.Text5),
+          static_cast<const QWidget*>(c.Command2), static_cast<const QWidget*>(c.Text6),
+          static_cast<const QWidget*>(c.Command3),
+          static_cast<const QWidget*>(c.CompileProgress)}) {
         area |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     }
     return area;
@@ -444,10 +445,10 @@ bool Form1::Unload() {
     if (settings_dialog_) settings_dialog_->done(QDialog::Rejected);
     controls_.Timer1->stop();
     if (!WriteConfigFile(environment_.program_dir, {variables_.gameDIR, variables_.zhltDIR})) {
-        ShowMessage(QStringLiteral("Could not write ") +
-                    QDir::toNativeSeparators(
-                        ProgramFile(environment_.program_dir, kConfigFileName)) +
-                    QStringLiteral("."));
+        ShowMessage(
+            QStringLiteral("Could not write ") +
+            QDir::toNativeSeparators(ProgramFile(environment_.program_dir, kConfigFileName)) +
+            QStringLiteral("."));
     }
     SaveDoFile();
     return true;

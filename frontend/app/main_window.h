@@ -23,7 +23,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -68,7 +67,7 @@ struct Form1Environment {
     // Where the programs and the shipped help.txt are installed; empty: program_dir.
     QString programs_dir;
     QString shipped_dir;
-    QString home_dir;     // searched for the game outside Windows
+    QString home_dir;  // searched for the game outside Windows
     FolderStyle style = HostFolderStyle();
     QStringList posix_tool_dirs = SearchPlaces{}.posix_tool_dirs;
     WindowPrompts* prompts = nullptr;  // nullptr: real message boxes and dialogs
@@ -134,9 +133,9 @@ public:
     void LoadDoFile();
 
     void ApplyPreset(PresetKind kind);
-    void OpenSettingsDialog() override;  // modal Form2
-    void ShowAbout();                    // modal Form3
-    void OpenHelp();                     // help.txt with its associated program
+    void OpenSettingsDialog() override;              // modal Form2
+    void ShowAbout();                                // modal Form3
+    void OpenHelp();                                 // help.txt with its associated program
     void ShowMessage(const QString& text) override;  // an OK box
 
     // The controls' texts and states as dofile.txt holds them, and back.

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 
@@ -20,71 +19,71 @@ class Form1;
 class LevelPictureWindow;
 
 class Form1Pipeline final : public PipelineHost {
- public:
-  // files, launcher: nullptr for the real file system and process start.
-  Form1Pipeline(Form1& window, PipelineFiles* files, ProcessLauncher* launcher);
-  ~Form1Pipeline() override;
+public:
+    // files, launcher: nullptr for the real file system and process start.
+    Form1Pipeline(Form1& window, PipelineFiles* files, ProcessLauncher* launcher);
+    ~Form1Pipeline() override;
 
-  void Generate();  // Command1
-  void Compile();   // Command2
-  void Play();      // Command3
-  void Tick();      // Timer1
-  // A step may have ended (a file came or went, a process ended): its check runs now.
-  void StepMayHaveEnded();
-  // The level picture of the last preview, and the log window.
-  void ShowLastPreview();
-  void ShowLogWindow();
+    void Generate();  // Command1
+    void Compile();   // Command2
+    void Play();      // Command3
+    void Tick();      // Timer1
+    // A step may have ended (a file came or went, a process ended): its check runs now.
+    void StepMayHaveEnded();
+    // The level picture of the last preview, and the log window.
+    void ShowLastPreview();
+    void ShowLogWindow();
 
-  const PipelineState& State() const { return state_; }
-  QString PreviewPath() const;
-  QString LogPath() const;
+    const PipelineState& State() const { return state_; }
+    QString PreviewPath() const;
+    QString LogPath() const;
 
-  // PipelineHost
-  bool MakeSure() override;
-  QString GameDir() const override;
-  QString ToolsDir() const override;
-  void ShowState(const PipelineState& state) override;
-  bool SaveDoFile() override;
-  void ShowMessage(const QString& text) override;
-  void ProcessEvents() override;
-  void CloseWindow() override;
-  void PreviewArrived(const QString& preview_path) override;
-  void ShowLog(const QString& log_path) override;
+    // PipelineHost
+    bool MakeSure() override;
+    QString GameDir() const override;
+    QString ToolsDir() const override;
+    void ShowState(const PipelineState& state) override;
+    bool SaveDoFile() override;
+    void ShowMessage(const QString& text) override;
+    void ProcessEvents() override;
+    void CloseWindow() override;
+    void PreviewArrived(const QString& preview_path) override;
+    void ShowLog(const QString& log_path) override;
 
- private:
-  // Starts processes through the launcher given and watches each for its end.
-  class WatchingLauncher final : public ProcessLauncher {
-   public:
-    explicit WatchingLauncher(ProcessLauncher& launcher) : launcher_(launcher) {}
-    StartOutcome Start(const ProcessRequest& request) override;
-    StepWatcher* watcher = nullptr;
+private:
+    // Starts processes through the launcher given and watches each for its end.
+    class WatchingLauncher final : public ProcessLauncher {
+    public:
+        explicit WatchingLauncher(ProcessLauncher& launcher) : launcher_(launcher) {}
+        StartOutcome Start(const ProcessRequest& request) override;
+        StepWatcher* watcher = nullptr;
 
-   private:
-    ProcessLauncher& launcher_;
-  };
+    private:
+        ProcessLauncher& launcher_;
+    };
 
-  // The window's controls are the truth for what the user sees and types; the counters and
-  // flags live only here.
-  void ReadWindow();
-  // The status bar's line while a compile runs and once it has ended.
-  void ShowCompileProgress();
-  // Places a window opened from here beside the main window.
-  void PlaceBeside(QWidget& opened) const;
-  std::function<void(QWidget&)> Placer() const;
+    // The window's controls are the truth for what the user sees and types; the counters and
+    // flags live only here.
+    void ReadWindow();
+    // The status bar's line while a compile runs and once it has ended.
+    void ShowCompileProgress();
+    // Places a window opened from here beside the main window.
+    void PlaceBeside(QWidget& opened) const;
+    std::function<void(QWidget&)> Placer() const;
 
-  Form1& window_;
-  DiskFiles disk_files_;
-  std::unique_ptr<ProcessLauncher> own_launcher_;
-  WatchingLauncher watching_launcher_;
-  PipelineEnv env_;
-  PipelineState state_;
-  QPointer<LevelPictureWindow> picture_;
-  bool recheck_picture_ = false;
-  StepWatcher watcher_;
-  // While a compile runs: its clock since COMPILE, and the line's refresh.
-  QElapsedTimer compile_clock_;
-  QTimer progress_timer_;
-  bool compile_shown_running_ = false;
+    Form1& window_;
+    DiskFiles disk_files_;
+    std::unique_ptr<ProcessLauncher> own_launcher_;
+    WatchingLauncher watching_launcher_;
+    PipelineEnv env_;
+    PipelineState state_;
+    QPointer<LevelPictureWindow> picture_;
+    bool recheck_picture_ = false;
+    StepWatcher watcher_;
+    // While a compile runs: its clock since COMPILE, and the line's refresh.
+    QElapsedTimer compile_clock_;
+    QTimer progress_timer_;
+    bool compile_shown_running_ = false;
 };
 
 // The status bar refreshes its compile line this often.

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <algorithm>
 
 #include "frontend/app/dialog_style.h"
@@ -54,11 +53,13 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
     twips.Place(label3, 120, 1800, 4455, 615);
     // The text wraps to as many lines as the font needs; what follows moves down with it.
-    label3->resize(label3->width(), std::max(label3->height(), label3->heightForWidth(label3->width())));
+    label3->resize(label3->width(),
+                   std::max(label3->height(), label3->heightForWidth(label3->width())));
     auto* label4 = new QLabel(QStringLiteral("P.S. Get the one labelled win32 installer."), this);
     label4->setObjectName(QStringLiteral("Label4"));
     label4->adjustSize();
-    label4->move(twips.Px(120), std::max(twips.Px(2520), label3->geometry().bottom() + twips.Px(60)));
+    label4->move(twips.Px(120),
+                 std::max(twips.Px(2520), label3->geometry().bottom() + twips.Px(60)));
 
     // Both the default and the cancel button: Enter and Esc close the dialog as OK does.
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -73,8 +74,8 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     connect(command2, &QPushButton::clicked, this, [this] { Browse(true); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    MakeToolDialog(*this, QSize(twips.Px(4680), std::max(twips.Px(3090), ok->geometry().bottom() +
-                                                                               twips.Px(120))));
+    MakeToolDialog(*this, QSize(twips.Px(4680),
+                                std::max(twips.Px(3090), ok->geometry().bottom() + twips.Px(120))));
 }
 
 void Form2::Browse(bool zhlt) {

@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <vector>
 
 #ifndef _WIN32
@@ -11,7 +10,6 @@
 #endif
 
 #include "frontend/core/text_files.h"
-
 
 namespace qlix {
 namespace {

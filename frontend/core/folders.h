@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 #include "frontend/core/tool_sets.h"
@@ -13,8 +12,8 @@
 
 namespace qlix {
 
-inline const QString kBothFoldersMissing = QStringLiteral(
-    "Please specify locations of Half-Life executable and Zoner's HL Tools.");
+inline const QString kBothFoldersMissing =
+    QStringLiteral("Please specify locations of Half-Life executable and Zoner's HL Tools.");
 inline const QString kToolsFolderMissing =
     QStringLiteral("Please specify location of Zoner's HL Tools.");
 inline const QString kGameFolderMissing =

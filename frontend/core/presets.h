@@ -16,7 +16,7 @@ struct Preset {
     // Text1(0) to Text1(13) in key order; nothing leaves the box as it is.
     std::array<std::optional<std::string_view>, kMonsterBoxCount> monster_boxes;
     std::optional<std::string_view> frequency_box;  // Text2
-    std::array<bool, kWeaponCount> weapons{};         // Check1(0) to Check1(12)
+    std::array<bool, kWeaponCount> weapons{};       // Check1(0) to Check1(12)
 };
 
 const Preset& PresetFor(PresetKind kind);

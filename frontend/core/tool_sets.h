@@ -4,7 +4,6 @@
 // the set a folder holds.
 
 #include <QString>
-
 #include <array>
 #include <functional>
 #include <optional>

@@ -5,7 +5,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
 #include <vector>
 
 namespace qlix {

@@ -1,7 +1,6 @@
 #include "frontend/levelpicture/level_picture.h"
 
 #include <QFile>
-
 #include <algorithm>
 
 namespace qlix {
@@ -70,31 +69,45 @@ void FillCell(QImage& image, int row_from_top, int column, int cell_pixels, QRgb
 
 }  // namespace
 
-const std::vector<LegendEntry>& PreviewLegend() {
-    return kLegend;
-}
+const std::vector<LegendEntry>& PreviewLegend() { return kLegend; }
 
 PreviewCell ClassifyPreviewByte(unsigned char byte) {
     switch (byte) {
-        case kWall: return PreviewCell::Wall;
-        case kOpen: return PreviewCell::Floor;
-        case '^': return PreviewCell::Door;
+        case kWall:
+            return PreviewCell::Wall;
+        case kOpen:
+            return PreviewCell::Floor;
+        case '^':
+            return PreviewCell::Door;
         case '-':
-        case '|': return PreviewCell::Duct;
-        case '+': return PreviewCell::Junction;
+        case '|':
+            return PreviewCell::Duct;
+        case '+':
+            return PreviewCell::Junction;
         // The preview writes a pit as '.'; 'o' is the pit's own layout code, taken as a pit too.
         case '.':
-        case 'o': return PreviewCell::Pit;
-        case '#': return PreviewCell::Walkway;
-        case 'K': return PreviewCell::CrateTall;
-        case 'k': return PreviewCell::CrateLow;
-        case 'v': return PreviewCell::CrateSmall;
-        case '1': return PreviewCell::LooseCrate;
-        case '2': return PreviewCell::LooseStack;
-        case 's': return PreviewCell::Start;
-        case 'e': return PreviewCell::LevelEnd;
-        case '/': return PreviewCell::Sky;
-        default: return PreviewCell::Other;
+        case 'o':
+            return PreviewCell::Pit;
+        case '#':
+            return PreviewCell::Walkway;
+        case 'K':
+            return PreviewCell::CrateTall;
+        case 'k':
+            return PreviewCell::CrateLow;
+        case 'v':
+            return PreviewCell::CrateSmall;
+        case '1':
+            return PreviewCell::LooseCrate;
+        case '2':
+            return PreviewCell::LooseStack;
+        case 's':
+            return PreviewCell::Start;
+        case 'e':
+            return PreviewCell::LevelEnd;
+        case '/':
+            return PreviewCell::Sky;
+        default:
+            return PreviewCell::Other;
     }
 }
 

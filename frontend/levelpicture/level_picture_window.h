@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QFileSystemWatcher>
 #include <QString>
-
 #include <functional>
 
 #include "frontend/levelpicture/level_picture.h"

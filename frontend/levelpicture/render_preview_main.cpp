@@ -7,7 +7,6 @@
 #include <QSaveFile>
 #include <QString>
 #include <QTextStream>
-
 #include <cstdio>
 #include <vector>
 

@@ -7,107 +7,106 @@ const QByteArray kTracePrefix = "+ ";
 const QByteArray kLaunchPrefix = "> ";
 
 QString LineText(QByteArray line) {
-  if (line.endsWith('\r')) line.chop(1);
-  return QString::fromLocal8Bit(line);
+    if (line.endsWith('\r')) line.chop(1);
+    return QString::fromLocal8Bit(line);
 }
 
 }  // namespace
 
 std::optional<QByteArray> LastCompileOutput(const QByteArray& log_tail,
                                             const QString& script_path) {
-  const QByteArray script = script_path.toLocal8Bit();
-  std::optional<QByteArray> output;
-  qsizetype start = 0;
-  while (start < log_tail.size()) {
-    qsizetype end = log_tail.indexOf('\n', start);
-    end = end < 0 ? log_tail.size() : end + 1;
-    const QByteArray line = log_tail.mid(start, end - start).trimmed();
-    if (line.startsWith(kLaunchPrefix) && line.endsWith(' ' + script)) {
-      output = log_tail.mid(end);
+    const QByteArray script = script_path.toLocal8Bit();
+    std::optional<QByteArray> output;
+    qsizetype start = 0;
+    while (start < log_tail.size()) {
+        qsizetype end = log_tail.indexOf('\n', start);
+        end = end < 0 ? log_tail.size() : end + 1;
+        const QByteArray line = log_tail.mid(start, end - start).trimmed();
+        if (line.startsWith(kLaunchPrefix) && line.endsWith(' ' + script)) {
+            output = log_tail.mid(end);
+        }
+        start = end;
     }
-    start = end;
-  }
-  return output;
+    return output;
 }
 
 std::vector<ToolOutput> ToolsStarted(const QByteArray& compile_output,
                                      const QString& tools_prefix) {
-  const QByteArray prefix = kTracePrefix + tools_prefix.toLocal8Bit();
-  std::vector<ToolOutput> tools;
-  bool in_tool = false;
-  const QList<QByteArray> lines = compile_output.split('\n');
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QByteArray& line = lines[i];
-    // The split leaves an empty piece after the last line end.
-    if (i + 1 == lines.size() && line.isEmpty()) break;
-    if (line.startsWith(prefix)) {
-      const QByteArray rest = line.mid(prefix.size());
-      const qsizetype blank = rest.indexOf(' ');
-      tools.push_back({LineText(blank < 0 ? rest : rest.left(blank)), {}});
-      in_tool = true;
-    } else if (line.startsWith(kTracePrefix) || line.startsWith(kLaunchPrefix)) {
-      // The script's own commands, or another program's output from here on.
-      in_tool = false;
-    } else if (in_tool) {
-      tools.back().lines << LineText(line);
+    const QByteArray prefix = kTracePrefix + tools_prefix.toLocal8Bit();
+    std::vector<ToolOutput> tools;
+    bool in_tool = false;
+    const QList<QByteArray> lines = compile_output.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        // The split leaves an empty piece after the last line end.
+        if (i + 1 == lines.size() && line.isEmpty()) break;
+        if (line.startsWith(prefix)) {
+            const QByteArray rest = line.mid(prefix.size());
+            const qsizetype blank = rest.indexOf(' ');
+            tools.push_back({LineText(blank < 0 ? rest : rest.left(blank)), {}});
+            in_tool = true;
+        } else if (line.startsWith(kTracePrefix) || line.startsWith(kLaunchPrefix)) {
+            // The script's own commands, or another program's output from here on.
+            in_tool = false;
+        } else if (in_tool) {
+            tools.back().lines << LineText(line);
+        }
     }
-  }
-  return tools;
+    return tools;
 }
 
 bool IsErrorLine(const QString& line) {
-  return line.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
-         line.contains(QLatin1String("leak"), Qt::CaseInsensitive) ||
-         line.endsWith(QLatin1String(": not found"));
+    return line.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
+           line.contains(QLatin1String("leak"), Qt::CaseInsensitive) ||
+           line.endsWith(QLatin1String(": not found"));
 }
 
 std::optional<ToolOutput> FailedTool(const std::vector<ToolOutput>& tools) {
-  for (const ToolOutput& tool : tools) {
-    for (const QString& line : tool.lines) {
-      if (IsErrorLine(line)) return tool;
+    for (const ToolOutput& tool : tools) {
+        for (const QString& line : tool.lines) {
+            if (IsErrorLine(line)) return tool;
+        }
     }
-  }
-  if (tools.empty()) return std::nullopt;
-  return tools.back();
+    if (tools.empty()) return std::nullopt;
+    return tools.back();
 }
 
 QString WithToolLines(const QString& message, const std::optional<ToolOutput>& failed) {
-  if (!failed) return message;
-  QStringList lines = failed->lines;
-  lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
-  if (lines.size() > kFailedToolLines) lines = lines.mid(lines.size() - kFailedToolLines);
-  if (lines.isEmpty()) return message;
-  return message + QStringLiteral("\n\n") + failed->name + QStringLiteral(" said:\n") +
-         lines.join(u'\n');
+    if (!failed) return message;
+    QStringList lines = failed->lines;
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    if (lines.size() > kFailedToolLines) lines = lines.mid(lines.size() - kFailedToolLines);
+    if (lines.isEmpty()) return message;
+    return message + QStringLiteral("\n\n") + failed->name + QStringLiteral(" said:\n") +
+           lines.join(u'\n');
 }
 
 QString ElapsedText(qint64 elapsed_ms) {
-  const qint64 seconds = elapsed_ms < 0 ? 0 : elapsed_ms / 1000;
-  return QString::number(seconds / 60) + u':' +
-         QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const qint64 seconds = elapsed_ms < 0 ? 0 : elapsed_ms / 1000;
+    return QString::number(seconds / 60) + u':' +
+           QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString CompileRunningText(const std::optional<std::vector<ToolOutput>>& tools,
-                           qint64 elapsed_ms) {
-  const QString since = ElapsedText(elapsed_ms) + QStringLiteral(" since COMPILE");
-  if (!tools) return QStringLiteral("Compiling, ") + since;
-  if (tools->empty()) return QStringLiteral("Compiling: starting, ") + since;
-  const int number = static_cast<int>(tools->size());
-  return QStringLiteral("Compiling: ") + tools->back().name + QStringLiteral(" (") +
-         QString::number(number) + QStringLiteral(" of ") + QString::number(kCompileToolCount) +
-         QStringLiteral("), ") + since;
+QString CompileRunningText(const std::optional<std::vector<ToolOutput>>& tools, qint64 elapsed_ms) {
+    const QString since = ElapsedText(elapsed_ms) + QStringLiteral(" since COMPILE");
+    if (!tools) return QStringLiteral("Compiling, ") + since;
+    if (tools->empty()) return QStringLiteral("Compiling: starting, ") + since;
+    const int number = static_cast<int>(tools->size());
+    return QStringLiteral("Compiling: ") + tools->back().name + QStringLiteral(" (") +
+           QString::number(number) + QStringLiteral(" of ") + QString::number(kCompileToolCount) +
+           QStringLiteral("), ") + since;
 }
 
 QString CompileEndedText(const QString& compiled_name, const std::optional<ToolOutput>& failed,
                          qint64 elapsed_ms) {
-  const QString after = QStringLiteral(" after ") + ElapsedText(elapsed_ms);
-  if (!compiled_name.isEmpty()) {
-    return QStringLiteral("Compiled ") + compiled_name + after;
-  }
-  if (failed) {
-    return QStringLiteral("No level: ") + failed->name + QStringLiteral(" failed") + after;
-  }
-  return QStringLiteral("No level") + after;
+    const QString after = QStringLiteral(" after ") + ElapsedText(elapsed_ms);
+    if (!compiled_name.isEmpty()) {
+        return QStringLiteral("Compiled ") + compiled_name + after;
+    }
+    if (failed) {
+        return QStringLiteral("No level: ") + failed->name + QStringLiteral(" failed") + after;
+    }
+    return QStringLiteral("No level") + after;
 }
 
 }  // namespace qlix

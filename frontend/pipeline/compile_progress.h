@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <vector>
 
@@ -25,8 +24,8 @@ inline constexpr int kFailedToolLines = 8;
 std::optional<QByteArray> LastCompileOutput(const QByteArray& log_tail, const QString& script_path);
 
 struct ToolOutput {
-  QString name;       // the tool's file name, e.g. hlbsp
-  QStringList lines;  // what it printed, without line ends
+    QString name;       // the tool's file name, e.g. hlbsp
+    QStringList lines;  // what it printed, without line ends
 };
 
 // The tools that have started, in order. tools_prefix: the tools folder as the script names

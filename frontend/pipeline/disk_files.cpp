@@ -9,41 +9,41 @@ namespace qlix {
 bool DiskFiles::Exists(const QString& path) { return QFileInfo::exists(path); }
 
 bool DiskFiles::WriteWhole(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool written = file.write(bytes) == bytes.size();
-  return file.flush() && written;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = file.write(bytes) == bytes.size();
+    return file.flush() && written;
 }
 
 bool DiskFiles::Remove(const QString& path) {
-  if (!QFileInfo::exists(path)) return true;
-  QFile::remove(path);
-  return !QFileInfo::exists(path);
+    if (!QFileInfo::exists(path)) return true;
+    QFile::remove(path);
+    return !QFileInfo::exists(path);
 }
 
 bool DiskFiles::MakeFolder(const QString& path) {
-  // mkpath is also true for a folder that is already there; a file of that name is no folder.
-  return QDir().mkpath(path) && QFileInfo(path).isDir();
+    // mkpath is also true for a folder that is already there; a file of that name is no folder.
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
 std::optional<QByteArray> DiskFiles::ReadStart(const QString& path, qint64 max_bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.read(max_bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.read(max_bytes);
 }
 
 std::optional<QByteArray> DiskFiles::ReadEnd(const QString& path, qint64 max_bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const qint64 size = file.size();
-  if (size > max_bytes && !file.seek(size - max_bytes)) return std::nullopt;
-  return file.read(max_bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 size = file.size();
+    if (size > max_bytes && !file.seek(size - max_bytes)) return std::nullopt;
+    return file.read(max_bytes);
 }
 
 std::optional<QDateTime> DiskFiles::LastModified(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return std::nullopt;
-  return info.lastModified();
+    const QFileInfo info(path);
+    if (!info.exists()) return std::nullopt;
+    return info.lastModified();
 }
 
 }  // namespace qlix

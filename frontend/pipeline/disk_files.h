@@ -6,14 +6,14 @@
 namespace qlix {
 
 class DiskFiles final : public PipelineFiles {
- public:
-  bool Exists(const QString& path) override;
-  bool WriteWhole(const QString& path, const QByteArray& bytes) override;
-  bool Remove(const QString& path) override;
-  bool MakeFolder(const QString& path) override;
-  std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override;
-  std::optional<QDateTime> LastModified(const QString& path) override;
-  std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override;
+public:
+    bool Exists(const QString& path) override;
+    bool WriteWhole(const QString& path, const QByteArray& bytes) override;
+    bool Remove(const QString& path) override;
+    bool MakeFolder(const QString& path) override;
+    std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override;
+    std::optional<QDateTime> LastModified(const QString& path) override;
+    std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override;
 };
 
 }  // namespace qlix

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QStringDecoder>
-
 #include <utility>
 
 #include "platform/console.h"
@@ -13,62 +12,63 @@ LogFollower::LogFollower(QString path, qint64 max_first_bytes)
     : path_(std::move(path)), max_first_bytes_(max_first_bytes) {}
 
 LogFollower::Update LogFollower::ReadNew() {
-  Update update;
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return update;
-  const qint64 size = file.size();
-  bool skip_to_line_start = false;
-  if (offset_ < 0) {
-    offset_ = size > max_first_bytes_ ? size - max_first_bytes_ : 0;
-    skip_to_line_start = offset_ > 0;
-  } else if (size < offset_) {
-    offset_ = 0;
-    update.restarted = true;
-  }
-  if (!file.seek(offset_)) return update;
-  QByteArray bytes = file.read(size - offset_);
-  qint64 consumed = 0;
-  if (skip_to_line_start) {
-    const qsizetype line_start = bytes.indexOf('\n') + 1;
-    consumed = line_start;
-    bytes.remove(0, line_start);
-  }
-  const qsizetype last_line_end = bytes.lastIndexOf('\n');
-  const bool ends_in_partial = last_line_end + 1 < bytes.size();
-  const bool grew = size != last_size_;
-  last_size_ = size;
-  // An unfinished line waits while the log still grows: it may end in half a character.
-  if (ends_in_partial && grew) bytes.truncate(last_line_end + 1);
-  offset_ += consumed + bytes.size();
-  update.bytes = std::move(bytes);
-  return update;
+    Update update;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return update;
+    const qint64 size = file.size();
+    bool skip_to_line_start = false;
+    if (offset_ < 0) {
+        offset_ = size > max_first_bytes_ ? size - max_first_bytes_ : 0;
+        skip_to_line_start = offset_ > 0;
+    } else if (size < offset_) {
+        offset_ = 0;
+        update.restarted = true;
+    }
+    if (!file.seek(offset_)) return update;
+    QByteArray bytes = file.read(size - offset_);
+    qint64 consumed = 0;
+    if (skip_to_line_start) {
+        const qsizetype line_start = bytes.indexOf('\n') + 1;
+        consumed = line_start;
+        bytes.remove(0, line_start);
+    }
+    const qsizetype last_line_end = bytes.lastIndexOf('\n');
+    const bool ends_in_partial = last_line_end + 1 < bytes.size();
+    const bool grew = size != last_size_;
+    last_size_ = size;
+    // An unfinished line waits while the log still grows: it may end in half a character.
+    if (ends_in_partial && grew) bytes.truncate(last_line_end + 1);
+    offset_ += consumed + bytes.size();
+    update.bytes = std::move(bytes);
+    return update;
 }
 
 QString LogText(const QByteArray& bytes) {
-  QString text;
-  qsizetype start = 0;
-  while (start < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', start);
-    end = end < 0 ? bytes.size() : end + 1;
-    const QByteArray line = bytes.mid(start, end - start);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString decoded = utf8.decode(line);
-    if (utf8.hasError() || line.contains('\0')) {
-      decoded.clear();
-      for (const char byte : line) {
-        if (byte == '\n' || byte == '\r' || byte == '\t') {
-          decoded += QLatin1Char(byte);
-        } else {
-          const std::string_view glyph = Cp437Glyph(static_cast<unsigned char>(byte));
-          decoded += QString::fromUtf8(glyph.data(), static_cast<qsizetype>(glyph.size()));
+    QString text;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(start, end - start);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString decoded = utf8.decode(line);
+        if (utf8.hasError() || line.contains('\0')) {
+            decoded.clear();
+            for (const char byte : line) {
+                if (byte == '\n' || byte == '\r' || byte == '\t') {
+                    decoded += QLatin1Char(byte);
+                } else {
+                    const std::string_view glyph = Cp437Glyph(static_cast<unsigned char>(byte));
+                    decoded +=
+                        QString::fromUtf8(glyph.data(), static_cast<qsizetype>(glyph.size()));
+                }
+            }
         }
-      }
+        decoded.remove(u'\r');
+        text += decoded;
+        start = end;
     }
-    decoded.remove(u'\r');
-    text += decoded;
-    start = end;
-  }
-  return text;
+    return text;
 }
 
 }  // namespace qlix

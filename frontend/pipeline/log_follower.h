@@ -7,25 +7,25 @@
 namespace qlix {
 
 class LogFollower {
- public:
-  // On the first read at most the last max_first_bytes are taken, from a line start.
-  explicit LogFollower(QString path, qint64 max_first_bytes = 256 * 1024);
+public:
+    // On the first read at most the last max_first_bytes are taken, from a line start.
+    explicit LogFollower(QString path, qint64 max_first_bytes = 256 * 1024);
 
-  struct Update {
-    QByteArray bytes;        // whole lines added since the last read
-    bool restarted = false;  // the log was started afresh: drop what was shown
-  };
+    struct Update {
+        QByteArray bytes;        // whole lines added since the last read
+        bool restarted = false;  // the log was started afresh: drop what was shown
+    };
 
-  // What was added since the last read. A line still being written waits for its line end
-  // while the log grows; once the log stands still it is taken as it is, so a prompt
-  // without line end still shows.
-  Update ReadNew();
+    // What was added since the last read. A line still being written waits for its line end
+    // while the log grows; once the log stands still it is taken as it is, so a prompt
+    // without line end still shows.
+    Update ReadNew();
 
- private:
-  QString path_;
-  qint64 max_first_bytes_;
-  qint64 offset_ = -1;  // read up to here; -1 before the first read
-  qint64 last_size_ = -1;
+private:
+    QString path_;
+    qint64 max_first_bytes_;
+    qint64 offset_ = -1;  // read up to here; -1 before the first read
+    qint64 last_size_ = -1;
 };
 
 // Log bytes as text: a line that is valid UTF-8 as such, any other line (the generator's

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 
@@ -18,47 +17,47 @@ namespace qlix {
 
 // The window's choices the pipeline reads and tidies, with the window's initial values.
 struct WindowChoices {
-  bool seed_random = true;                // "Random" (else "Specify:")
-  QString seed_text = QStringLiteral("123456789");
-  bool name_after_seed = false;           // "Name after seed" (else "Specify: (no extension)")
-  QString map_name = QStringLiteral("quellix");
-  bool console_preview = false;           // "On command prompt"
-  bool notepad_preview = true;            // "In Notepad"
+    bool seed_random = true;  // "Random" (else "Specify:")
+    QString seed_text = QStringLiteral("123456789");
+    bool name_after_seed = false;  // "Name after seed" (else "Specify: (no extension)")
+    QString map_name = QStringLiteral("quellix");
+    bool console_preview = false;  // "On command prompt"
+    bool notepad_preview = true;   // "In Notepad"
 };
 
 struct PipelineState {
-  WindowChoices choices;
-  bool generate_enabled = true;  // Command1
-  bool compile_enabled = true;   // Command2
-  bool play_enabled = true;      // Command3
-  QString Text5;                 // the generated map's file name
-  QString Text6;                 // the compiled map's file name
-  QString Text6Tag;              // the name Text6 shows when the running compile ends
-  std::int16_t tempBatTicks = 0;
-  std::int16_t compileDelayTicks = 0;
-  bool previewPending = false;
-  bool compileWatch = false;
-  // What the running compile must leave behind to count as done: its map's name as Text5
-  // showed it, the .bsp where the tools compile (the tools folder on Windows, the work folder
-  // elsewhere) and its copy in the game's maps folder, both written since the compile
-  // started (the light file's time, on the clock of the folder the tools compile in).
-  QString compile_map;
-  QString compile_built_bsp;
-  QString compile_game_bsp;
-  std::optional<QDateTime> compile_started;
-  // The tools folder as the compile script names its tools, to find them in its output.
-  QString compile_tools_prefix;
+    WindowChoices choices;
+    bool generate_enabled = true;  // Command1
+    bool compile_enabled = true;   // Command2
+    bool play_enabled = true;      // Command3
+    QString Text5;                 // the generated map's file name
+    QString Text6;                 // the compiled map's file name
+    QString Text6Tag;              // the name Text6 shows when the running compile ends
+    std::int16_t tempBatTicks = 0;
+    std::int16_t compileDelayTicks = 0;
+    bool previewPending = false;
+    bool compileWatch = false;
+    // What the running compile must leave behind to count as done: its map's name as Text5
+    // showed it, the .bsp where the tools compile (the tools folder on Windows, the work folder
+    // elsewhere) and its copy in the game's maps folder, both written since the compile
+    // started (the light file's time, on the clock of the folder the tools compile in).
+    QString compile_map;
+    QString compile_built_bsp;
+    QString compile_game_bsp;
+    std::optional<QDateTime> compile_started;
+    // The tools folder as the compile script names its tools, to find them in its output.
+    QString compile_tools_prefix;
 };
 
 struct PipelineEnv {
-  PipelineHost& host;
-  PipelineFiles& files;
-  ProcessLauncher& launcher;
-  QString program_dir;  // with the flavour's separators
-  ScriptFlavour flavour = HostScriptFlavour();
-  // Where qlix_gen is installed, when not in program_dir (a system install, whose files live
-  // in the user's data folder).
-  QString generator_dir = QString();
+    PipelineHost& host;
+    PipelineFiles& files;
+    ProcessLauncher& launcher;
+    QString program_dir;  // with the flavour's separators
+    ScriptFlavour flavour = HostScriptFlavour();
+    // Where qlix_gen is installed, when not in program_dir (a system install, whose files live
+    // in the user's data folder).
+    QString generator_dir = QString();
 };
 
 inline constexpr int kTimerIntervalMs = 4000;

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace qlix {
@@ -16,82 +15,82 @@ struct PipelineState;
 
 // The main window as the pipeline sees it.
 class PipelineHost {
- public:
-  virtual ~PipelineHost() = default;
+public:
+    virtual ~PipelineHost() = default;
 
-  // Checks (and may search for or ask for) the game and compile-tools folders.
-  virtual bool MakeSure() = 0;
-  virtual QString GameDir() const = 0;   // gameDIR
-  virtual QString ToolsDir() const = 0;  // zhltDIR
+    // Checks (and may search for or ask for) the game and compile-tools folders.
+    virtual bool MakeSure() = 0;
+    virtual QString GameDir() const = 0;   // gameDIR
+    virtual QString ToolsDir() const = 0;  // zhltDIR
 
-  // The window takes over the state (boxes, buttons, status boxes). The pipeline calls it
-  // before every call below that lets the window or the user act.
-  virtual void ShowState(const PipelineState& state) = 0;
+    // The window takes over the state (boxes, buttons, status boxes). The pipeline calls it
+    // before every call below that lets the window or the user act.
+    virtual void ShowState(const PipelineState& state) = 0;
 
-  // Writes dofile.txt from the window; false when it could not (the user has been told).
-  virtual bool SaveDoFile() = 0;
-  virtual void ShowMessage(const QString& text) = 0;  // an OK box
-  virtual void ProcessEvents() = 0;                   // pending events, once
-  virtual void CloseWindow() = 0;                     // the window's own closing sequence
+    // Writes dofile.txt from the window; false when it could not (the user has been told).
+    virtual bool SaveDoFile() = 0;
+    virtual void ShowMessage(const QString& text) = 0;  // an OK box
+    virtual void ProcessEvents() = 0;                   // pending events, once
+    virtual void CloseWindow() = 0;                     // the window's own closing sequence
 
-  // A new preview file has arrived.
-  virtual void PreviewArrived(const QString& preview_path) = 0;
-  // Output the user would have watched in a console window went to this log file instead.
-  virtual void ShowLog(const QString& log_path) = 0;
+    // A new preview file has arrived.
+    virtual void PreviewArrived(const QString& preview_path) = 0;
+    // Output the user would have watched in a console window went to this log file instead.
+    virtual void ShowLog(const QString& log_path) = 0;
 };
 
 // File operations on full paths.
 class PipelineFiles {
- public:
-  virtual ~PipelineFiles() = default;
+public:
+    virtual ~PipelineFiles() = default;
 
-  virtual bool Exists(const QString& path) = 0;
-  // Creates or replaces the file with exactly these bytes; false when that failed.
-  virtual bool WriteWhole(const QString& path, const QByteArray& bytes) = 0;
-  // True when the file is gone afterwards, also when it was never there.
-  virtual bool Remove(const QString& path) = 0;
-  // Creates the folder and those above it that are missing; true when it is there afterwards.
-  virtual bool MakeFolder(const QString& path) = 0;
-  // At most max_bytes from the start of the file; nothing when it cannot be read.
-  virtual std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) = 0;
-  // When the file was last written; nothing when it does not exist.
-  virtual std::optional<QDateTime> LastModified(const QString& path) = 0;
-  // At most max_bytes from the end of the file; nothing when it cannot be read.
-  virtual std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) {
-    (void)path;
-    (void)max_bytes;
-    return std::nullopt;
-  }
+    virtual bool Exists(const QString& path) = 0;
+    // Creates or replaces the file with exactly these bytes; false when that failed.
+    virtual bool WriteWhole(const QString& path, const QByteArray& bytes) = 0;
+    // True when the file is gone afterwards, also when it was never there.
+    virtual bool Remove(const QString& path) = 0;
+    // Creates the folder and those above it that are missing; true when it is there afterwards.
+    virtual bool MakeFolder(const QString& path) = 0;
+    // At most max_bytes from the start of the file; nothing when it cannot be read.
+    virtual std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) = 0;
+    // When the file was last written; nothing when it does not exist.
+    virtual std::optional<QDateTime> LastModified(const QString& path) = 0;
+    // At most max_bytes from the end of the file; nothing when it cannot be read.
+    virtual std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) {
+        (void)path;
+        (void)max_bytes;
+        return std::nullopt;
+    }
 };
 
 // The window styles of a started process.
 enum class WindowStyle { NormalFocus, MinimisedFocus };
 
 struct ProcessRequest {
-  QString program;
-  QStringList arguments;
-  QString working_dir;
-  WindowStyle style = WindowStyle::NormalFocus;
-  // Its console window is what the user watches: where there is no console window, the
-  // output goes to a terminal emulator or to the log the window shows.
-  bool shows_console = false;
-  // Its output also goes to the pipeline log when it runs in a terminal emulator, so the
-  // window can follow it there as well.
-  bool log_output = false;
+    QString program;
+    QStringList arguments;
+    QString working_dir;
+    WindowStyle style = WindowStyle::NormalFocus;
+    // Its console window is what the user watches: where there is no console window, the
+    // output goes to a terminal emulator or to the log the window shows.
+    bool shows_console = false;
+    // Its output also goes to the pipeline log when it runs in a terminal emulator, so the
+    // window can follow it there as well.
+    bool log_output = false;
 };
 
 struct StartOutcome {
-  bool started = false;
-  QString error;     // why it did not start, when known
-  QString log_path;  // set when output the user should watch went to this log
-  qint64 pid = 0;    // the started process, when known
+    bool started = false;
+    QString error;     // why it did not start, when known
+    QString log_path;  // set when output the user should watch went to this log
+    qint64 pid = 0;    // the started process, when known
 };
 
 // Starts a process without waiting for it.
 class ProcessLauncher {
- public:
-  virtual ~ProcessLauncher() = default;
-  virtual StartOutcome Start(const ProcessRequest& request) = 0;
+public:
+    virtual ~ProcessLauncher() = default;
+    virtual StartOutcome Start(const ProcessRequest& request) = 0;
 };
 
 }  // namespace qlix

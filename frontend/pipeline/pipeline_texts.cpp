@@ -11,201 +11,197 @@ const QChar kQuote = u'"';
 // The characters the command interpreter gives a meaning of its own; a name holding them
 // would change what the lines of compile.bat do.
 bool IsInterpreterSpecial(QChar c) {
-  return c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^' || c == u'%' ||
-         c == u'"';
+    return c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^' || c == u'%' || c == u'"';
 }
 
 // Blanks are spaces only, as the boxes' own trimming knows them.
 // Path separators, the drive colon and control characters would put the map in another
 // folder or break the lines it is named on, and the compile and the game would not find it.
 bool BreaksTheFileName(QChar c) {
-  return c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F;
+    return c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
 QString TrimBlanksAndCut(const QString& typed) {
-  qsizetype first = 0;
-  qsizetype end = typed.size();
-  while (first < end && typed[first] == u' ') ++first;
-  while (end > first && typed[end - 1] == u' ') --end;
-  QString text = typed.mid(first, end - first);
-  const qsizetype inner_blank = text.indexOf(u' ');
-  if (inner_blank >= 0) text.truncate(inner_blank);
-  return text;
+    qsizetype first = 0;
+    qsizetype end = typed.size();
+    while (first < end && typed[first] == u' ') ++first;
+    while (end > first && typed[end - 1] == u' ') --end;
+    QString text = typed.mid(first, end - first);
+    const qsizetype inner_blank = text.indexOf(u' ');
+    if (inner_blank >= 0) text.truncate(inner_blank);
+    return text;
 }
 
 // A folder in double quotes on a batch line. Quotes keep blanks, & and the like literal, but
 // the batch still expands %...% inside them: a folder named with a % would name another
 // folder, so each % is doubled, which the batch reads back as one.
 QString Quoted(const QString& text) {
-  QString escaped = text;
-  escaped.replace(u'%', QStringLiteral("%%"));
-  return kQuote + escaped + kQuote;
+    QString escaped = text;
+    escaped.replace(u'%', QStringLiteral("%%"));
+    return kQuote + escaped + kQuote;
 }
 
 }  // namespace
 
 ScriptFlavour HostScriptFlavour() {
 #ifdef _WIN32
-  return ScriptFlavour::Windows;
+    return ScriptFlavour::Windows;
 #else
-  return ScriptFlavour::Posix;
+    return ScriptFlavour::Posix;
 #endif
 }
 
 QString GeneratorProgramName(ScriptFlavour flavour) {
-  return flavour == ScriptFlavour::Windows ? QStringLiteral("qlix_gen.exe")
-                                           : QStringLiteral("qlix_gen");
+    return flavour == ScriptFlavour::Windows ? QStringLiteral("qlix_gen.exe")
+                                             : QStringLiteral("qlix_gen");
 }
 
 QString CompileScriptName(ScriptFlavour flavour) {
-  return flavour == ScriptFlavour::Windows ? QStringLiteral("compile.bat")
-                                           : QStringLiteral("compile.sh");
+    return flavour == ScriptFlavour::Windows ? QStringLiteral("compile.bat")
+                                             : QStringLiteral("compile.sh");
 }
 
 QString TempScriptName(ScriptFlavour flavour) {
-  return flavour == ScriptFlavour::Windows ? QStringLiteral("temp.bat")
-                                           : QStringLiteral("temp.sh");
+    return flavour == ScriptFlavour::Windows ? QStringLiteral("temp.bat")
+                                             : QStringLiteral("temp.sh");
 }
 
 QString JoinPath(ScriptFlavour flavour, const QString& dir, const QString& name) {
-  return dir + (flavour == ScriptFlavour::Windows ? u'\\' : u'/') + name;
+    return dir + (flavour == ScriptFlavour::Windows ? u'\\' : u'/') + name;
 }
 
 QString CleanMapName(const QString& typed) {
-  QString name = TrimBlanksAndCut(typed);
-  name.removeIf(IsInterpreterSpecial);
-  name.removeIf(BreaksTheFileName);
-  // Cut so that the name with ".map" fits the generator's output name; never between the two
-  // halves of a surrogate pair.
-  if (name.size() > kMaxMapNameLength) {
-    qsizetype keep = kMaxMapNameLength;
-    if (name[keep - 1].isHighSurrogate()) --keep;
-    name.truncate(keep);
-  }
-  if (name.isEmpty()) name = QStringLiteral("quellix");
-  return name;
+    QString name = TrimBlanksAndCut(typed);
+    name.removeIf(IsInterpreterSpecial);
+    name.removeIf(BreaksTheFileName);
+    // Cut so that the name with ".map" fits the generator's output name; never between the two
+    // halves of a surrogate pair.
+    if (name.size() > kMaxMapNameLength) {
+        qsizetype keep = kMaxMapNameLength;
+        if (name[keep - 1].isHighSurrogate()) --keep;
+        name.truncate(keep);
+    }
+    if (name.isEmpty()) name = QStringLiteral("quellix");
+    return name;
 }
 
 QString CleanSeedText(const QString& typed) { return TrimBlanksAndCut(typed); }
 
 QStringList GeneratorArguments(const GeneratorChoices& choices) {
-  QStringList arguments;
-  arguments << (choices.random_seed ? QStringLiteral("0") : choices.seed_text);
-  arguments << (choices.name_after_seed ? QStringLiteral("0")
-                                        : choices.map_name + QStringLiteral(".map"));
-  if (choices.console_preview) arguments << QStringLiteral("preview");
-  return arguments;
+    QStringList arguments;
+    arguments << (choices.random_seed ? QStringLiteral("0") : choices.seed_text);
+    arguments << (choices.name_after_seed ? QStringLiteral("0")
+                                          : choices.map_name + QStringLiteral(".map"));
+    if (choices.console_preview) arguments << QStringLiteral("preview");
+    return arguments;
 }
 
 QString GeneratorCommandLine(const QStringList& arguments) {
-  QString line = GeneratorProgramName(ScriptFlavour::Windows);
-  for (const QString& argument : arguments) line += u' ' + argument;
-  return line;
+    QString line = GeneratorProgramName(ScriptFlavour::Windows);
+    for (const QString& argument : arguments) line += u' ' + argument;
+    return line;
 }
 
 std::optional<QString> WithoutExtension(const QString& status_text) {
-  if (status_text.size() <= 4) return std::nullopt;
-  return status_text.left(status_text.size() - 4);
+    if (status_text.size() <= 4) return std::nullopt;
+    return status_text.left(status_text.size() - 4);
 }
 
 QStringList CompileBatLines(const QString& base, const CompileFolders& folders) {
-  const QString maps = folders.game_dir + QStringLiteral("\\valve\\maps");
-  return {
-      QStringLiteral("@echo off"),
-      QStringLiteral("copy ") + base + QStringLiteral(".map ") + Quoted(folders.tools_dir),
-      QStringLiteral("if not exist ") + Quoted(maps + QStringLiteral("\\nul")) +
-          QStringLiteral(" md ") + Quoted(maps),
-      QStringLiteral("cd ") + Quoted(folders.tools_dir),
-      QString::fromLatin1(folders.tools.csg) + u' ' + base,
-      QString::fromLatin1(folders.tools.bsp) + u' ' + base,
-      QString::fromLatin1(folders.tools.vis) + u' ' + base,
-      QString::fromLatin1(folders.tools.rad) + QStringLiteral(" -bounce 2 ") + base,
-      QStringLiteral("copy ") + base + QStringLiteral(".bsp ") + Quoted(maps),
-      QStringLiteral("del ") + base + QStringLiteral(".rad"),
-      QStringLiteral("cd ") + Quoted(folders.program_dir),
-      QStringLiteral("del batch.tmp"),
-  };
+    const QString maps = folders.game_dir + QStringLiteral("\\valve\\maps");
+    return {
+        QStringLiteral("@echo off"),
+        QStringLiteral("copy ") + base + QStringLiteral(".map ") + Quoted(folders.tools_dir),
+        QStringLiteral("if not exist ") + Quoted(maps + QStringLiteral("\\nul")) +
+            QStringLiteral(" md ") + Quoted(maps),
+        QStringLiteral("cd ") + Quoted(folders.tools_dir),
+        QString::fromLatin1(folders.tools.csg) + u' ' + base,
+        QString::fromLatin1(folders.tools.bsp) + u' ' + base,
+        QString::fromLatin1(folders.tools.vis) + u' ' + base,
+        QString::fromLatin1(folders.tools.rad) + QStringLiteral(" -bounce 2 ") + base,
+        QStringLiteral("copy ") + base + QStringLiteral(".bsp ") + Quoted(maps),
+        QStringLiteral("del ") + base + QStringLiteral(".rad"),
+        QStringLiteral("cd ") + Quoted(folders.program_dir),
+        QStringLiteral("del batch.tmp"),
+    };
 }
 
 QString CompileBatText(const QString& base, const CompileFolders& folders) {
-  return CompileBatLines(base, folders).join(kCrLf);
+    return CompileBatLines(base, folders).join(kCrLf);
 }
 
 QString CompileWorkDir(const QString& program_dir) {
-  return JoinPath(ScriptFlavour::Posix, program_dir, QStringLiteral("compile"));
+    return JoinPath(ScriptFlavour::Posix, program_dir, QStringLiteral("compile"));
 }
 
-QString CompileShText(const QString& base, const CompileFolders& folders,
-                      const QString& work_dir) {
-  const QString maps = ShellQuote(folders.game_dir + QStringLiteral("/valve/maps"));
-  const QString work = ShellQuote(work_dir);
-  const QString program = ShellQuote(folders.program_dir);
-  const QString name = ShellQuote(base);
-  // A tools folder typed without its leading / counts from the program folder, where the
-  // script starts out.
-  const QDir program_dir(folders.program_dir);
-  const auto tool = [&](const char* tool_name) {
-    return ShellQuote(program_dir.filePath(
-        JoinPath(ScriptFlavour::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
-  };
-  // Line for line what compile.bat does, but in the work folder, with LF line ends (sh
-  // takes a CR for part of a word). The first cd stands for the batch being started in the
-  // program folder: a terminal emulator may start it elsewhere. Like the batch, nothing stops
-  // on a failed tool.
-  const QStringList lines = {
-      QStringLiteral("#!/bin/sh"),
-      QStringLiteral("cd -- ") + program + QStringLiteral(" || exit 1"),
-      QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".map")) + u' ' + work,
-      QStringLiteral("[ -d ") + maps + QStringLiteral(" ] || mkdir -p -- ") + maps,
-      QStringLiteral("cd -- ") + work,
-      tool(folders.tools.csg) + u' ' + name,
-      tool(folders.tools.bsp) + u' ' + name,
-      tool(folders.tools.vis) + u' ' + name,
-      tool(folders.tools.rad) + QStringLiteral(" -bounce 2 ") + name,
-      QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".bsp")) + u' ' + maps,
-      QStringLiteral("rm -f -- ") + ShellQuote(base + QStringLiteral(".rad")),
-      QStringLiteral("cd -- ") + program,
-      QStringLiteral("rm -f -- batch.tmp"),
-  };
-  return lines.join(u'\n') + u'\n';
+QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir) {
+    const QString maps = ShellQuote(folders.game_dir + QStringLiteral("/valve/maps"));
+    const QString work = ShellQuote(work_dir);
+    const QString program = ShellQuote(folders.program_dir);
+    const QString name = ShellQuote(base);
+    // A tools folder typed without its leading / counts from the program folder, where the
+    // script starts out.
+    const QDir program_dir(folders.program_dir);
+    const auto tool = [&](const char* tool_name) {
+        return ShellQuote(program_dir.filePath(
+            JoinPath(ScriptFlavour::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
+    };
+    // Line for line what compile.bat does, but in the work folder, with LF line ends (sh
+    // takes a CR for part of a word). The first cd stands for the batch being started in the
+    // program folder: a terminal emulator may start it elsewhere. Like the batch, nothing stops
+    // on a failed tool.
+    const QStringList lines = {
+        QStringLiteral("#!/bin/sh"),
+        QStringLiteral("cd -- ") + program + QStringLiteral(" || exit 1"),
+        QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".map")) + u' ' + work,
+        QStringLiteral("[ -d ") + maps + QStringLiteral(" ] || mkdir -p -- ") + maps,
+        QStringLiteral("cd -- ") + work,
+        tool(folders.tools.csg) + u' ' + name,
+        tool(folders.tools.bsp) + u' ' + name,
+        tool(folders.tools.vis) + u' ' + name,
+        tool(folders.tools.rad) + QStringLiteral(" -bounce 2 ") + name,
+        QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".bsp")) + u' ' + maps,
+        QStringLiteral("rm -f -- ") + ShellQuote(base + QStringLiteral(".rad")),
+        QStringLiteral("cd -- ") + program,
+        QStringLiteral("rm -f -- batch.tmp"),
+    };
+    return lines.join(u'\n') + u'\n';
 }
 
 QString LightFileName(const QString& base) { return base + QStringLiteral(".rad"); }
 
 QString LightFileText() { return QStringLiteral("LITEPANEL1      240 250 220 4000"); }
 
-QString OpenDocumentCommand(const QString& document) {
-  return QStringLiteral("start ") + document;
-}
+QString OpenDocumentCommand(const QString& document) { return QStringLiteral("start ") + document; }
 
 QString TempBatText(const QString& command) {
-  return QStringLiteral("@echo off") + kCrLf + command;
+    return QStringLiteral("@echo off") + kCrLf + command;
 }
 
 QString TempShText(const QString& document) {
-  return QStringLiteral("#!/bin/sh\nxdg-open ") + ShellQuote(document) + u'\n';
+    return QStringLiteral("#!/bin/sh\nxdg-open ") + ShellQuote(document) + u'\n';
 }
 
 QString GameCommandLine(const QString& game_dir, const QString& map) {
-  return game_dir + QStringLiteral("\\hl.exe -console +map ") + map;
+    return game_dir + QStringLiteral("\\hl.exe -console +map ") + map;
 }
 
 QStringList GameArguments(const QString& map) {
-  return {QStringLiteral("-console"), QStringLiteral("+map"), map};
+    return {QStringLiteral("-console"), QStringLiteral("+map"), map};
 }
 
 QString WindowsGameProgram(const QString& game_dir) {
-  return game_dir + QStringLiteral("\\hl.exe");
+    return game_dir + QStringLiteral("\\hl.exe");
 }
 
 QStringList PosixGamePrograms(const QString& game_dir) {
-  return {game_dir + QStringLiteral("/hl.sh"), game_dir + QStringLiteral("/hl_linux")};
+    return {game_dir + QStringLiteral("/hl.sh"), game_dir + QStringLiteral("/hl_linux")};
 }
 
 QString ShellQuote(const QString& text) {
-  QString quoted = text;
-  quoted.replace(u'\'', QStringLiteral("'\\''"));
-  return u'\'' + quoted + u'\'';
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
 }
 
 }  // namespace qlix

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 #include "frontend/core/tool_sets.h"
@@ -47,11 +46,11 @@ QString CleanSeedText(const QString& typed);
 
 // What the generator is asked for, as the window's choices stand after the clean-ups.
 struct GeneratorChoices {
-  bool random_seed = true;
-  QString seed_text;
-  bool name_after_seed = false;
-  QString map_name;
-  bool console_preview = false;
+    bool random_seed = true;
+    QString seed_text;
+    bool name_after_seed = false;
+    QString map_name;
+    bool console_preview = false;
 };
 
 // Seed ("0" for Random), output name (name + ".map", "0" for "Name after seed"), and
@@ -66,10 +65,10 @@ QString GeneratorCommandLine(const QStringList& arguments);
 std::optional<QString> WithoutExtension(const QString& status_text);
 
 struct CompileFolders {
-  QString game_dir;     // gameDIR
-  QString tools_dir;    // zhltDIR
-  QString program_dir;  // the folder of both programs
-  ToolSet tools = kClassicToolSet;  // the set the tools folder holds
+    QString game_dir;                 // gameDIR
+    QString tools_dir;                // zhltDIR
+    QString program_dir;              // the folder of both programs
+    ToolSet tools = kClassicToolSet;  // the set the tools folder holds
 };
 
 // The twelve lines of compile.bat for the map base name (file name without ".map"), naming the
@@ -87,8 +86,7 @@ QString CompileWorkDir(const QString& program_dir);
 // compile.sh: the steps of the batch for /bin/sh, in the work folder instead of the tools
 // folder: the map is copied into work_dir and the tools run there by their full paths. Every
 // folder and name is single-quoted.
-QString CompileShText(const QString& base, const CompileFolders& folders,
-                      const QString& work_dir);
+QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir);
 
 // The light file, base + ".rad" where the tools compile, and its one line.
 QString LightFileName(const QString& base);

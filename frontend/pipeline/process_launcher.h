@@ -16,19 +16,19 @@ namespace qlix {
 
 // How a request is started on this system.
 struct LaunchPlan {
-  QString program;
-  QStringList arguments;
-  QString working_dir;
-  QString output_file;  // empty: output stays with a terminal or console window
-  bool null_input = false;
-  bool show_log = false;  // the user should see output_file
-  // Where output that stays with a terminal is copied to as well; empty: nowhere.
-  QString copy_file;
+    QString program;
+    QStringList arguments;
+    QString working_dir;
+    QString output_file;  // empty: output stays with a terminal or console window
+    bool null_input = false;
+    bool show_log = false;  // the user should see output_file
+    // Where output that stays with a terminal is copied to as well; empty: nowhere.
+    QString copy_file;
 };
 
 // terminal: the terminal emulator's program, empty when there is none to use.
-LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour,
-                      const QString& terminal, const QString& log_path);
+LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour, const QString& terminal,
+                      const QString& log_path);
 
 // x-terminal-emulator when it is on the search path, else empty.
 QString FindTerminalEmulator();
@@ -37,15 +37,15 @@ QString FindTerminalEmulator();
 inline constexpr qint64 kMaxLogBytes = 1 << 20;
 
 class QtProcessLauncher final : public ProcessLauncher {
- public:
-  QtProcessLauncher(QString terminal, QString log_path,
-                    ScriptFlavour flavour = HostScriptFlavour());
-  StartOutcome Start(const ProcessRequest& request) override;
+public:
+    QtProcessLauncher(QString terminal, QString log_path,
+                      ScriptFlavour flavour = HostScriptFlavour());
+    StartOutcome Start(const ProcessRequest& request) override;
 
- private:
-  QString terminal_;
-  QString log_path_;
-  ScriptFlavour flavour_;
+private:
+    QString terminal_;
+    QString log_path_;
+    ScriptFlavour flavour_;
 };
 
 }  // namespace qlix

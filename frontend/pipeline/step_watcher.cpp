@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <algorithm>
 #include <utility>
 
@@ -20,71 +19,71 @@ StepWatcher::StepWatcher(QString program_dir, std::function<void()> on_change)
     : program_dir_(std::move(program_dir)),
       preview_path_(JoinPath(HostScriptFlavour(), program_dir_, kMapPreviewFile)),
       on_change_(std::move(on_change)) {
-  QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_,
-                   [this](const QString&) { FolderChanged(); });
-  QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, &watcher_,
-                   [this](const QString&) {
-                     WatchPreview();
-                     on_change_();
-                   });
-  // A folder that cannot be watched leaves the timer to notice.
-  if (QFileInfo(program_dir_).isDir()) watcher_.addPath(program_dir_);
-  WatchPreview();
+    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_,
+                     [this](const QString&) { FolderChanged(); });
+    QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, &watcher_,
+                     [this](const QString&) {
+                         WatchPreview();
+                         on_change_();
+                     });
+    // A folder that cannot be watched leaves the timer to notice.
+    if (QFileInfo(program_dir_).isDir()) watcher_.addPath(program_dir_);
+    WatchPreview();
 }
 
 StepWatcher::~StepWatcher() {
 #ifdef __linux__
-  for (const auto& notifier : processes_) close(static_cast<int>(notifier->socket()));
+    for (const auto& notifier : processes_) close(static_cast<int>(notifier->socket()));
 #endif
 }
 
 void StepWatcher::FolderChanged() {
-  WatchPreview();
-  on_change_();
+    WatchPreview();
+    on_change_();
 }
 
 // The watcher lets go of a file that is deleted; a new preview is watched again.
 void StepWatcher::WatchPreview() {
-  if (!watcher_.files().contains(preview_path_) && QFileInfo::exists(preview_path_)) {
-    watcher_.addPath(preview_path_);
-  }
+    if (!watcher_.files().contains(preview_path_) && QFileInfo::exists(preview_path_)) {
+        watcher_.addPath(preview_path_);
+    }
 }
 
 void StepWatcher::WatchProcess(qint64 pid) {
 #ifdef __linux__
-  if (pid <= 0) return;
-  const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
-  if (fd < 0) {
-    // Already gone (or a kernel without process descriptors): look once, soon.
-    QTimer::singleShot(0, &watcher_, [this] { on_change_(); });
-    return;
-  }
-  auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-  QSocketNotifier* raw = notifier.get();
-  QObject::connect(raw, &QSocketNotifier::activated, &watcher_,
-                   [this, raw] { ProcessEnded(raw); });
-  processes_.push_back(std::move(notifier));
+    if (pid <= 0) return;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (fd < 0) {
+        // Already gone (or a kernel without process descriptors): look once, soon.
+        QTimer::singleShot(0, &watcher_, [this] { on_change_(); });
+        return;
+    }
+    auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QSocketNotifier* raw = notifier.get();
+    QObject::connect(raw, &QSocketNotifier::activated, &watcher_,
+                     [this, raw] { ProcessEnded(raw); });
+    processes_.push_back(std::move(notifier));
 #else
-  (void)pid;
+    (void)pid;
 #endif
 }
 
 void StepWatcher::ProcessEnded(QSocketNotifier* notifier) {
 #ifdef __linux__
-  notifier->setEnabled(false);
-  close(static_cast<int>(notifier->socket()));
-  // Not deleted inside its own signal.
-  const auto found =
-      std::find_if(processes_.begin(), processes_.end(),
-                   [notifier](const auto& owned) { return owned.get() == notifier; });
-  if (found != processes_.end()) {
-    found->release()->deleteLater();
-    processes_.erase(found);
-  }
+    notifier->setEnabled(false);
+    close(static_cast<int>(notifier->socket()));
+    // Not deleted inside its own signal.
+    const auto found =
+        std::find_if(processes_.begin(), processes_.end(),
+                     [notifier](const auto& owned) { return owned.get() == notifier; });
+    if (found != processes_.end()) {
+        found->release()->deleteLater();
+        processes_.erase(found);
+    }
 #else
-  (void)notifier;
+    (void)notifier;
 #endif
-  on_change_();
+    on_change_();
 }
 
 }  // namespace qlix

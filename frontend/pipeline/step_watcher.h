@@ -6,7 +6,6 @@
 
 #include <QFileSystemWatcher>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,25 +15,25 @@ class QSocketNotifier;
 namespace qlix {
 
 class StepWatcher {
- public:
-  StepWatcher(QString program_dir, std::function<void()> on_change);
-  ~StepWatcher();
-  StepWatcher(const StepWatcher&) = delete;
-  StepWatcher& operator=(const StepWatcher&) = delete;
+public:
+    StepWatcher(QString program_dir, std::function<void()> on_change);
+    ~StepWatcher();
+    StepWatcher(const StepWatcher&) = delete;
+    StepWatcher& operator=(const StepWatcher&) = delete;
 
-  // Also looks when this process ends (Linux; elsewhere the files alone tell).
-  void WatchProcess(qint64 pid);
+    // Also looks when this process ends (Linux; elsewhere the files alone tell).
+    void WatchProcess(qint64 pid);
 
- private:
-  void FolderChanged();
-  void WatchPreview();
-  void ProcessEnded(QSocketNotifier* notifier);
+private:
+    void FolderChanged();
+    void WatchPreview();
+    void ProcessEnded(QSocketNotifier* notifier);
 
-  QString program_dir_;
-  QString preview_path_;
-  std::function<void()> on_change_;
-  QFileSystemWatcher watcher_;
-  std::vector<std::unique_ptr<QSocketNotifier>> processes_;
+    QString program_dir_;
+    QString preview_path_;
+    std::function<void()> on_change_;
+    QFileSystemWatcher watcher_;
+    std::vector<std::unique_ptr<QSocketNotifier>> processes_;
 };
 
 }  // namespace qlix

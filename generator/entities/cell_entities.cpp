@@ -9,37 +9,68 @@ namespace qlix {
 
 std::string_view OccupantClassName(Code occupant) {
     switch (occupant) {
-        case 'A': return "weapon_357";
-        case 'M': return "weapon_9mmAR";
-        case 'P': return "weapon_9mmhandgun";
-        case 'C': return "weapon_crossbow";
-        case 'E': return "weapon_egon";
-        case 'U': return "weapon_gauss";
-        case 'G': return "weapon_handgrenade";
-        case 'H': return "weapon_hornetgun";
-        case 'R': return "weapon_rpg";
-        case 'L': return "weapon_satchel";
-        case 'S': return "weapon_shotgun";
-        case 'K': return "weapon_snark";
-        case 'T': return "weapon_tripmine";
-        case '1': return "ammo_357";
-        case '2': return "ammo_9mmAR";
-        case '3': return "ammo_crossbow";
-        case '4': return "ammo_gaussclip";
-        case '5': return "ammo_rpgclip";
-        case '6': return "ammo_buckshot";
-        case 'a': return "monster_human_assassin";
-        case 'b': return "monster_barnacle";
-        case 'c': return "monster_headcrab";
-        case 'f': return "monster_alien_grunt";
-        case 'g': return "monster_human_grunt";
-        case 'h': return "monster_houndeye";
-        case 'm': return "monster_sentry";
-        case 'q': return "monster_bullchicken";
-        case 'r': return "monster_barney";
-        case 's': return "monster_alien_slave";
-        case 'z': return "monster_zombie";
-        default: return {};
+        case 'A':
+            return "weapon_357";
+        case 'M':
+            return "weapon_9mmAR";
+        case 'P':
+            return "weapon_9mmhandgun";
+        case 'C':
+            return "weapon_crossbow";
+        case 'E':
+            return "weapon_egon";
+        case 'U':
+            return "weapon_gauss";
+        case 'G':
+            return "weapon_handgrenade";
+        case 'H':
+            return "weapon_hornetgun";
+        case 'R':
+            return "weapon_rpg";
+        case 'L':
+            return "weapon_satchel";
+        case 'S':
+            return "weapon_shotgun";
+        case 'K':
+            return "weapon_snark";
+        case 'T':
+            return "weapon_tripmine";
+        case '1':
+            return "ammo_357";
+        case '2':
+            return "ammo_9mmAR";
+        case '3':
+            return "ammo_crossbow";
+        case '4':
+            return "ammo_gaussclip";
+        case '5':
+            return "ammo_rpgclip";
+        case '6':
+            return "ammo_buckshot";
+        case 'a':
+            return "monster_human_assassin";
+        case 'b':
+            return "monster_barnacle";
+        case 'c':
+            return "monster_headcrab";
+        case 'f':
+            return "monster_alien_grunt";
+        case 'g':
+            return "monster_human_grunt";
+        case 'h':
+            return "monster_houndeye";
+        case 'm':
+            return "monster_sentry";
+        case 'q':
+            return "monster_bullchicken";
+        case 'r':
+            return "monster_barney";
+        case 's':
+            return "monster_alien_slave";
+        case 'z':
+            return "monster_zombie";
+        default:
+            return {};
     }
 }
 
@@ -96,14 +127,21 @@ void WriteOccupant(RunState& run, std::string& out, int row, int col) {
 
 void WriteCellEntities(RunState& run, std::string& out, int row, int col) {
     switch (run.level.features.at(row, col)) {
-        case START: WriteStartGroup(out, run.random, row, col); break;
-        case LEVEL_END: WriteEndGroup(out, row, col); break;
+        case START:
+            WriteStartGroup(out, run.random, row, col);
+            break;
+        case LEVEL_END:
+            WriteEndGroup(out, row, col);
+            break;
         case LOOSE_STACK:
             WriteLooseCrate(run, out, row, col, 64);
             WriteLooseCrate(run, out, row, col, 0);
             break;
-        case LOOSE_CRATE: WriteLooseCrate(run, out, row, col, 0); break;
-        default: break;
+        case LOOSE_CRATE:
+            WriteLooseCrate(run, out, row, col, 0);
+            break;
+        default:
+            break;
     }
 
     if (run.level.nodes.at(row, col) == NODE) {

@@ -32,8 +32,7 @@ constexpr std::array<CrateSupply, 12> kCrateSupplies = {{
     {&DoFileSettings::weapon_satchel, 19},
 }};
 
-constexpr std::array<const char*, 3> kBreakableTextures = {"BCRATE09A", "BCRATE09B",
-                                                           "BCRATE09C"};
+constexpr std::array<const char*, 3> kBreakableTextures = {"BCRATE09A", "BCRATE09B", "BCRATE09C"};
 
 }  // namespace
 

@@ -62,10 +62,14 @@ std::string ToLines(const Grid& grid, int rows, int cols, Encode encode) {
 Grid GridFromPicture(std::string_view picture, Code fill) {
     return FromLines(picture, fill, [](char ch) -> Code {
         switch (ch) {
-            case '#': return WALL;
-            case '.': return OPEN;
-            case '=': return WALKWAY;
-            default: return static_cast<Code>(ch);
+            case '#':
+                return WALL;
+            case '.':
+                return OPEN;
+            case '=':
+                return WALKWAY;
+            default:
+                return static_cast<Code>(ch);
         }
     });
 }
@@ -73,24 +77,26 @@ Grid GridFromPicture(std::string_view picture, Code fill) {
 std::string GridToPicture(const Grid& grid, int rows, int cols) {
     return ToLines(grid, rows, cols, [](Code code) -> char {
         switch (code) {
-            case WALL: return '#';
-            case OPEN: return '.';
-            case WALKWAY: return '=';
-            default: return static_cast<char>(code);
+            case WALL:
+                return '#';
+            case OPEN:
+                return '.';
+            case WALKWAY:
+                return '=';
+            default:
+                return static_cast<char>(code);
         }
     });
 }
 
 Grid GridFromRawPicture(std::string_view picture) {
-    return FromLines(picture, 0, [](char ch) -> Code {
-        return ch == ' ' ? Code{0} : static_cast<Code>(ch);
-    });
+    return FromLines(picture, 0,
+                     [](char ch) -> Code { return ch == ' ' ? Code{0} : static_cast<Code>(ch); });
 }
 
 std::string GridToRawPicture(const Grid& grid, int rows, int cols) {
-    return ToLines(grid, rows, cols, [](Code code) -> char {
-        return code == 0 ? ' ' : static_cast<char>(code);
-    });
+    return ToLines(grid, rows, cols,
+                   [](Code code) -> char { return code == 0 ? ' ' : static_cast<char>(code); });
 }
 
 }  // namespace qlix

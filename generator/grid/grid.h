@@ -18,7 +18,9 @@ struct Grid {
     std::array<Code, kGridSize * kGridSize> cells{};
 
     Code& at(int row, int col) { return cells[static_cast<std::size_t>(row * kGridSize + col)]; }
-    Code at(int row, int col) const { return cells[static_cast<std::size_t>(row * kGridSize + col)]; }
+    Code at(int row, int col) const {
+        return cells[static_cast<std::size_t>(row * kGridSize + col)];
+    }
     void Clear() { cells.fill(0); }
     bool operator==(const Grid&) const = default;
 };

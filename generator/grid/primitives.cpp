@@ -85,8 +85,8 @@ int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall
     return 1;
 }
 
-int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
-                  Code target, CellSet& filled) {
+int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall, Code target,
+                  CellSet& filled) {
     filled = CellSet{};
     if (!InGrid(row, col)) return 0;
     const std::size_t start = static_cast<std::size_t>(row * kGridSize + col);
@@ -111,8 +111,7 @@ int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code 
     return contacts;
 }
 
-int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
-                  Code target) {
+int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall, Code target) {
     CellSet filled;
     return FloodToTarget(src, dst, row, col, fill, wall, target, filled);
 }
@@ -237,9 +236,8 @@ int CountCode(const Grid& layer, Code code) {
 }
 
 int DoorSides(const Grid& zone_id, int row, int col, int& a, int& b) {
-    const int zones[4] = {
-        AsSigned(zone_id.at(row - 1, col)), AsSigned(zone_id.at(row + 1, col)),
-        AsSigned(zone_id.at(row, col - 1)), AsSigned(zone_id.at(row, col + 1))};
+    const int zones[4] = {AsSigned(zone_id.at(row - 1, col)), AsSigned(zone_id.at(row + 1, col)),
+                          AsSigned(zone_id.at(row, col - 1)), AsSigned(zone_id.at(row, col + 1))};
     int found = 0;
     for (int zone : zones) {
         if (zone == 0) continue;

@@ -30,11 +30,10 @@ int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall
 // Like FloodFill, but cells whose `dst` code is `target` stop the flood and are counted once
 // per filled neighbour. Returns the number of (filled cell, target neighbour) contacts;
 // a start cell holding `target` gives 1 with nothing changed. `fill` and `target` differ.
-int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
-                  Code target);
+int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall, Code target);
 // FloodToTarget that also gives the cells it filled in `filled` (cleared first).
-int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
-                  Code target, CellSet& filled);
+int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall, Code target,
+                  CellSet& filled);
 
 // Exit contacts of the area around (row, col): the area is the 4-connected set of cells that
 // are neither WALL nor exit codes; each (area cell, neighbouring exit cell) pair counts once.

@@ -75,9 +75,12 @@ bool ExtractRectangleFrom(Grid& layer, Code code, int& scan_from, CellRect& rect
 }
 
 Box RectangleBox(const CellRect& rect, std::int32_t z1, std::int32_t z2) {
-    return Box{rect.col0 * kCellSize + kGridOrigin, (rect.col1 + 1) * kCellSize + kGridOrigin,
-               rect.row0 * kCellSize + kGridOrigin, (rect.row1 + 1) * kCellSize + kGridOrigin,
-               z1, z2};
+    return Box{rect.col0 * kCellSize + kGridOrigin,
+               (rect.col1 + 1) * kCellSize + kGridOrigin,
+               rect.row0 * kCellSize + kGridOrigin,
+               (rect.row1 + 1) * kCellSize + kGridOrigin,
+               z1,
+               z2};
 }
 
 }  // namespace qlix

@@ -48,8 +48,8 @@ Box WithZ(Box box, std::int32_t z1, std::int32_t z2) {
 }
 
 // Merges every `code` cell of `layer` into boxes of one texture; the cells are left TAKEN.
-void WriteMergedBoxes(std::string& out, Grid& layer, Code code, std::int32_t z1,
-                      std::int32_t z2, std::string_view texture) {
+void WriteMergedBoxes(std::string& out, Grid& layer, Code code, std::int32_t z1, std::int32_t z2,
+                      std::string_view texture) {
     ForEachRectangle(layer, code, [&](const CellRect& rect) {
         WriteBoxBrush(out, RectangleBox(rect, z1, z2), texture);
     });

@@ -165,8 +165,7 @@ void JoinRoom(Level& level, Random& random, int row, int col) {
         ReplaceCode(level.reach, JOINING, 0);
         // After the clearing, the cells this flood marks are all the marked cells.
         CellSet marked;
-        if (FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING, marked) >
-            0) {
+        if (FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING, marked) > 0) {
             ReplaceCode(level.reach, JOINING, HOMING);
             return;
         }

@@ -157,8 +157,8 @@ void SpreadPits(RunState& run) {
             const Code east = layout.at(row, col + 1);
             const bool between_pits = (IsPitOrWalkway(north) && IsPitOrWalkway(south)) ||
                                       (IsPitOrWalkway(west) && IsPitOrWalkway(east));
-            const bool beside_exit = IsExitCode(north) || IsExitCode(south) ||
-                                     IsExitCode(west) || IsExitCode(east);
+            const bool beside_exit =
+                IsExitCode(north) || IsExitCode(south) || IsExitCode(west) || IsExitCode(east);
             if (between_pits && !beside_exit) layout.at(row, col) = PIT;
         }
     }

@@ -10,8 +10,10 @@ void NumberZones(RunState& run) {
     Level& level = run.level;
     // Past 99 zones the table is full: further rooms keep zone 0.
     level.zone_count = NumberAreas(level.exit_count, level.zone_id);
-    level.zones[static_cast<std::size_t>(AsSigned(
-        level.zone_id.at(level.start_row, level.start_col)))].start_zone = 1;
+    level
+        .zones[static_cast<std::size_t>(
+            AsSigned(level.zone_id.at(level.start_row, level.start_col)))]
+        .start_zone = 1;
 }
 
 void NumberDoors(RunState& run) {

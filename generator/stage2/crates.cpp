@@ -70,11 +70,10 @@ bool IsOpen(const Grid& layout, int row, int col) {
 bool NeighboursJoinedAround(const Grid& layout, int row, int col) {
     // The eight cells around, in order: north, north-east, east, ... north-west. The even
     // ones touch (row, col).
-    const bool ring[8] = {
-        IsOpen(layout, row + 1, col),     IsOpen(layout, row + 1, col + 1),
-        IsOpen(layout, row, col + 1),     IsOpen(layout, row - 1, col + 1),
-        IsOpen(layout, row - 1, col),     IsOpen(layout, row - 1, col - 1),
-        IsOpen(layout, row, col - 1),     IsOpen(layout, row + 1, col - 1)};
+    const bool ring[8] = {IsOpen(layout, row + 1, col), IsOpen(layout, row + 1, col + 1),
+                          IsOpen(layout, row, col + 1), IsOpen(layout, row - 1, col + 1),
+                          IsOpen(layout, row - 1, col), IsOpen(layout, row - 1, col - 1),
+                          IsOpen(layout, row, col - 1), IsOpen(layout, row + 1, col - 1)};
     int first_closed = -1;
     for (int i = 0; i < 8 && first_closed < 0; ++i) {
         if (!ring[i]) first_closed = i;
@@ -183,7 +182,8 @@ void FillCrateRoomAt(Level& level, Random& random, int row, int col) {
 
     // zone_id does not change during the tries, so the zone size and the window are fixed.
     const int zone_cells = CountCode(level.zone_id, zone_code);
-    const std::vector<int> window = CrateWindowCells(level.zone_id, zone_code, first_row, first_col);
+    const std::vector<int> window =
+        CrateWindowCells(level.zone_id, zone_code, first_row, first_col);
     KnownExitCells known;
     for (int attempt = 0; attempt < kCrateTries; ++attempt) {
         const int k = random.Draw(zone_cells);
@@ -227,9 +227,7 @@ void MarkCrateNooks(const Grid& layout, Grid& features) {
     }
 }
 
-void MarkCrateNooks(RunState& run) {
-    MarkCrateNooks(run.level.layout, run.level.features);
-}
+void MarkCrateNooks(RunState& run) { MarkCrateNooks(run.level.layout, run.level.features); }
 
 void MarkCrateRoomNodes(const Grid& layout, const Grid& features, const Grid& zone_id,
                         const ZoneTable& zones, Grid& nodes) {

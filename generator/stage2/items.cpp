@@ -82,27 +82,40 @@ char PickWeapon(DoFileSettings& settings, Random& random, int tier) {
         const char weapon = PickWeaponInTier(settings, random, tier);
         if (weapon != 0) return weapon;
         switch (tier) {
-            case kTierDeadEnd: tier = kTierDeadEndFallback; break;
+            case kTierDeadEnd:
+                tier = kTierDeadEndFallback;
+                break;
             case kTierDeadEndFallback:
-            case kTierStartZone: tier = kTierAny; break;
-            default: return 0;
+            case kTierStartZone:
+                tier = kTierAny;
+                break;
+            default:
+                return 0;
         }
     }
 }
 
 char AmmoFor(char code) {
     switch (code) {
-        case 'A': return '1';
+        case 'A':
+            return '1';
         case 'M':
-        case 'P': return '2';
-        case 'C': return '3';
+        case 'P':
+            return '2';
+        case 'C':
+            return '3';
         case 'E':
-        case 'U': return '4';
-        case 'R': return '5';
-        case 'S': return '6';
+        case 'U':
+            return '4';
+        case 'R':
+            return '5';
+        case 'S':
+            return '6';
         case 'H':
-        case 'K': return 0;
-        default: return code;
+        case 'K':
+            return 0;
+        default:
+            return code;
     }
 }
 

@@ -30,10 +30,10 @@ constexpr std::array<MonsterRow, 11> kMonsterRows = {{
 
 constexpr int kKindTries = 50;
 constexpr int kPlacementTries = 4000;
-constexpr int kMostZoneLoad = 4;       // a zone with this load takes no more monsters
-constexpr int kWallsFromStart = 4;     // more walls than this between a monster and the start
-constexpr int kAssassinWalls = 8;      // an assassin needs at least this many
-constexpr int kClosedZoneLoad = 10;    // a zone whose turret or barney was refused
+constexpr int kMostZoneLoad = 4;     // a zone with this load takes no more monsters
+constexpr int kWallsFromStart = 4;   // more walls than this between a monster and the start
+constexpr int kAssassinWalls = 8;    // an assassin needs at least this many
+constexpr int kClosedZoneLoad = 10;  // a zone whose turret or barney was refused
 
 // A negative budget never runs out, even when it is counted down from the lowest value.
 void CountDown(std::int32_t& budget) {
@@ -152,8 +152,8 @@ void PlaceMoreOfZone(RunState& run, ZoneRecord& zone, int row, int col, int& pla
     if (!refused) {
         switch (kind) {
             case MONSTER_HUMAN_ASSASSIN:
-                refused = CountWallsOnLine(level.layout, row, col, level.start_row,
-                                           level.start_col, kAssassinWalls) < kAssassinWalls;
+                refused = CountWallsOnLine(level.layout, row, col, level.start_row, level.start_col,
+                                           kAssassinWalls) < kAssassinWalls;
                 load = 2;
                 break;
             case MONSTER_BARNACLE:
@@ -196,9 +196,8 @@ void PlaceMonsters(RunState& run) {
         const Code feature = level.features.at(row, col);
 
         // Zombies stand in zones without ceiling lights.
-        if (occupant == 0 && IsFloorOrWalkway(ground) && zone.lit == 0 &&
-            zone.monster_kind == 0 && !BlocksMonsters(feature) && feature != CRATE_LOW &&
-            settings.monster_zombie != 0) {
+        if (occupant == 0 && IsFloorOrWalkway(ground) && zone.lit == 0 && zone.monster_kind == 0 &&
+            !BlocksMonsters(feature) && feature != CRATE_LOW && settings.monster_zombie != 0) {
             occupant = MONSTER_ZOMBIE;
             zone.monster_kind = MONSTER_ZOMBIE;
             ++placed;

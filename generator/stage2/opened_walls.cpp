@@ -24,7 +24,8 @@ void OpenWallBetween(Grid& layout, Grid& features, const Grid& zone_id, int a, i
             if (layout.at(r, c) != DOOR) layout.at(r, c) = OPEN;
             // Low crates written earlier in this scan count for the cells after them.
             if (CountNeighbours(features, r, c, CRATE_LOW) +
-                    CountNeighbours(features, r, c, CRATE_TALL) > 1) {
+                    CountNeighbours(features, r, c, CRATE_TALL) >
+                1) {
                 features.at(r, c) = CRATE_LOW;
             }
         }

@@ -93,10 +93,18 @@ int WalkLights(const Grid& zone_id, const Grid& layout, Grid& lights, Random& ra
         const int c = frame.col;
         // `frame` may move once lay_point grows the stack; only copies are used below.
         switch (direction) {
-            case 0: lay_point(r - kLightStep, c, r, c); break;
-            case 1: lay_point(r, c - kLightStep, r, c); break;
-            case 2: lay_point(r + kLightStep, c, r, c); break;
-            default: lay_point(r, c + kLightStep, r, c); break;
+            case 0:
+                lay_point(r - kLightStep, c, r, c);
+                break;
+            case 1:
+                lay_point(r, c - kLightStep, r, c);
+                break;
+            case 2:
+                lay_point(r + kLightStep, c, r, c);
+                break;
+            default:
+                lay_point(r, c + kLightStep, r, c);
+                break;
         }
     }
     return 1;
@@ -109,8 +117,8 @@ using CellBytes = std::array<std::uint8_t, kGridSize * kGridSize>;
 // The walk from a cell that may start one, kept out of the loop of draws. Once a zone is lit
 // none of its cells can start a walk again. The random source goes in and comes back by
 // value, so that the loop can keep it in a register.
-Random WalkFromCell(Level& level, Random random, int row, int col,
-                    const CellBytes& record_of_cell, CellBytes& may_start) {
+Random WalkFromCell(Level& level, Random random, int row, int col, const CellBytes& record_of_cell,
+                    CellBytes& may_start) {
     ZoneRecord& zone = ZoneOfCell(level, row, col);
     if (zone.lit != 0) return random;
     zone.lit = WalkLights(level.zone_id, level.layout, level.lights, random, row, col, -1, -1);

@@ -87,7 +87,8 @@ TEST_P(OccupantEntity, WritesClassAngleAndOrigin) {
     const int angle = draws.Draw(360);
     const std::string expected = Fill(Crlf(R"(
 {
-"classname" ")" + std::string(param.class_name) + R"("
+"classname" ")" + std::string(param.class_name) +
+                                           R"("
 "rendercolor" "0 0 0"
 "angles" "0 @ 0"
 "origin" "@ @ @"
@@ -111,10 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         OccupantCase{"HeadcrabOnAWalkway", 'c', 0, WALKWAY, "monster_headcrab", 0, 0},
         OccupantCase{"BarnacleHangsFromTheCeiling", 'b', 0, OPEN, "monster_barnacle", 0, 192},
         OccupantCase{"BarnacleInADuctStillHangs", 'b', 0, CORRIDOR_H, "monster_barnacle", 0, 192},
-        OccupantCase{"AlienGruntAtTheCentreOfItsArea", 'f', 0, OPEN, "monster_alien_grunt", 32,
-                     0},
-        OccupantCase{"BullchickenOnALowCrate", 'q', CRATE_LOW, OPEN, "monster_bullchicken", 32,
-                     64},
+        OccupantCase{"AlienGruntAtTheCentreOfItsArea", 'f', 0, OPEN, "monster_alien_grunt", 32, 0},
+        OccupantCase{"BullchickenOnALowCrate", 'q', CRATE_LOW, OPEN, "monster_bullchicken", 32, 64},
         OccupantCase{"Zombie", 'z', 0, OPEN, "monster_zombie", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

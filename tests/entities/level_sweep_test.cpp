@@ -11,8 +11,8 @@
 
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
-#include "tests/support/test_files.h"
 #include "tests/mapwriter/map_structure.h"
+#include "tests/support/test_files.h"
 
 namespace qlix {
 namespace {
@@ -20,9 +20,7 @@ namespace {
 constexpr std::uint32_t kFirstSeed = 1;
 constexpr std::uint32_t kSeedCount = 300;
 
-bool Has(const MapEntity& entity, std::string_view key) {
-    return entity.Value(key).has_value();
-}
+bool Has(const MapEntity& entity, std::string_view key) { return entity.Value(key).has_value(); }
 
 std::string ValueOf(const MapEntity& entity, std::string_view key) {
     return entity.Value(key).value_or("");
@@ -80,7 +78,8 @@ TEST(LevelSweep, EveryLevelHasOneStartOneEndAndNoDanglingTarget) {
         for (const MapEntity& entity : entities) {
             const std::string class_name = ValueOf(entity, "classname");
             if (Has(entity, "target")) {
-                EXPECT_GT(names.count(ValueOf(entity, "target")), 0u) << class_name << " fires the missing " << ValueOf(entity, "target");
+                EXPECT_GT(names.count(ValueOf(entity, "target")), 0u)
+                    << class_name << " fires the missing " << ValueOf(entity, "target");
             }
             if (class_name == "multi_manager") {
                 for (const auto& [key, value] : entity.keys) {

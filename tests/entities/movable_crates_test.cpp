@@ -13,8 +13,8 @@ namespace {
 
 using test::Crlf;
 using test::ExpectedDraws;
-using test::FindSeed;
 using test::Fill;
+using test::FindSeed;
 
 // Cell (2, 5): centre x 5 * 64 - 2016 = -1696, y 2 * 64 - 2016 = -1888; the crate box is
 // x -1727..-1665, y -1919..-1857.
@@ -200,21 +200,20 @@ TEST_P(CrateSupply, RowGivesItsItemWhileTheWeaponIsNotZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CrateSupply,
-    ::testing::Values(SupplyRow{0, &DoFileSettings::weapon_357, 13},
-                      SupplyRow{1, &DoFileSettings::weapon_9mmAR, 6},
-                      SupplyRow{2, &DoFileSettings::weapon_9mmAR, 7},
-                      SupplyRow{3, &DoFileSettings::weapon_9mmhandgun, 4},
-                      SupplyRow{4, &DoFileSettings::weapon_crossbow, 11},
-                      SupplyRow{5, &DoFileSettings::weapon_egon, 16},
-                      SupplyRow{6, &DoFileSettings::weapon_gauss, 16},
-                      SupplyRow{7, &DoFileSettings::weapon_rpg, 15},
-                      SupplyRow{8, &DoFileSettings::weapon_shotgun, 9},
-                      SupplyRow{9, &DoFileSettings::weapon_handgrenade, 17},
-                      SupplyRow{10, &DoFileSettings::weapon_tripmine, 18},
-                      SupplyRow{11, &DoFileSettings::weapon_satchel, 19}),
-    [](const auto& info) { return "Row" + std::to_string(info.param.row); });
+INSTANTIATE_TEST_SUITE_P(Rows, CrateSupply,
+                         ::testing::Values(SupplyRow{0, &DoFileSettings::weapon_357, 13},
+                                           SupplyRow{1, &DoFileSettings::weapon_9mmAR, 6},
+                                           SupplyRow{2, &DoFileSettings::weapon_9mmAR, 7},
+                                           SupplyRow{3, &DoFileSettings::weapon_9mmhandgun, 4},
+                                           SupplyRow{4, &DoFileSettings::weapon_crossbow, 11},
+                                           SupplyRow{5, &DoFileSettings::weapon_egon, 16},
+                                           SupplyRow{6, &DoFileSettings::weapon_gauss, 16},
+                                           SupplyRow{7, &DoFileSettings::weapon_rpg, 15},
+                                           SupplyRow{8, &DoFileSettings::weapon_shotgun, 9},
+                                           SupplyRow{9, &DoFileSettings::weapon_handgrenade, 17},
+                                           SupplyRow{10, &DoFileSettings::weapon_tripmine, 18},
+                                           SupplyRow{11, &DoFileSettings::weapon_satchel, 19}),
+                         [](const auto& info) { return "Row" + std::to_string(info.param.row); });
 
 TEST(CrateContent, HealthOrBatteryRowIgnoresTheWeapons) {
     for (int second : {0, 1}) {

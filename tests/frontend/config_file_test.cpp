@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <ostream>
 #include <string_view>
 
@@ -34,21 +33,22 @@ TEST_P(ParseConfigTest, NamesTheFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ParseConfigTest,
-    ::testing::Values(
-        ConfigCase{"", "", ""},
-        // Eight bytes or less are ignored, even when they name both folders.
-        ConfigCase{"C:\\g\r\nC:", "", ""}, ConfigCase{"C:\\ga\r\nC:\\t", "C:\\ga", "C:\\t"},
-        ConfigCase{"C:\\games\\half-life\r\nC:\\zhlt", "C:\\games\\half-life", "C:\\zhlt"},
-        // A first line without a second: the tools folder is empty.
-        ConfigCase{"C:\\games\\half-life\r\n", "C:\\games\\half-life", ""},
-        // An empty first line leaves the game folder empty.
-        ConfigCase{"\r\nC:\\zhlt\\bin", "", "C:\\zhlt\\bin"},
-        // Without a line end neither folder is named.
-        ConfigCase{"C:\\games\\half-life", "", ""},
-        // The tools folder is what follows the last line end.
-        ConfigCase{"/opt/hl\r\n/opt/other\r\n/opt/zhlt", "/opt/hl", "/opt/zhlt"},
-        // A bare line feed is not a line end.
-        ConfigCase{"/opt/hl\n/opt/zhlt", "", ""}),
+    ::testing::Values(ConfigCase{"", "", ""},
+                      // Eight bytes or less are ignored, even when they name both folders.
+                      ConfigCase{"C:\\g\r\nC:", "", ""},
+                      ConfigCase{"C:\\ga\r\nC:\\t", "C:\\ga", "C:\\t"},
+                      ConfigCase{"C:\\games\\half-life\r\nC:\\zhlt", "C:\\games\\half-life",
+                                 "C:\\zhlt"},
+                      // A first line without a second: the tools folder is empty.
+                      ConfigCase{"C:\\games\\half-life\r\n", "C:\\games\\half-life", ""},
+                      // An empty first line leaves the game folder empty.
+                      ConfigCase{"\r\nC:\\zhlt\\bin", "", "C:\\zhlt\\bin"},
+                      // Without a line end neither folder is named.
+                      ConfigCase{"C:\\games\\half-life", "", ""},
+                      // The tools folder is what follows the last line end.
+                      ConfigCase{"/opt/hl\r\n/opt/other\r\n/opt/zhlt", "/opt/hl", "/opt/zhlt"},
+                      // A bare line feed is not a line end.
+                      ConfigCase{"/opt/hl\n/opt/zhlt", "", ""}),
     test::NameByMember<&ConfigCase::bytes>());
 
 TEST(ConfigFileTest, WritesBothFoldersWithoutATrailingLineEnd) {

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QString>
-
 #include <deque>
 #include <functional>
 #include <vector>

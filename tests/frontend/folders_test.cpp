@@ -11,12 +11,12 @@
 #include <unistd.h>
 #endif
 
-#include "frontend/core/text_files.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include "frontend/core/text_files.h"
 
 namespace qlix {
 namespace {
@@ -64,7 +64,8 @@ protected:
         return JoinFolder(Path(relative), ToolsExecutableName(kStyle), kStyle);
     }
     QString SteamGame(const QString& steam) const {
-        return Path(QStringLiteral("home/") + steam + QStringLiteral("/steamapps/common/Half-Life"));
+        return Path(QStringLiteral("home/") + steam +
+                    QStringLiteral("/steamapps/common/Half-Life"));
     }
 
     QTemporaryDir root_;
@@ -87,8 +88,8 @@ TEST_F(FoldersTest, SuperFileExistsAsksDriveFolderThenFile) {
     EXPECT_FALSE(SuperFileExists(QStringLiteral("C:"), FolderStyle::Drives));
     EXPECT_FALSE(SuperFileExists(QStringLiteral("1:\\hl\\hl.exe"), FolderStyle::Drives));
 #ifndef _WIN32
-    EXPECT_FALSE(SuperFileExists(QStringLiteral("C:\\sierra\\half-life\\hl.exe"),
-                                 FolderStyle::Drives));
+    EXPECT_FALSE(
+        SuperFileExists(QStringLiteral("C:\\sierra\\half-life\\hl.exe"), FolderStyle::Drives));
 #endif
 }
 
@@ -103,13 +104,13 @@ TEST(SearchListTest, WindowsListsSearchTheProgramsDrive) {
     EXPECT_EQ(game[7], QStringLiteral("E:\\games\\sierra\\halflife"));
     EXPECT_EQ(game[8], QStringLiteral("E:\\quellix"));
     // Then Steam's library, on the program's drive first and then on C:.
-    EXPECT_EQ(game.mid(9), (QStringList{
-                               "E:\\Program Files (x86)\\Steam\\steamapps\\common\\Half-Life",
-                               "E:\\Program Files\\Steam\\steamapps\\common\\Half-Life",
-                               "E:\\Steam\\steamapps\\common\\Half-Life",
-                               "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Half-Life",
-                               "C:\\Program Files\\Steam\\steamapps\\common\\Half-Life",
-                               "C:\\Steam\\steamapps\\common\\Half-Life"}));
+    EXPECT_EQ(game.mid(9),
+              (QStringList{"E:\\Program Files (x86)\\Steam\\steamapps\\common\\Half-Life",
+                           "E:\\Program Files\\Steam\\steamapps\\common\\Half-Life",
+                           "E:\\Steam\\steamapps\\common\\Half-Life",
+                           "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Half-Life",
+                           "C:\\Program Files\\Steam\\steamapps\\common\\Half-Life",
+                           "C:\\Steam\\steamapps\\common\\Half-Life"}));
     const QStringList tools = ToolsSearchList(places);
     ASSERT_EQ(tools.size(), 6);
     EXPECT_EQ(tools.front(), QStringLiteral("E:\\program files\\worldcraft"));
@@ -204,11 +205,10 @@ TEST(DriveSearchLists, FindTheFirstListedFoldersOnTheProgramsDriveWithoutAQuesti
         GTEST_SKIP() << "no scratch drive named in QLIX_TEST_SCRATCH_DRIVE";
     }
     const QString drive = QString::fromLatin1(letter, 1) + QStringLiteral(":");
-    const QStringList made{QStringLiteral("\\sierra\\half-life\\hl.exe"),
-                           QStringLiteral("\\half-life\\hl.exe"),
-                           QStringLiteral("\\zhlt\\hlcsg.exe"),
-                           QStringLiteral("\\program files\\zhlt\\hlcsg.exe"),
-                           QStringLiteral("\\games\\quellix\\hlcsg.exe")};
+    const QStringList made{
+        QStringLiteral("\\sierra\\half-life\\hl.exe"), QStringLiteral("\\half-life\\hl.exe"),
+        QStringLiteral("\\zhlt\\hlcsg.exe"), QStringLiteral("\\program files\\zhlt\\hlcsg.exe"),
+        QStringLiteral("\\games\\quellix\\hlcsg.exe")};
     for (const QString& file : made) MakeFile(drive + file);
     SearchPlaces places;
     places.program_dir = drive + QStringLiteral("\\games\\quellix");
@@ -226,8 +226,7 @@ TEST(DriveSearchLists, FindTheFirstListedFoldersOnTheProgramsDriveWithoutAQuesti
     EXPECT_TRUE(MakeSure(configured, places, ui));
     EXPECT_EQ(configured.gameDIR, drive + QStringLiteral("\\half-life"));
     EXPECT_EQ(configured.zhltDIR, places.program_dir);
-    for (const char* folder : {"\\sierra", "\\half-life", "\\zhlt", "\\program files",
-                                  "\\games"}) {
+    for (const char* folder : {"\\sierra", "\\half-life", "\\zhlt", "\\program files", "\\games"}) {
         QDir(drive + QString::fromLatin1(folder)).removeRecursively();
     }
 }
@@ -329,9 +328,8 @@ TEST_F(FoldersTest, MakeSureFindsTheSdBuildInLocalBin) {
     Folders folders;
     EXPECT_TRUE(MakeSure(folders, places_, ui_));
     EXPECT_EQ(folders.zhltDIR, Path("home/.local/bin"));
-    EXPECT_EQ(ToolsSearchList(places_),
-              (QStringList{Path("home/.local/bin"), Path("usr/local/bin"), Path("usr/bin"),
-                           places_.program_dir}));
+    EXPECT_EQ(ToolsSearchList(places_), (QStringList{Path("home/.local/bin"), Path("usr/local/bin"),
+                                                     Path("usr/bin"), places_.program_dir}));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {

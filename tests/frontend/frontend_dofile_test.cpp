@@ -55,14 +55,12 @@ TEST_P(NumericTest, TestsAndRounds) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, NumericTest,
     ::testing::Values(NumericCase{"100", 100}, NumericCase{"007", 7}, NumericCase{"-5", -5},
-                      NumericCase{"+5", 5}, NumericCase{" \t12\t ", 12},
-                      NumericCase{"3.4", 3}, NumericCase{"3.6", 4}, NumericCase{"7.", 7},
-                      NumericCase{".5", 0}, NumericCase{"2.5", 2}, NumericCase{"3.5", 4},
-                      NumericCase{"-2.5", -2}, NumericCase{"2.5000", 2},
-                      NumericCase{"2.5001", 3}, NumericCase{"-0.6", -1},
+                      NumericCase{"+5", 5}, NumericCase{" \t12\t ", 12}, NumericCase{"3.4", 3},
+                      NumericCase{"3.6", 4}, NumericCase{"7.", 7}, NumericCase{".5", 0},
+                      NumericCase{"2.5", 2}, NumericCase{"3.5", 4}, NumericCase{"-2.5", -2},
+                      NumericCase{"2.5000", 2}, NumericCase{"2.5001", 3}, NumericCase{"-0.6", -1},
                       NumericCase{"32767", 32767}, NumericCase{"40000", 32767},
-                      NumericCase{"-40000", -32768},
-                      NumericCase{"99999999999999999999", 32767},
+                      NumericCase{"-40000", -32768}, NumericCase{"99999999999999999999", 32767},
                       NumericCase{"", std::nullopt}, NumericCase{" ", std::nullopt},
                       NumericCase{"-", std::nullopt}, NumericCase{".", std::nullopt},
                       NumericCase{"abc", std::nullopt}, NumericCase{"12abc", std::nullopt},
@@ -78,8 +76,7 @@ struct NextNumberCase {
     std::int16_t number;
     const char* rest;
     friend std::ostream& operator<<(std::ostream& out, const NextNumberCase& c) {
-        return out << "text of " << std::string_view(c.text).size() << " characters, "
-                   << c.number;
+        return out << "text of " << std::string_view(c.text).size() << " characters, " << c.number;
     }
 };
 
@@ -94,28 +91,28 @@ TEST_P(GetNextNumberTest, TakesTheNextNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GetNextNumberTest,
-    ::testing::Values(
-        NextNumberCase{"100\t// monsterlimit\r\nrest of it", 100, "rest of it"},
-        NextNumberCase{"1\t // weapon_357\r\nrest of it", 1, "rest of it"},
-        // The header, the wad line and empty lines hold no number and are skipped.
-        NextNumberCase{"// Quellix\r\n\\hl\\valve\\halflife.wad;\r\n\r\n5\t// x\r\nabcdef", 5,
-                       "abcdef"},
-        // -1 is the mark of a line without a number: the next line's number is taken.
-        NextNumberCase{"-1\t// a\r\n7\t// b\r\nabcdef", 7, "abcdef"},
-        NextNumberCase{"-2\t// a\r\nabcdef", -2, "abcdef"},
-        NextNumberCase{"123456\t// a\r\nabcdef", 12345, "abcdef"},
-        NextNumberCase{"3.5\t// a\r\nabcdef", 4, "abcdef"},
-        NextNumberCase{"40000\t// a\r\nabcdef", 32767, "abcdef"},
-        // The prefix never reaches into the line end.
-        NextNumberCase{"7\r\nab", 7, "ab"},
-        // Fewer than five characters left: the end mark, the line is still consumed.
-        NextNumberCase{"7\r\na", -2, "a"},
-        // No line end left: the end mark, and the text stays whole.
-        NextNumberCase{"12345678", -2, "12345678"},
-        NextNumberCase{"quellix", -2, "quellix"}, NextNumberCase{" ", -2, " "},
-        NextNumberCase{"", -2, ""},
-        // Lines without numbers until the text runs out.
-        NextNumberCase{"abcdef\r\nxyz", -2, "xyz"}),
+    ::testing::Values(NextNumberCase{"100\t// monsterlimit\r\nrest of it", 100, "rest of it"},
+                      NextNumberCase{"1\t // weapon_357\r\nrest of it", 1, "rest of it"},
+                      // The header, the wad line and empty lines hold no number and are skipped.
+                      NextNumberCase{
+                          "// Quellix\r\n\\hl\\valve\\halflife.wad;\r\n\r\n5\t// x\r\nabcdef", 5,
+                          "abcdef"},
+                      // -1 is the mark of a line without a number: the next line's number is taken.
+                      NextNumberCase{"-1\t// a\r\n7\t// b\r\nabcdef", 7, "abcdef"},
+                      NextNumberCase{"-2\t// a\r\nabcdef", -2, "abcdef"},
+                      NextNumberCase{"123456\t// a\r\nabcdef", 12345, "abcdef"},
+                      NextNumberCase{"3.5\t// a\r\nabcdef", 4, "abcdef"},
+                      NextNumberCase{"40000\t// a\r\nabcdef", 32767, "abcdef"},
+                      // The prefix never reaches into the line end.
+                      NextNumberCase{"7\r\nab", 7, "ab"},
+                      // Fewer than five characters left: the end mark, the line is still consumed.
+                      NextNumberCase{"7\r\na", -2, "a"},
+                      // No line end left: the end mark, and the text stays whole.
+                      NextNumberCase{"12345678", -2, "12345678"},
+                      NextNumberCase{"quellix", -2, "quellix"}, NextNumberCase{" ", -2, " "},
+                      NextNumberCase{"", -2, ""},
+                      // Lines without numbers until the text runs out.
+                      NextNumberCase{"abcdef\r\nxyz", -2, "xyz"}),
     test::NameByMember<&NextNumberCase::text>());
 
 // A hand-edited file may hold any number of lines without a number; skipping them must
@@ -198,16 +195,14 @@ class GeneratorReadsFrontEndTest : public ::testing::TestWithParam<GeneratorCase
 
 TEST_P(GeneratorReadsFrontEndTest, SameNumbersAndWad) {
     const GeneratorCase& c = GetParam();
-    const DoFileContent read =
-        ReadDoFileText(DoFileText(c.texts, c.game_dir, c.style));
+    const DoFileContent read = ReadDoFileText(DoFileText(c.texts, c.game_dir, c.style));
     EXPECT_FALSE(read.damaged);
     EXPECT_EQ(read.wad, WadLine(c.game_dir, c.style));
     for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
-        const std::int32_t expected =
-            i < kMonsterBoxCount ? std::stoi(c.texts.monster_boxes[i])
-            : i == kMonsterBoxCount
-                ? std::stoi(c.texts.frequency_box)
-                : (c.texts.weapons[i - kMonsterBoxCount - 1] ? 1 : 0);
+        const std::int32_t expected = i < kMonsterBoxCount ? std::stoi(c.texts.monster_boxes[i])
+                                      : i == kMonsterBoxCount
+                                          ? std::stoi(c.texts.frequency_box)
+                                          : (c.texts.weapons[i - kMonsterBoxCount - 1] ? 1 : 0);
         EXPECT_EQ(read.settings.*kSettingKeys[i].field, expected) << kSettingKeys[i].key;
     }
 }
@@ -220,21 +215,23 @@ DoFileWindowTexts PresetTexts(PresetKind kind) {
 
 DoFileWindowTexts MixedTexts() {
     DoFileWindowTexts texts;
-    texts.monster_boxes = {"250", "1", "0", "7", "3", "0", "12", "0", "9", "4", "0", "0", "2", "32767"};
+    texts.monster_boxes = {"250", "1", "0", "7", "3", "0", "12",
+                           "0",   "9", "4", "0", "0", "2", "32767"};
     texts.frequency_box = "40";
-    texts.weapons = {true, false, true, false, false, true, false, false, true, false, true, false, true};
+    texts.weapons = {true,  false, true,  false, false, true, false,
+                     false, true,  false, true,  false, true};
     return texts;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, GeneratorReadsFrontEndTest,
-    ::testing::Values(
-        GeneratorCase{"Default", PresetTexts(PresetKind::Default), FolderStyle::Drives,
-                      "C:\\sierra\\half-life"},
-        GeneratorCase{"Realistic", PresetTexts(PresetKind::Realistic), FolderStyle::Posix,
-                      "/home/player/Half-Life"},
-        GeneratorCase{"Nothing", PresetTexts(PresetKind::Nothing), FolderStyle::Drives, ""},
-        GeneratorCase{"Mixed", MixedTexts(), FolderStyle::Posix, "/opt/hl"}),
+    ::testing::Values(GeneratorCase{"Default", PresetTexts(PresetKind::Default),
+                                    FolderStyle::Drives, "C:\\sierra\\half-life"},
+                      GeneratorCase{"Realistic", PresetTexts(PresetKind::Realistic),
+                                    FolderStyle::Posix, "/home/player/Half-Life"},
+                      GeneratorCase{"Nothing", PresetTexts(PresetKind::Nothing),
+                                    FolderStyle::Drives, ""},
+                      GeneratorCase{"Mixed", MixedTexts(), FolderStyle::Posix, "/opt/hl"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadDoFileTest, DefaultPresetRoundTrip) {
@@ -280,13 +277,12 @@ TEST_P(EmptyDoFileTest, GivesTheFirstStartState) {
 
 // Files of two bytes or less are read as one blank.
 INSTANTIATE_TEST_SUITE_P(Files, EmptyDoFileTest, ::testing::Values("", "1", "12"),
-    test::NameByValue());
+                         test::NameByValue());
 
 TEST(LoadDoFileTest, MinusOneLineShiftsTheLaterFields) {
     const DoFileWindowTexts saved = DefaultPresetTexts();
     // Line 4 is monster_alien_grunt.
-    const LoadedDoFile loaded =
-        ParseDoFileText(WithLine(saved, 4, "-1\t// monster_alien_grunt"));
+    const LoadedDoFile loaded = ParseDoFileText(WithLine(saved, 4, "-1\t// monster_alien_grunt"));
     EXPECT_EQ(loaded.texts.monster_boxes[0], "100");
     EXPECT_EQ(loaded.texts.monster_boxes[1], "30");  // the alien slaves' value
     EXPECT_EQ(loaded.texts.monster_boxes[2], "20");

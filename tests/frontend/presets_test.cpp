@@ -8,9 +8,10 @@ namespace qlix {
 namespace {
 
 constexpr std::array<const char*, kWeaponCount> kWeaponNames = {
-    ".357 Magnum", "9mm AR Machinegun", "9mm Handgun", "Crossbow", "Egon Gun",
-    "Gauss Gun", "Hand Grenade", "Hornet Gun", "Rocket Launcher", "Satchel Charge",
-    "Shotgun", "Snark", "Tripmine"};
+    ".357 Magnum",     "9mm AR Machinegun", "9mm Handgun",  "Crossbow",
+    "Egon Gun",        "Gauss Gun",         "Hand Grenade", "Hornet Gun",
+    "Rocket Launcher", "Satchel Charge",    "Shotgun",      "Snark",
+    "Tripmine"};
 
 std::vector<std::string> TickedWeapons(const DoFileWindowTexts& texts) {
     std::vector<std::string> ticked;

@@ -18,10 +18,10 @@
 #include <QTimer>
 
 #include "fake_prompts.h"
-#include "frontend/app/main_window.h"
-#include "frontend/app/settings_dialog.h"
 #include "frontend/app/about_box.h"
 #include "frontend/app/folder_browser.h"
+#include "frontend/app/main_window.h"
+#include "frontend/app/settings_dialog.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -56,7 +56,9 @@ protected:
     QString File(const char* name) const {
         return JoinFolder(program_dir_, QString::fromLatin1(name), kStyle);
     }
-    QString GameFile() const { return JoinFolder(program_dir_, GameExecutableName(kStyle), kStyle); }
+    QString GameFile() const {
+        return JoinFolder(program_dir_, GameExecutableName(kStyle), kStyle);
+    }
 
     std::unique_ptr<Form1> MakeWindow() {
         Form1Environment environment;
@@ -123,8 +125,8 @@ TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
     auto window = MakeWindow();
     window->Load();
     EXPECT_EQ(prompts_.messages,
-              std::vector<QString>{QStringLiteral(
-                  "Error in dofile.txt, the file could not be read completely.")});
+              std::vector<QString>{
+                  QStringLiteral("Error in dofile.txt, the file could not be read completely.")});
     EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
     EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
     EXPECT_EQ(window->Variables().gameDIR, program_dir_);
@@ -138,9 +140,11 @@ TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
 
 TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
     DoFileWindowTexts saved;
-    saved.monster_boxes = {"250", "1", "0", "7", "3", "0", "12", "0", "9", "4", "6", "8", "2", "99"};
+    saved.monster_boxes = {"250", "1", "0", "7", "3", "0", "12",
+                           "0",   "9", "4", "6", "8", "2", "99"};
     saved.frequency_box = "40";
-    saved.weapons = {true, false, true, false, false, true, false, false, true, false, true, false, true};
+    saved.weapons = {true,  false, true,  false, false, true, false,
+                     false, true,  false, true,  false, true};
     saved.seed_specified = true;
     saved.seed_text = "31337";
     saved.name_specified = false;
@@ -174,8 +178,7 @@ TEST_F(WindowTest, PresetAndCloseAreShownAgainAtTheNextStart) {
     const std::string written = FileBytes(File("dofile.txt")).toStdString();
     EXPECT_NE(written.find("\r\n0\t// monster_barnacle\r\n"), std::string::npos);  // letters: 0
     EXPECT_NE(written.find("\r\n100\t// monster_human_grunt\r\n"), std::string::npos);
-    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), kStyle)),
-              std::string::npos);
+    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), kStyle)), std::string::npos);
     EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
 
     prompts_.messages.clear();
@@ -306,9 +309,10 @@ TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
 
 TEST_F(WindowTest, FolderBrowserForTheToolsKnowsTheOtherBuildsNames) {
     const QString sd_tools = root_.filePath(QStringLiteral("sd"));
-    MakeFile(JoinFolder(sd_tools, kStyle == FolderStyle::Drives ? QStringLiteral("sdHLCSG.exe")
-                                                                 : QStringLiteral("sdHLCSG"),
-                        kStyle));
+    MakeFile(JoinFolder(
+        sd_tools,
+        kStyle == FolderStyle::Drives ? QStringLiteral("sdHLCSG.exe") : QStringLiteral("sdHLCSG"),
+        kStyle));
     Form4 browser(true, kStyle, root_.path());
     QSignalSpy finished(&browser, &QDialog::finished);
     browser.SetFolder(sd_tools);

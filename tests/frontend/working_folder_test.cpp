@@ -35,15 +35,17 @@ TEST_F(WorkingFolderTest, AWritablePortableFolderKeepsEveryFile) {
     EXPECT_EQ(folder.shipped_dir, Path("quellix"));
     EXPECT_FALSE(QFileInfo::exists(Path("data")));
     // The probe leaves nothing behind.
-    EXPECT_EQ(QDir(Path("quellix")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{"dofile.txt", "help.txt"}));
+    EXPECT_EQ(
+        QDir(Path("quellix")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"dofile.txt", "help.txt"}));
 }
 
 // Root writes anywhere, so the system layout alone must send the files to the user's folder.
 TEST_F(WorkingFolderTest, ASystemInstallUsesTheDataFolderSeededOnce) {
     Ship(Path("usr/share/quellix"));
     ASSERT_TRUE(QDir().mkpath(Path("usr/bin")));
-    const WorkingFolder folder = ChooseWorkingFolder(Path("usr/bin"), Path("home/.local/share/Quellix"));
+    const WorkingFolder folder =
+        ChooseWorkingFolder(Path("usr/bin"), Path("home/.local/share/Quellix"));
     EXPECT_EQ(folder.files_dir, Path("home/.local/share/Quellix"));
     EXPECT_EQ(folder.programs_dir, Path("usr/bin"));
     EXPECT_EQ(folder.shipped_dir, Path("usr/share/quellix"));
@@ -52,8 +54,9 @@ TEST_F(WorkingFolderTest, ASystemInstallUsesTheDataFolderSeededOnce) {
     ASSERT_TRUE(WriteWholeFile(Path("home/.local/share/Quellix/dofile.txt"), "mine"));
     ChooseWorkingFolder(Path("usr/bin"), Path("home/.local/share/Quellix"));
     EXPECT_EQ(ReadWholeFile(Path("home/.local/share/Quellix/dofile.txt")), "mine");
-    EXPECT_EQ(QDir(Path("usr/bin")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{});
+    EXPECT_EQ(
+        QDir(Path("usr/bin")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{});
 }
 
 TEST_F(WorkingFolderTest, WithoutADataFolderNothingGoesToTheRoot) {
@@ -75,8 +78,7 @@ TEST_F(WorkingFolderTest, AReadOnlyPortableFolderUsesTheDataFolder) {
     Ship(Path("quellix"));
     ASSERT_TRUE(QFile::setPermissions(Path("quellix"), QFile::ReadOwner | QFile::ExeOwner));
     const WorkingFolder folder = ChooseWorkingFolder(Path("quellix"), Path("data/Quellix"));
-    QFile::setPermissions(Path("quellix"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Path("quellix"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(FolderIsWritable(Path("no such folder")));
     EXPECT_EQ(folder.files_dir, Path("data/Quellix"));
     EXPECT_EQ(folder.programs_dir, Path("quellix"));

@@ -9,9 +9,9 @@ namespace {
 
 TEST(Grid, StartsAllZero) {
     Level level;
-    for (const Grid* layer : {&level.layout, &level.exit_count, &level.features, &level.reach,
-                              &level.zone_id, &level.lights, &level.occupants, &level.sky,
-                              &level.nodes}) {
+    for (const Grid* layer :
+         {&level.layout, &level.exit_count, &level.features, &level.reach, &level.zone_id,
+          &level.lights, &level.occupants, &level.sky, &level.nodes}) {
         EXPECT_EQ(CountCode(*layer, 0), 4096);
     }
     EXPECT_EQ(level.zones[99].cell_count, 0);

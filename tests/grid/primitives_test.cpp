@@ -19,7 +19,8 @@ Grid RoomWithDoor() {
         ##^##
         #..##
         #..##
-        #####)", WALL);
+        #####)",
+                           WALL);
 }
 
 TEST(FloodFill, StartOutsideOrBlockedChangesNothing) {
@@ -71,7 +72,8 @@ TEST(FloodToTarget, CountsEveryFilledNeighbourOfATarget) {
         #...#
         #...#
         #...#
-        #####)", WALL);
+        #####)",
+                                        WALL);
     Grid reach;
     reach.at(2, 2) = '.';
     EXPECT_EQ(FloodToTarget(layout, reach, 1, 1, '!', WALL, '.'), 4);
@@ -91,7 +93,8 @@ TEST(CountExits, CountsContactsAndCellsDifferently) {
         #....#
         #.^..#
         #....#
-        ######)", WALL);
+        ######)",
+                                      WALL);
     // The door in the middle of a room touches it from all four sides.
     EXPECT_EQ(CountExits(wide, 1, 1), 4);
     EXPECT_EQ(CountExitCells(wide, 1, 1), 1);
@@ -113,7 +116,8 @@ TEST(CountExits, AreaIncludesOtherCodesButExitCellsSplitIt) {
     const Grid layout = GridFromPicture(R"(
         #####
         #.o-#
-        #####)", WALL);
+        #####)",
+                                        WALL);
     EXPECT_EQ(CountExits(layout, 1, 1), 1);
     EXPECT_EQ(CountExitCells(layout, 1, 1), 0);
 }
@@ -163,8 +167,8 @@ Grid MixedLayer(std::uint32_t seed) {
 }
 
 // The floods as first written: every cell is judged when it comes off the stack.
-int FloodToTargetByPlainStack(const Grid& src, Grid& dst, int row, int col, Code fill,
-                              Code wall, Code target) {
+int FloodToTargetByPlainStack(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
+                              Code target) {
     int contacts = 0;
     std::vector<std::pair<int, int>> stack{{row, col}};
     while (!stack.empty()) {

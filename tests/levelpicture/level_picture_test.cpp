@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-
 #include <cctype>
 #include <string>
 
@@ -133,9 +132,7 @@ struct DamagedCase {
     const char* problem;  // a part of one reported problem
 };
 
-void PrintTo(const DamagedCase& damaged, std::ostream* out) {
-    *out << damaged.name;
-}
+void PrintTo(const DamagedCase& damaged, std::ostream* out) { *out << damaged.name; }
 
 QByteArray WithPictureLines(int count, const QByteArray& line_end = "\r\n") {
     QList<QByteArray> lines = {"quellix.map", "seed: 1234"};

@@ -1,5 +1,3 @@
-#include "frontend/levelpicture/level_picture_window.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "frontend/levelpicture/level_picture_window.h"
 #include "preview_fixtures.h"
 
 namespace qlix {

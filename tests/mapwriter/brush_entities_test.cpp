@@ -59,7 +59,8 @@ TEST(KillTriggers, OneTriggerPerRectangleOfPitAndWalkwayCellsAtThePitBottom) {
     const ParsedMap map = ParseEntities(out);
     ASSERT_EQ(map.entities.size(), 1u);
     const MapEntity& trigger = map.entities[0];
-    EXPECT_EQ(trigger.keys, Keys({{"classname", "trigger_hurt"}, {"dmg", "999"}, {"damagetype", "32"}}));
+    EXPECT_EQ(trigger.keys,
+              Keys({{"classname", "trigger_hurt"}, {"dmg", "999"}, {"damagetype", "32"}}));
     ASSERT_EQ(trigger.brushes.size(), 1u);
     EXPECT_TRUE(SameBox(trigger.brushes[0].box, Box{-1920, -1792, -1920, -1792, -512, -480}))
         << BoxText(trigger.brushes[0].box);
@@ -154,24 +155,60 @@ constexpr int Y(int row) { return row * 64 - 2048; }
 INSTANTIATE_TEST_SUITE_P(
     Sides, Grilles,
     ::testing::Values(
-        GrilleCase{"SouthColumn31", 10, 31, 9, 31, CORRIDOR_V,
-                   {X(31) + 8, X(31) + 56, Y(10) - 1, Y(10), 48, 96}, 75},
-        GrilleCase{"SouthColumn32", 10, 32, 9, 32, JUNCTION,
-                   {X(32) + 8, X(32) + 56, Y(10) - 1, Y(10), 48, 96}, 53},
-        GrilleCase{"NorthColumn33", 10, 33, 11, 33, CORRIDOR_V,
-                   {X(33) + 8, X(33) + 56, Y(11), Y(11) + 1, 48, 96}, 31},
-        GrilleCase{"NorthColumn34", 10, 34, 11, 34, CORRIDOR_V,
-                   {X(34) + 8, X(34) + 56, Y(11), Y(11) + 1, 48, 96}, 9},
-        GrilleCase{"SouthColumn30", 10, 30, 9, 30, CORRIDOR_V,
-                   {X(30) + 8, X(30) + 56, Y(10) - 1, Y(10), 48, 96}, 97},
-        GrilleCase{"WestRow33", 33, 5, 33, 4, CORRIDOR_H,
-                   {X(5) - 1, X(5), Y(33) + 8, Y(33) + 56, 48, 96}, 31},
-        GrilleCase{"EastRow1", 1, 5, 1, 6, JUNCTION,
-                   {X(6), X(6) + 1, Y(1) + 8, Y(1) + 56, 48, 96}, 75}),
+        GrilleCase{"SouthColumn31",
+                   10,
+                   31,
+                   9,
+                   31,
+                   CORRIDOR_V,
+                   {X(31) + 8, X(31) + 56, Y(10) - 1, Y(10), 48, 96},
+                   75},
+        GrilleCase{"SouthColumn32",
+                   10,
+                   32,
+                   9,
+                   32,
+                   JUNCTION,
+                   {X(32) + 8, X(32) + 56, Y(10) - 1, Y(10), 48, 96},
+                   53},
+        GrilleCase{"NorthColumn33",
+                   10,
+                   33,
+                   11,
+                   33,
+                   CORRIDOR_V,
+                   {X(33) + 8, X(33) + 56, Y(11), Y(11) + 1, 48, 96},
+                   31},
+        GrilleCase{"NorthColumn34",
+                   10,
+                   34,
+                   11,
+                   34,
+                   CORRIDOR_V,
+                   {X(34) + 8, X(34) + 56, Y(11), Y(11) + 1, 48, 96},
+                   9},
+        GrilleCase{"SouthColumn30",
+                   10,
+                   30,
+                   9,
+                   30,
+                   CORRIDOR_V,
+                   {X(30) + 8, X(30) + 56, Y(10) - 1, Y(10), 48, 96},
+                   97},
+        GrilleCase{"WestRow33",
+                   33,
+                   5,
+                   33,
+                   4,
+                   CORRIDOR_H,
+                   {X(5) - 1, X(5), Y(33) + 8, Y(33) + 56, 48, 96},
+                   31},
+        GrilleCase{
+            "EastRow1", 1, 5, 1, 6, JUNCTION, {X(6), X(6) + 1, Y(1) + 8, Y(1) + 56, 48, 96}, 75}),
     [](const ::testing::TestParamInfo<GrilleCase>& info) { return std::string(info.param.name); });
 
 TEST(GrilleOffset, RemainderTruncatesTowardZero) {
-    EXPECT_EQ(GrilleOffset(1), 75);    // (1 - 32) % 3 = -1
+    EXPECT_EQ(GrilleOffset(1), 75);  // (1 - 32) % 3 = -1
     EXPECT_EQ(GrilleOffset(29), 53);
     EXPECT_EQ(GrilleOffset(30), 97);
     EXPECT_EQ(GrilleOffset(62), 53);
@@ -206,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, DuctEnds,
                                            DuctEndCase{PIT, CORRIDOR_V, false},
                                            DuctEndCase{CORRIDOR_V, CORRIDOR_V, false},
                                            DuctEndCase{OPEN, CORRIDOR_H, false}),
-    test::NameByValue());
+                         test::NameByValue());
 
 TEST(Rails, WalkwayBetweenPitsWestAndEastGetsTwoRailsWestFirst) {
     auto run = RunWithLayout(R"(

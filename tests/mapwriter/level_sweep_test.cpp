@@ -10,9 +10,9 @@
 #include "generator/mapwriter/preview.h"
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
-#include "tests/support/test_files.h"
 #include "tests/mapwriter/map_structure.h"
 #include "tests/mapwriter/map_test_support.h"
+#include "tests/support/test_files.h"
 
 namespace qlix {
 namespace {
@@ -30,8 +30,9 @@ void CountCoveredCells(const Box& box, CellCounts& counts) {
     }
 }
 
-bool Spans(const Box& box, std::int32_t z1, std::int32_t z2) { return box.z1 <= z1 && z2 <= box.z2; }
-
+bool Spans(const Box& box, std::int32_t z1, std::int32_t z2) {
+    return box.z1 <= z1 && z2 <= box.z2;
+}
 
 // The layers as the map writer receives them.
 std::unique_ptr<RunState> LaidOut(const DoFileContent& content, std::uint32_t seed) {

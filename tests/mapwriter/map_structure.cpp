@@ -27,7 +27,8 @@ std::vector<std::string_view> SplitBlanks(std::string_view line) {
     std::size_t start = 0;
     while (true) {
         const std::size_t blank = line.find(' ', start);
-        tokens.push_back(line.substr(start, blank == std::string_view::npos ? blank : blank - start));
+        tokens.push_back(
+            line.substr(start, blank == std::string_view::npos ? blank : blank - start));
         if (blank == std::string_view::npos) break;
         start = blank + 1;
     }
@@ -217,7 +218,8 @@ ParsedMap ParseMap(std::string_view text) {
                 if (line == "}") {
                     depth = Depth::kEntity;
                     if (brush.faces.size() != 6) {
-                        reader.Problem(brush.line, "brush has " + std::to_string(brush.faces.size()) +
+                        reader.Problem(brush.line, "brush has " +
+                                                       std::to_string(brush.faces.size()) +
                                                        " face lines, not 6");
                     } else {
                         brush.is_box = CheckBox(brush, reader);

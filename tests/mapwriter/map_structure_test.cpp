@@ -35,7 +35,8 @@ std::string Entity(std::string_view body) {
 }
 
 TEST(MapStructure, WellFormedTextHasNoProblemsAndReadsBack) {
-    const ParsedMap map = ParseMap(Entity(kGoodBrush) + CrLf("{\n\"classname\" \"info_null\"\n}\n"));
+    const ParsedMap map =
+        ParseMap(Entity(kGoodBrush) + CrLf("{\n\"classname\" \"info_null\"\n}\n"));
     EXPECT_EQ(map.problems, std::vector<std::string>{});
     ASSERT_EQ(map.entities.size(), 2u);
     ASSERT_EQ(map.entities[0].brushes.size(), 1u);
@@ -80,30 +81,32 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Empty", "", "no entity"},
         BrokenCase{"UnclosedEntity", kGood.substr(0, kGood.size() - 3), "never closed"},
         BrokenCase{"ExtraClosingBrace", kGood + "}\r\n", "opening brace"},
-        BrokenCase{"FiveFaces",
-                   Replace(kGood,
-                           "( -1984 -2048 0 ) ( -2048 -2048 0 ) ( -2048 -2048 192 ) C2A1_W1 [ 1 0 0 0 ] "
-                           "[ 0 0 -1 0 ] 0 0.75 -2\r\n",
-                           ""),
-                   "5 face lines"},
-        BrokenCase{"EqualPoints", Replace(kGood, "( -2048 -2048 0 ) ( -1984 -2048 0 )", "( -2048 -2048 0 ) ( -2048 -2048 0 )"),
+        BrokenCase{
+            "FiveFaces",
+            Replace(kGood,
+                    "( -1984 -2048 0 ) ( -2048 -2048 0 ) ( -2048 -2048 192 ) C2A1_W1 [ 1 0 0 0 ] "
+                    "[ 0 0 -1 0 ] 0 0.75 -2\r\n",
+                    ""),
+            "5 face lines"},
+        BrokenCase{"EqualPoints",
+                   Replace(kGood, "( -2048 -2048 0 ) ( -1984 -2048 0 )",
+                           "( -2048 -2048 0 ) ( -2048 -2048 0 )"),
                    "equal points"},
         BrokenCase{"CollinearPoints",
                    Replace(kGood, "( -1984 -2048 0 ) ( -1984 -1984 0 ) C2A1_W1",
                            "( -1920 -2048 0 ) ( -1856 -2048 0 ) C2A1_W1"),
                    "on one line"},
-        BrokenCase{"InwardFace",  // the top plane below the bottom one
-                   Replace(kGood,
-                           "( -2048 -1984 192 ) ( -1984 -1984 192 ) ( -1984 -2048 192 ) C2A1_W1",
-                           "( -2048 -1984 -8 ) ( -1984 -1984 -8 ) ( -1984 -2048 -8 ) C2A1_W1"),
-                   "positive size"},
+        BrokenCase{
+            "InwardFace",  // the top plane below the bottom one
+            Replace(kGood, "( -2048 -1984 192 ) ( -1984 -1984 192 ) ( -1984 -2048 192 ) C2A1_W1",
+                    "( -2048 -1984 -8 ) ( -1984 -1984 -8 ) ( -1984 -2048 -8 ) C2A1_W1"),
+            "positive size"},
         BrokenCase{"SlopedFace",
                    Replace(kGood, "( -1984 -2048 192 ) C2A1_W1 [ 1 0 0 0 ] [ 0 -1 0 0 ]",
                            "( -1984 -2048 190 ) C2A1_W1 [ 1 0 0 0 ] [ 0 -1 0 0 ]"),
                    "not axis-aligned"},
         BrokenCase{"TwoTops",
-                   Replace(kGood,
-                           "( -2048 -2048 0 ) ( -1984 -2048 0 ) ( -1984 -1984 0 ) C2A1_W1",
+                   Replace(kGood, "( -2048 -2048 0 ) ( -1984 -2048 0 ) ( -1984 -1984 0 ) C2A1_W1",
                            "( -2048 -1984 100 ) ( -1984 -1984 100 ) ( -1984 -2048 100 ) C2A1_W1"),
                    "same side"},
         BrokenCase{"NoClassname", CrLf("{\n\"origin\" \"0 0 0\"\n}\n"), "no classname"},

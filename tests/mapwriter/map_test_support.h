@@ -43,8 +43,8 @@ inline bool Contains(const Box& outer, const Box& inner) {
 }
 
 inline std::string BoxText(const Box& b) {
-    return std::to_string(b.x1) + ".." + std::to_string(b.x2) + " " + std::to_string(b.y1) +
-           ".." + std::to_string(b.y2) + " " + std::to_string(b.z1) + ".." + std::to_string(b.z2);
+    return std::to_string(b.x1) + ".." + std::to_string(b.x2) + " " + std::to_string(b.y1) + ".." +
+           std::to_string(b.y2) + " " + std::to_string(b.z1) + ".." + std::to_string(b.z2);
 }
 
 // Texture names of the six faces, top bottom west east north south.

@@ -1,5 +1,4 @@
 #include "generator/mapwriter/map_writer.h"
-#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -105,8 +106,9 @@ TEST(WriteBrush, EveryFieldOfAFaceReachesItsLine) {
     SetTexture(faces[EAST], "{DUCT_VNT");
     std::string out;
     WriteBrush(out, Box{1, 2, 3, 4, 5, 6}, faces);
-    EXPECT_NE(out.find("( 2 4 5 ) ( 2 3 5 ) ( 2 3 6 ) {DUCT_VNT [ 0 0 -1 -24 ] [ 0 -1 0 7 ] 90 1 1\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("( 2 4 5 ) ( 2 3 5 ) ( 2 3 6 ) {DUCT_VNT [ 0 0 -1 -24 ] [ 0 -1 0 7 ] 90 1 1\r\n"),
+        std::string::npos)
         << out;
 }
 
@@ -144,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaleFormat,
                                            ScaleCase{0.75, 0.75, "0.75 0.75"},
                                            ScaleCase{2.0, -2.0, "2 -2"},
                                            ScaleCase{0.5, 1234567.0, "0.5 1.23457e+06"}),
-    test::NameByValue());
+                         test::NameByValue());
 
 TEST(AppendScale, SameTextAsPrintfsShortGeneralForm) {
     for (double scale : {1.0, 0.75, 2.0, -2.0, 0.1, 1.0 / 3.0, 100000.0, 1000000.0, 1e-5, 1e-4,

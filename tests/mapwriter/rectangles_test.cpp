@@ -36,39 +36,50 @@ TEST_P(ExtractRectangleCases, TakesTheRectanglesInOrderAndMarksThem) {
     // Exactly the cells that held the code are TAKEN; the rest are untouched.
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
-            const Code expected = before.at(row, col) == GetParam().code ? TAKEN : before.at(row, col);
+            const Code expected =
+                before.at(row, col) == GetParam().code ? TAKEN : before.at(row, col);
             ASSERT_EQ(layer.at(row, col), expected) << row << "," << col;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ExtractRectangleCases,
-    ::testing::Values(
-        MergeCase{"EmptyLayer", "", 'x', {}},
-        MergeCase{"OneCell", R"(
+INSTANTIATE_TEST_SUITE_P(Shapes, ExtractRectangleCases,
+                         ::testing::Values(MergeCase{"EmptyLayer", "", 'x', {}},
+                                           MergeCase{"OneCell",
+                                                     R"(
              ....
              ...x)",
-                  'x', {{0, 3, 0, 3}}},
-        MergeCase{"TwoByTwoBlock", R"(
+                                                     'x',
+                                                     {{0, 3, 0, 3}}},
+                                           MergeCase{"TwoByTwoBlock",
+                                                     R"(
              .xx
              .xx
              ...)",
-                  'x', {{1, 1, 2, 2}}},
-        MergeCase{"LWithTheFootEast", R"(
+                                                     'x',
+                                                     {{1, 1, 2, 2}}},
+                                           MergeCase{"LWithTheFootEast",
+                                                     R"(
              x
              xx)",
-                  'x', {{0, 0, 0, 1}, {1, 0, 1, 0}}},
-        MergeCase{"LWithTheFootNorthEast", R"(
+                                                     'x',
+                                                     {{0, 0, 0, 1}, {1, 0, 1, 0}}},
+                                           MergeCase{"LWithTheFootNorthEast",
+                                                     R"(
              xx
              x)",
-                  'x', {{0, 0, 1, 0}, {1, 1, 1, 1}}},
-        MergeCase{"ColumnThenBlock", R"(
+                                                     'x',
+                                                     {{0, 0, 1, 0}, {1, 1, 1, 1}}},
+                                           MergeCase{"ColumnThenBlock",
+                                                     R"(
              xxx
              xxx
              x  )",
-                  'x', {{0, 0, 2, 0}, {1, 1, 2, 2}}}),
-    [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+                                                     'x',
+                                                     {{0, 0, 2, 0}, {1, 1, 2, 2}}}),
+                         [](const ::testing::TestParamInfo<MergeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ExtractRectangle, FullRowGivesOneRectangleOfSixtyFourCells) {
     Grid layer;

@@ -11,9 +11,9 @@ namespace {
 using namespace testing_support;
 
 // Face alignments as the face lines print them, after the texture name.
-constexpr char kFlat[] = "[ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1";     // top and bottom defaults
-constexpr char kSideX[] = "[ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1";    // west and east defaults
-constexpr char kSideY[] = "[ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 1";    // north and south defaults
+constexpr char kFlat[] = "[ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1";   // top and bottom defaults
+constexpr char kSideX[] = "[ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1";  // west and east defaults
+constexpr char kSideY[] = "[ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 1";  // north and south defaults
 constexpr char kDuctX[] = "[ 0 0 -1 -24 ] [ 0 -1 0 0 ] 90 1 1";
 constexpr char kDuctY[] = "[ 0 0 -1 -24 ] [ -1 0 0 0 ] 90 1 1";
 constexpr char kCap[] = "[ 0 -1 0 0 ] [ -1 0 0 0 ] 90 1 1";
@@ -107,12 +107,11 @@ TEST_F(WorldGeometry, OpenCellBesideAPitStandsOnThePitWall) {
     EXPECT_EQ(under[0].box.z1, -512);
     EXPECT_EQ(under[0].box.z2, 0);
     EXPECT_EQ(FaceTails(text_, under[0]),
-              (std::vector<std::string>{
-                  Tail("GENERIC015P", kFlat), Tail("GENERIC015P", kFlat),
-                  Tail("C1A4_SILO2", "[ 0 1 0 0 ] [ 0 0 -1 1 ] 0 2 -2"),
-                  Tail("C1A4_SILO2", "[ 0 1 0 0 ] [ 0 0 -1 1 ] 0 2 -2"),
-                  Tail("C1A4_SILO2", "[ 1 0 0 0 ] [ 0 0 -1 1 ] 0 2 -2"),
-                  Tail("C1A4_SILO2", "[ 1 0 0 0 ] [ 0 0 -1 1 ] 0 2 -2")}));
+              (std::vector<std::string>{Tail("GENERIC015P", kFlat), Tail("GENERIC015P", kFlat),
+                                        Tail("C1A4_SILO2", "[ 0 1 0 0 ] [ 0 0 -1 1 ] 0 2 -2"),
+                                        Tail("C1A4_SILO2", "[ 0 1 0 0 ] [ 0 0 -1 1 ] 0 2 -2"),
+                                        Tail("C1A4_SILO2", "[ 1 0 0 0 ] [ 0 0 -1 1 ] 0 2 -2"),
+                                        Tail("C1A4_SILO2", "[ 1 0 0 0 ] [ 0 0 -1 1 ] 0 2 -2")}));
     // A cell that only touches the pit at a corner keeps its own floor slab.
     const std::vector<MapBrush> corner = InCell(1, 1, -32, 0);
     ASSERT_EQ(corner.size(), 1u);

@@ -28,103 +28,105 @@ const QByteArray kLog =
     "Error: Portal file 'quellix.prt' does not exist\n";
 
 TEST(CompileProgress, TheLastCompileInTheLogIsTheOneFollowed) {
-  const QByteArray two = kLog + "> /bin/sh -x /home/u/quellix/compile.sh\n+ cd -- /x\n";
-  EXPECT_EQ(LastCompileOutput(two, kScript), QByteArray("+ cd -- /x\n"));
-  EXPECT_EQ(LastCompileOutput("> /bin/sh -x /other/compile.sh\n", kScript), std::nullopt);
-  EXPECT_EQ(LastCompileOutput("", kScript), std::nullopt);
+    const QByteArray two = kLog + "> /bin/sh -x /home/u/quellix/compile.sh\n+ cd -- /x\n";
+    EXPECT_EQ(LastCompileOutput(two, kScript), QByteArray("+ cd -- /x\n"));
+    EXPECT_EQ(LastCompileOutput("> /bin/sh -x /other/compile.sh\n", kScript), std::nullopt);
+    EXPECT_EQ(LastCompileOutput("", kScript), std::nullopt);
 }
 
 TEST(CompileProgress, ToolsAreTheTracedCommandsInTheToolsFolder) {
-  const std::vector<ToolOutput> tools = ToolsStarted(*LastCompileOutput(kLog, kScript), kTools);
-  ASSERT_EQ(tools.size(), 3u);
-  EXPECT_EQ(tools[0].name, QStringLiteral("hlcsg"));
-  EXPECT_EQ(tools[0].lines, QStringList({"hlcsg v3.4", "CSG done"}));
-  EXPECT_EQ(tools[1].name, QStringLiteral("hlbsp"));
-  EXPECT_EQ(tools[2].name, QStringLiteral("hlvis"));
-  EXPECT_EQ(CompileRunningText(tools, 7500),
-            QStringLiteral("Compiling: hlvis (3 of 4), 0:07 since COMPILE"));
+    const std::vector<ToolOutput> tools = ToolsStarted(*LastCompileOutput(kLog, kScript), kTools);
+    ASSERT_EQ(tools.size(), 3u);
+    EXPECT_EQ(tools[0].name, QStringLiteral("hlcsg"));
+    EXPECT_EQ(tools[0].lines, QStringList({"hlcsg v3.4", "CSG done"}));
+    EXPECT_EQ(tools[1].name, QStringLiteral("hlbsp"));
+    EXPECT_EQ(tools[2].name, QStringLiteral("hlvis"));
+    EXPECT_EQ(CompileRunningText(tools, 7500),
+              QStringLiteral("Compiling: hlvis (3 of 4), 0:07 since COMPILE"));
 }
 
 TEST(CompileProgress, TheFirstToolWithAnErrorIsTheOneThatFailed) {
-  const std::vector<ToolOutput> tools = ToolsStarted(*LastCompileOutput(kLog, kScript), kTools);
-  const std::optional<ToolOutput> failed = FailedTool(tools);
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(failed->name, QStringLiteral("hlbsp"));
-  EXPECT_EQ(WithToolLines(QStringLiteral("No level."), failed),
-            QStringLiteral("No level.\n\nhlbsp said:\nhlbsp v3.4\nWarning: === LEAK in hull 0 ===\n"
-                           "Error: quellix.bsp not written"));
-  EXPECT_EQ(CompileEndedText(QString(), failed, 61000),
-            QStringLiteral("No level: hlbsp failed after 1:01"));
+    const std::vector<ToolOutput> tools = ToolsStarted(*LastCompileOutput(kLog, kScript), kTools);
+    const std::optional<ToolOutput> failed = FailedTool(tools);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->name, QStringLiteral("hlbsp"));
+    EXPECT_EQ(
+        WithToolLines(QStringLiteral("No level."), failed),
+        QStringLiteral("No level.\n\nhlbsp said:\nhlbsp v3.4\nWarning: === LEAK in hull 0 ===\n"
+                       "Error: quellix.bsp not written"));
+    EXPECT_EQ(CompileEndedText(QString(), failed, 61000),
+              QStringLiteral("No level: hlbsp failed after 1:01"));
 }
 
 TEST(CompileProgress, WithoutAnErrorLineTheLastToolThatStartedFailed) {
-  const QByteArray output = "+ /t/hlcsg m\nok\n+ /t/hlbsp m\nsegfault, core dumped\n";
-  const std::optional<ToolOutput> failed = FailedTool(ToolsStarted(output, "/t/"));
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(failed->name, QStringLiteral("hlbsp"));
+    const QByteArray output = "+ /t/hlcsg m\nok\n+ /t/hlbsp m\nsegfault, core dumped\n";
+    const std::optional<ToolOutput> failed = FailedTool(ToolsStarted(output, "/t/"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->name, QStringLiteral("hlbsp"));
 }
 
 TEST(CompileProgress, AMissingToolIsReportedByTheShell) {
-  const QByteArray output =
-      "+ /t/hlcsg m\n/home/u/compile.sh: 6: /t/hlcsg: not found\n+ /t/hlbsp m\n";
-  const std::optional<ToolOutput> failed = FailedTool(ToolsStarted(output, "/t/"));
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(failed->name, QStringLiteral("hlcsg"));
+    const QByteArray output =
+        "+ /t/hlcsg m\n/home/u/compile.sh: 6: /t/hlcsg: not found\n+ /t/hlbsp m\n";
+    const std::optional<ToolOutput> failed = FailedTool(ToolsStarted(output, "/t/"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->name, QStringLiteral("hlcsg"));
 }
 
 TEST(CompileProgress, OtherProgramsOutputIsNoToolsOutput) {
-  const QByteArray output =
-      "+ /t/hlcsg m\ncsg\n> /p/qlix_gen 0 quellix.map\nerror in picture\n+ cd -- /p\nx\n";
-  const std::vector<ToolOutput> tools = ToolsStarted(output, "/t/");
-  ASSERT_EQ(tools.size(), 1u);
-  EXPECT_EQ(tools[0].lines, QStringList({"csg"}));
+    const QByteArray output =
+        "+ /t/hlcsg m\ncsg\n> /p/qlix_gen 0 quellix.map\nerror in picture\n+ cd -- /p\nx\n";
+    const std::vector<ToolOutput> tools = ToolsStarted(output, "/t/");
+    ASSERT_EQ(tools.size(), 1u);
+    EXPECT_EQ(tools[0].lines, QStringList({"csg"}));
 }
 
 TEST(CompileProgress, OnlyTheLastLinesOfAChattyToolAreQuoted) {
-  ToolOutput tool{QStringLiteral("hlrad"), {}};
-  for (int i = 0; i < 20; ++i) tool.lines << QString::number(i);
-  const QString text = WithToolLines(QStringLiteral("M"), tool);
-  EXPECT_EQ(text, QStringLiteral("M\n\nhlrad said:\n12\n13\n14\n15\n16\n17\n18\n19"));
-  EXPECT_EQ(WithToolLines(QStringLiteral("M"), ToolOutput{QStringLiteral("hlcsg"), {" ", ""}}),
-            QStringLiteral("M"));
-  EXPECT_EQ(WithToolLines(QStringLiteral("M"), std::nullopt), QStringLiteral("M"));
+    ToolOutput tool{QStringLiteral("hlrad"), {}};
+    for (int i = 0; i < 20; ++i) tool.lines << QString::number(i);
+    const QString text = WithToolLines(QStringLiteral("M"), tool);
+    EXPECT_EQ(text, QStringLiteral("M\n\nhlrad said:\n12\n13\n14\n15\n16\n17\n18\n19"));
+    EXPECT_EQ(WithToolLines(QStringLiteral("M"), ToolOutput{QStringLiteral("hlcsg"), {" ", ""}}),
+              QStringLiteral("M"));
+    EXPECT_EQ(WithToolLines(QStringLiteral("M"), std::nullopt), QStringLiteral("M"));
 }
 
 struct RunningCase {
-  const char* name;
-  std::optional<std::vector<ToolOutput>> tools;
-  qint64 elapsed_ms;
-  const char* text;
-  friend std::ostream& operator<<(std::ostream& out, const RunningCase& c) {
-    return out << c.name;
-  }
+    const char* name;
+    std::optional<std::vector<ToolOutput>> tools;
+    qint64 elapsed_ms;
+    const char* text;
+    friend std::ostream& operator<<(std::ostream& out, const RunningCase& c) {
+        return out << c.name;
+    }
 };
 
 class CompileRunningLine : public testing::TestWithParam<RunningCase> {};
 
 TEST_P(CompileRunningLine, SaysWhatRunsAndHowLongAgoCompileWasPressed) {
-  EXPECT_EQ(CompileRunningText(GetParam().tools, GetParam().elapsed_ms),
-            QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(CompileRunningText(GetParam().tools, GetParam().elapsed_ms),
+              QString::fromLatin1(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CompileRunningLine,
-    testing::Values(
-        RunningCase{"OutputInItsOwnConsole", std::nullopt, 3000, "Compiling, 0:03 since COMPILE"},
-        RunningCase{"BeforeTheFirstTool", std::vector<ToolOutput>{}, 0,
-                    "Compiling: starting, 0:00 since COMPILE"},
-        RunningCase{"FirstTool", std::vector<ToolOutput>{{"hlcsg", {}}}, 59999,
-                    "Compiling: hlcsg (1 of 4), 0:59 since COMPILE"},
-        RunningCase{"LastTool",
-                    std::vector<ToolOutput>{{"hlcsg", {}}, {"hlbsp", {}}, {"hlvis", {}},
-                                            {"hlrad", {}}},
-                    600000, "Compiling: hlrad (4 of 4), 10:00 since COMPILE"}),
+    testing::Values(RunningCase{"OutputInItsOwnConsole", std::nullopt, 3000,
+                                "Compiling, 0:03 since COMPILE"},
+                    RunningCase{"BeforeTheFirstTool", std::vector<ToolOutput>{}, 0,
+                                "Compiling: starting, 0:00 since COMPILE"},
+                    RunningCase{"FirstTool", std::vector<ToolOutput>{{"hlcsg", {}}}, 59999,
+                                "Compiling: hlcsg (1 of 4), 0:59 since COMPILE"},
+                    RunningCase{"LastTool",
+                                std::vector<ToolOutput>{
+                                    {"hlcsg", {}}, {"hlbsp", {}}, {"hlvis", {}}, {"hlrad", {}}},
+                                600000, "Compiling: hlrad (4 of 4), 10:00 since COMPILE"}),
     [](const testing::TestParamInfo<RunningCase>& info) { return std::string(info.param.name); });
 
 TEST(CompileProgress, EndedLineNamesTheLevel) {
-  EXPECT_EQ(CompileEndedText(QStringLiteral("quellix.bsp"), std::nullopt, 13200),
-            QStringLiteral("Compiled quellix.bsp after 0:13"));
-  EXPECT_EQ(CompileEndedText(QString(), std::nullopt, 1000), QStringLiteral("No level after 0:01"));
+    EXPECT_EQ(CompileEndedText(QStringLiteral("quellix.bsp"), std::nullopt, 13200),
+              QStringLiteral("Compiled quellix.bsp after 0:13"));
+    EXPECT_EQ(CompileEndedText(QString(), std::nullopt, 1000),
+              QStringLiteral("No level after 0:01"));
 }
 
 }  // namespace

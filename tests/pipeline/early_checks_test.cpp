@@ -18,91 +18,92 @@ using testing_support::FakeHost;
 using testing_support::FakeLauncher;
 
 class World {
- public:
-  World() {
-    host.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
-    host.tools_dir = QStringLiteral("C:\\zhlt");
-  }
-  QString InProgram(const char* name) const {
-    return env.program_dir + u'\\' + QString::fromLatin1(name);
-  }
-  void WritePreview(const QByteArray& bytes) { files.WriteWhole(InProgram("map_prev.txt"), bytes); }
-  // What compile.bat leaves: the level where the tools compile and in the game, or not.
-  void EndCompile(const QString& base, bool made_level) {
-    if (made_level) {
-      files.WriteWhole(host.tools_dir + u'\\' + base + ".bsp", "bsp");
-      files.WriteWhole(host.game_dir + "\\valve\\maps\\" + base + ".bsp", "bsp");
+public:
+    World() {
+        host.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
+        host.tools_dir = QStringLiteral("C:\\zhlt");
     }
-    files.Remove(InProgram("batch.tmp"));
-  }
+    QString InProgram(const char* name) const {
+        return env.program_dir + u'\\' + QString::fromLatin1(name);
+    }
+    void WritePreview(const QByteArray& bytes) {
+        files.WriteWhole(InProgram("map_prev.txt"), bytes);
+    }
+    // What compile.bat leaves: the level where the tools compile and in the game, or not.
+    void EndCompile(const QString& base, bool made_level) {
+        if (made_level) {
+            files.WriteWhole(host.tools_dir + u'\\' + base + ".bsp", "bsp");
+            files.WriteWhole(host.game_dir + "\\valve\\maps\\" + base + ".bsp", "bsp");
+        }
+        files.Remove(InProgram("batch.tmp"));
+    }
 
-  FakeHost host;
-  FakeFiles files;
-  FakeLauncher launcher;
-  PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), ScriptFlavour::Windows};
-  PipelineState state;
+    FakeHost host;
+    FakeFiles files;
+    FakeLauncher launcher;
+    PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), ScriptFlavour::Windows};
+    PipelineState state;
 };
 
 // What the user sees and what the pipeline waits for.
 struct Seen {
-  bool generate_enabled;
-  bool compile_enabled;
-  bool play_enabled;
-  QString Text5;
-  QString Text6;
-  QString Text6Tag;
-  bool previewPending;
-  bool compile_running;
-  QStringList messages;
-  bool operator==(const Seen&) const = default;
-  friend std::ostream& operator<<(std::ostream& out, const Seen& seen) {
-    return out << "GENERATE " << seen.generate_enabled << ", COMPILE " << seen.compile_enabled
-               << ", PLAY " << seen.play_enabled << ", Text5 '" << seen.Text5.toStdString()
-               << "', Text6 '" << seen.Text6.toStdString() << "', tag '"
-               << seen.Text6Tag.toStdString() << "', previewPending " << seen.previewPending
-               << ", compile running " << seen.compile_running << ", messages ["
-               << seen.messages.join(" | ").toStdString() << "]";
-  }
+    bool generate_enabled;
+    bool compile_enabled;
+    bool play_enabled;
+    QString Text5;
+    QString Text6;
+    QString Text6Tag;
+    bool previewPending;
+    bool compile_running;
+    QStringList messages;
+    bool operator==(const Seen&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+        return out << "GENERATE " << seen.generate_enabled << ", COMPILE " << seen.compile_enabled
+                   << ", PLAY " << seen.play_enabled << ", Text5 '" << seen.Text5.toStdString()
+                   << "', Text6 '" << seen.Text6.toStdString() << "', tag '"
+                   << seen.Text6Tag.toStdString() << "', previewPending " << seen.previewPending
+                   << ", compile running " << seen.compile_running << ", messages ["
+                   << seen.messages.join(" | ").toStdString() << "]";
+    }
 };
 
 Seen SeenIn(const World& world) {
-  const PipelineState& s = world.state;
-  return {s.generate_enabled, s.compile_enabled, s.play_enabled, s.Text5,
-          s.Text6,            s.Text6Tag,        s.previewPending, CompileRunning(s),
-          world.host.messages};
+    const PipelineState& s = world.state;
+    return {s.generate_enabled, s.compile_enabled, s.play_enabled,     s.Text5, s.Text6, s.Text6Tag,
+            s.previewPending,   CompileRunning(s), world.host.messages};
 }
 
 // One round: what the user clicks, then what the processes leave behind; then the check.
 struct Round {
-  std::function<void(World&)> clicks;
-  std::function<void(World&)> processes;
+    std::function<void(World&)> clicks;
+    std::function<void(World&)> processes;
 };
 
 struct StateTableCase {
-  const char* name;
-  std::vector<Round> rounds;
-  friend std::ostream& operator<<(std::ostream& out, const StateTableCase& c) {
-    return out << c.name;
-  }
+    const char* name;
+    std::vector<Round> rounds;
+    friend std::ostream& operator<<(std::ostream& out, const StateTableCase& c) {
+        return out << c.name;
+    }
 };
 
 void Generate(World& w) { ClickGenerate(w.state, w.env); }
 void Compile(World& w) { ClickCompile(w.state, w.env); }
 void Nothing(World&) {}
 std::function<void(World&)> MapWaits(const char* name) {
-  return [name](World& w) { w.state.Text5 = QString::fromLatin1(name); };
+    return [name](World& w) { w.state.Text5 = QString::fromLatin1(name); };
 }
 std::function<void(World&)> Then(std::function<void(World&)> first,
                                  std::function<void(World&)> second) {
-  return [first, second](World& w) {
-    first(w);
-    second(w);
-  };
+    return [first, second](World& w) {
+        first(w);
+        second(w);
+    };
 }
 void PreviewWritten(World& w) { w.WritePreview("gen7.map\r\nseed: 7\r\n"); }
 void PreviewHalfWritten(World& w) { w.WritePreview("gen7.m"); }
 std::function<void(World&)> CompileEnds(const char* base, bool made_level) {
-  return [base, made_level](World& w) { w.EndCompile(QString::fromLatin1(base), made_level); };
+    return [base, made_level](World& w) { w.EndCompile(QString::fromLatin1(base), made_level); };
 }
 
 // The first compile check runs on the fifth tick.
@@ -111,36 +112,36 @@ constexpr int kTicksToSettle = 5;
 class EarlyChecks : public testing::TestWithParam<StateTableCase> {};
 
 TEST_P(EarlyChecks, GiveTheStatesOfTheTickPathAndLeaveTheTicksNothingToDo) {
-  World by_ticks;
-  World by_events;
-  for (const Round& round : GetParam().rounds) {
-    round.clicks(by_ticks);
-    round.processes(by_ticks);
-    for (int i = 0; i < kTicksToSettle; ++i) TimerTick(by_ticks.state, by_ticks.env);
+    World by_ticks;
+    World by_events;
+    for (const Round& round : GetParam().rounds) {
+        round.clicks(by_ticks);
+        round.processes(by_ticks);
+        for (int i = 0; i < kTicksToSettle; ++i) TimerTick(by_ticks.state, by_ticks.env);
 
-    round.clicks(by_events);
-    round.processes(by_events);
-    const std::int16_t temp_ticks = by_events.state.tempBatTicks;
-    const std::int16_t delay_ticks = by_events.state.compileDelayTicks;
-    const bool was_pending = by_events.state.previewPending;
-    CheckStepsNow(by_events.state, by_events.env);
-    // No tick was counted: the temp batch's count only starts when a preview arrives, and
-    // a compile still running keeps its delay.
-    if (was_pending && !by_events.state.previewPending &&
-        by_events.state.choices.notepad_preview) {
-      EXPECT_EQ(by_events.state.tempBatTicks, kTempBatTicks);
-    } else {
-      EXPECT_EQ(by_events.state.tempBatTicks, temp_ticks);
+        round.clicks(by_events);
+        round.processes(by_events);
+        const std::int16_t temp_ticks = by_events.state.tempBatTicks;
+        const std::int16_t delay_ticks = by_events.state.compileDelayTicks;
+        const bool was_pending = by_events.state.previewPending;
+        CheckStepsNow(by_events.state, by_events.env);
+        // No tick was counted: the temp batch's count only starts when a preview arrives, and
+        // a compile still running keeps its delay.
+        if (was_pending && !by_events.state.previewPending &&
+            by_events.state.choices.notepad_preview) {
+            EXPECT_EQ(by_events.state.tempBatTicks, kTempBatTicks);
+        } else {
+            EXPECT_EQ(by_events.state.tempBatTicks, temp_ticks);
+        }
+        if (CompileRunning(by_events.state)) {
+            EXPECT_EQ(by_events.state.compileDelayTicks, delay_ticks);
+        }
+        EXPECT_EQ(SeenIn(by_events), SeenIn(by_ticks));
     }
-    if (CompileRunning(by_events.state)) {
-      EXPECT_EQ(by_events.state.compileDelayTicks, delay_ticks);
-    }
-    EXPECT_EQ(SeenIn(by_events), SeenIn(by_ticks));
-  }
-  // Timer1 goes on as the fallback and finds nothing more to report.
-  const Seen settled = SeenIn(by_events);
-  for (int i = 0; i < 2 * kTicksToSettle; ++i) TimerTick(by_events.state, by_events.env);
-  EXPECT_EQ(SeenIn(by_events), settled);
+    // Timer1 goes on as the fallback and finds nothing more to report.
+    const Seen settled = SeenIn(by_events);
+    for (int i = 0; i < 2 * kTicksToSettle; ++i) TimerTick(by_events.state, by_events.env);
+    EXPECT_EQ(SeenIn(by_events), settled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         StateTableCase{"GenerateWhileACompileFails",
                        {{Then(MapWaits("quellix.map"), Then(Compile, Generate)),
                          CompileEnds("quellix", false)}}},
-        StateTableCase{"CompileEndsBeforeTheNewPreview",
-                       {{Then(MapWaits("quellix.map"), Then(Compile, Generate)),
-                         CompileEnds("quellix", true)},
-                        {Nothing, PreviewWritten}}},
+        StateTableCase{
+            "CompileEndsBeforeTheNewPreview",
+            {{Then(MapWaits("quellix.map"), Then(Compile, Generate)), CompileEnds("quellix", true)},
+             {Nothing, PreviewWritten}}},
         StateTableCase{"CompilePressedAgain",
                        {{Then(MapWaits("first.map"), Compile), CompileEnds("first", true)},
                         {Then(MapWaits("second.map"), Compile), CompileEnds("second", true)}}},
@@ -174,96 +175,96 @@ INSTANTIATE_TEST_SUITE_P(
         StateTableCase{"CompilePressedWhileItsPreviewIsAwaited",
                        {{Then(Generate, Compile), PreviewWritten}}}),
     [](const testing::TestParamInfo<StateTableCase>& info) {
-      return std::string(info.param.name);
+        return std::string(info.param.name);
     });
 
 // While the compile's delay runs, an event that finds the marker still there changes nothing;
 // the next event after the marker has gone ends the compile at once, not on the fifth tick.
 TEST(EarlyCompileCheck, EndsTheCompileWithoutWaitingForTheFifthTick) {
-  World w;
-  w.state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(w.state, w.env);
-  TimerTick(w.state, w.env);
-  ASSERT_EQ(w.state.compileDelayTicks, kCompileDelayTicks - 1);
-  CheckStepsNow(w.state, w.env);
-  EXPECT_EQ(w.state.compileDelayTicks, kCompileDelayTicks - 1);
-  EXPECT_FALSE(w.state.compile_enabled);
+    World w;
+    w.state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(w.state, w.env);
+    TimerTick(w.state, w.env);
+    ASSERT_EQ(w.state.compileDelayTicks, kCompileDelayTicks - 1);
+    CheckStepsNow(w.state, w.env);
+    EXPECT_EQ(w.state.compileDelayTicks, kCompileDelayTicks - 1);
+    EXPECT_FALSE(w.state.compile_enabled);
 
-  w.EndCompile(QStringLiteral("quellix"), true);
-  CheckStepsNow(w.state, w.env);
-  EXPECT_EQ(w.state.Text6, QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(w.state.compile_enabled);
-  EXPECT_EQ(w.state.compileDelayTicks, 0);
-  EXPECT_FALSE(w.state.compileWatch);
+    w.EndCompile(QStringLiteral("quellix"), true);
+    CheckStepsNow(w.state, w.env);
+    EXPECT_EQ(w.state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(w.state.compile_enabled);
+    EXPECT_EQ(w.state.compileDelayTicks, 0);
+    EXPECT_FALSE(w.state.compileWatch);
 }
 
 // The failure is reported once, even when ticks run while its message box is open.
 TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
-  World w;
-  w.state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(w.state, w.env);
-  w.EndCompile(QStringLiteral("quellix"), false);
-  int ticks_during_message = 0;
-  struct TickingHost : FakeHost {
-    std::function<void()> during_message;
-    void ShowMessage(const QString& text) override {
-      FakeHost::ShowMessage(text);
-      if (during_message) during_message();
-    }
-  };
-  TickingHost host;
-  host.game_dir = w.host.game_dir;
-  host.tools_dir = w.host.tools_dir;
-  PipelineEnv env{host, w.files, w.launcher, w.env.program_dir, ScriptFlavour::Windows};
-  host.during_message = [&] {
-    for (int i = 0; i < kTicksToSettle; ++i, ++ticks_during_message) TimerTick(w.state, env);
-  };
-  CheckStepsNow(w.state, env);
-  EXPECT_EQ(ticks_during_message, kTicksToSettle);
-  EXPECT_EQ(host.messages.size(), 1);
+    World w;
+    w.state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(w.state, w.env);
+    w.EndCompile(QStringLiteral("quellix"), false);
+    int ticks_during_message = 0;
+    struct TickingHost : FakeHost {
+        std::function<void()> during_message;
+        void ShowMessage(const QString& text) override {
+            FakeHost::ShowMessage(text);
+            if (during_message) during_message();
+        }
+    };
+    TickingHost host;
+    host.game_dir = w.host.game_dir;
+    host.tools_dir = w.host.tools_dir;
+    PipelineEnv env{host, w.files, w.launcher, w.env.program_dir, ScriptFlavour::Windows};
+    host.during_message = [&] {
+        for (int i = 0; i < kTicksToSettle; ++i, ++ticks_during_message) TimerTick(w.state, env);
+    };
+    CheckStepsNow(w.state, env);
+    EXPECT_EQ(ticks_during_message, kTicksToSettle);
+    EXPECT_EQ(host.messages.size(), 1);
 }
 
 // compile.sh's traced output in the log tells which tool failed; the message quotes it, on
 // either path.
 TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
-  for (const bool by_event : {false, true}) {
-    World w;
-    w.env.program_dir = QStringLiteral("/home/u/quellix");
-    w.env.flavour = ScriptFlavour::Posix;
-    w.host.game_dir = QStringLiteral("/games/hl");
-    w.host.tools_dir = QStringLiteral("/opt/zhlt");
-    w.state.Text5 = QStringLiteral("quellix.map");
-    ClickCompile(w.state, w.env);
-    EXPECT_EQ(w.state.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
-    w.files.files["/home/u/quellix/quellix.log"] =
-        "> /bin/sh -x /home/u/quellix/compile.sh\n"
-        "+ /opt/zhlt/hlcsg quellix\nok\n"
-        "+ /opt/zhlt/hlbsp quellix\nWarning: === LEAK in hull 0 ===\n"
-        "+ /opt/zhlt/hlvis quellix\n+ /opt/zhlt/hlrad -bounce 2 quellix\n"
-        "+ cp -- quellix.bsp /games/hl/valve/maps\ncp: cannot stat 'quellix.bsp'\n";
-    w.files.Remove("/home/u/quellix/batch.tmp");
-    if (by_event) {
-      CheckStepsNow(w.state, w.env);
-    } else {
-      for (int i = 0; i < kTicksToSettle; ++i) TimerTick(w.state, w.env);
+    for (const bool by_event : {false, true}) {
+        World w;
+        w.env.program_dir = QStringLiteral("/home/u/quellix");
+        w.env.flavour = ScriptFlavour::Posix;
+        w.host.game_dir = QStringLiteral("/games/hl");
+        w.host.tools_dir = QStringLiteral("/opt/zhlt");
+        w.state.Text5 = QStringLiteral("quellix.map");
+        ClickCompile(w.state, w.env);
+        EXPECT_EQ(w.state.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
+        w.files.files["/home/u/quellix/quellix.log"] =
+            "> /bin/sh -x /home/u/quellix/compile.sh\n"
+            "+ /opt/zhlt/hlcsg quellix\nok\n"
+            "+ /opt/zhlt/hlbsp quellix\nWarning: === LEAK in hull 0 ===\n"
+            "+ /opt/zhlt/hlvis quellix\n+ /opt/zhlt/hlrad -bounce 2 quellix\n"
+            "+ cp -- quellix.bsp /games/hl/valve/maps\ncp: cannot stat 'quellix.bsp'\n";
+        w.files.Remove("/home/u/quellix/batch.tmp");
+        if (by_event) {
+            CheckStepsNow(w.state, w.env);
+        } else {
+            for (int i = 0; i < kTicksToSettle; ++i) TimerTick(w.state, w.env);
+        }
+        EXPECT_EQ(w.host.messages,
+                  QStringList({CompileFailedText("/games/hl/valve/maps/quellix.bsp") +
+                               "\n\nhlbsp said:\nWarning: === LEAK in hull 0 ==="}))
+            << (by_event ? "event" : "ticks");
     }
-    EXPECT_EQ(w.host.messages,
-              QStringList({CompileFailedText("/games/hl/valve/maps/quellix.bsp") +
-                           "\n\nhlbsp said:\nWarning: === LEAK in hull 0 ==="}))
-        << (by_event ? "event" : "ticks");
-  }
 }
 
 // Nothing under way: an event changes nothing, and counts nothing.
 TEST(EarlyCompileCheck, EventWithNothingUnderWayChangesNothing) {
-  World w;
-  w.state.tempBatTicks = 1;
-  w.files.WriteWhole(w.InProgram("map_prev.txt"), "old.map\r\n");
-  CheckStepsNow(w.state, w.env);
-  EXPECT_EQ(w.state.tempBatTicks, 1);
-  EXPECT_TRUE(w.state.Text5.isEmpty());
-  EXPECT_TRUE(w.host.shown.empty());
-  EXPECT_TRUE(w.launcher.requests.empty());
+    World w;
+    w.state.tempBatTicks = 1;
+    w.files.WriteWhole(w.InProgram("map_prev.txt"), "old.map\r\n");
+    CheckStepsNow(w.state, w.env);
+    EXPECT_EQ(w.state.tempBatTicks, 1);
+    EXPECT_TRUE(w.state.Text5.isEmpty());
+    EXPECT_TRUE(w.host.shown.empty());
+    EXPECT_TRUE(w.launcher.requests.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-
 #include <functional>
 
 #include "frontend/app/log_window.h"
@@ -43,210 +42,210 @@ using testing_support::AnsweringPrompts;
 using testing_support::FakeLauncher;
 using testing_support::kStyle;
 using testing_support::kWindows;
-using testing_support::Native;
-using testing_support::PreviewBytes;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
+using testing_support::Native;
+using testing_support::PreviewBytes;
 using testing_support::ReadWhole;
 using testing_support::WriteBytes;
 using testing_support::WriteExecutable;
 
 // Runs the window's events until done, for as long as a started program may take.
 bool EventsUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(testing_support::kProgramDeadlineMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
+    QDeadlineTimer deadline(testing_support::kProgramDeadlineMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 std::string Describe(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-         "x" + std::to_string(r.height());
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
 }
 
 // Where the window was put: on the screen, and where PlaceBeside puts it for this screen
 // (the offscreen screen is small; PlaceBeside's own tests show the larger ones).
 void ExpectBeside(const Form1& main, const QWidget& opened, const std::vector<QRect>& others) {
-  const QRect screen = main.screen()->availableGeometry();
-  const QRect placed = opened.frameGeometry();
-  EXPECT_TRUE(screen.contains(placed)) << Describe(placed) << " on " << Describe(screen);
-  EXPECT_EQ(placed.topLeft(), PlaceBeside(main.frameGeometry(), main.PipelineButtonsArea(),
-                                          placed.size(), screen, others))
-      << Describe(placed) << " main " << Describe(main.frameGeometry());
+    const QRect screen = main.screen()->availableGeometry();
+    const QRect placed = opened.frameGeometry();
+    EXPECT_TRUE(screen.contains(placed)) << Describe(placed) << " on " << Describe(screen);
+    EXPECT_EQ(placed.topLeft(), PlaceBeside(main.frameGeometry(), main.PipelineButtonsArea(),
+                                            placed.size(), screen, others))
+        << Describe(placed) << " main " << Describe(main.frameGeometry());
 }
 
 class EarlyWindowTest : public testing_support::WindowInItsFolder {
- protected:
-  void SetUp() override {
-    WindowInItsFolder::SetUp();
-    if (HasFatalFailure()) return;
-    window->activateWindow();
-    // Only events can end a step now.
-    window->Controls().Timer1->stop();
-  }
+protected:
+    void SetUp() override {
+        WindowInItsFolder::SetUp();
+        if (HasFatalFailure()) return;
+        window->activateWindow();
+        // Only events can end a step now.
+        window->Controls().Timer1->stop();
+    }
 };
 
 TEST_F(EarlyWindowTest, PreviewAppearingShowsTheNameAndThePictureBesideTheWindow) {
-  Controls().Check3->setChecked(false);
-  Controls().Command1->click();
-  ASSERT_FALSE(Controls().Command1->isEnabled());
-  WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
-  ASSERT_TRUE(EventsUntil([&] { return Controls().Command1->isEnabled(); }));
-  EXPECT_EQ(Controls().Text5->text(), QStringLiteral("gen5.map"));
-  auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  ASSERT_NE(picture, nullptr);
-  EXPECT_TRUE(picture->isVisible());
-  // Opened without taking the keyboard from the main window, beside it on the screen.
-  EXPECT_TRUE(picture->testAttribute(Qt::WA_ShowWithoutActivating));
-  ExpectBeside(*window, *picture, {});
-  EXPECT_EQ(window->Pipeline().State().tempBatTicks, 0);
-  EXPECT_TRUE(prompts.messages.isEmpty());
+    Controls().Check3->setChecked(false);
+    Controls().Command1->click();
+    ASSERT_FALSE(Controls().Command1->isEnabled());
+    WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
+    ASSERT_TRUE(EventsUntil([&] { return Controls().Command1->isEnabled(); }));
+    EXPECT_EQ(Controls().Text5->text(), QStringLiteral("gen5.map"));
+    auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    // Opened without taking the keyboard from the main window, beside it on the screen.
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_ShowWithoutActivating));
+    ExpectBeside(*window, *picture, {});
+    EXPECT_EQ(window->Pipeline().State().tempBatTicks, 0);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(EarlyWindowTest, MarkerGoneShowsTheCompiledNameWithoutWaitingForTheFifthTick) {
-  Controls().Text5->setText(QStringLiteral("quellix.map"));
-  Controls().Command2->click();
-  ASSERT_FALSE(Controls().Command2->isEnabled());
-  EXPECT_TRUE(Controls().CompileProgress->text().startsWith("Compiling"));
-  WriteBytes(CompileFile("quellix.bsp"), "bsp");
-  ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
-  WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
-  ASSERT_TRUE(QFile::remove(File("batch.tmp")));
-  ASSERT_TRUE(EventsUntil([&] { return Controls().Command2->isEnabled(); }));
-  EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
-  EXPECT_EQ(window->Pipeline().State().compileDelayTicks, 0);
-  EXPECT_TRUE(Controls().CompileProgress->text().startsWith("Compiled quellix.bsp after 0:"));
-  EXPECT_TRUE(prompts.messages.isEmpty());
+    Controls().Text5->setText(QStringLiteral("quellix.map"));
+    Controls().Command2->click();
+    ASSERT_FALSE(Controls().Command2->isEnabled());
+    EXPECT_TRUE(Controls().CompileProgress->text().startsWith("Compiling"));
+    WriteBytes(CompileFile("quellix.bsp"), "bsp");
+    ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
+    WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
+    ASSERT_TRUE(QFile::remove(File("batch.tmp")));
+    ASSERT_TRUE(EventsUntil([&] { return Controls().Command2->isEnabled(); }));
+    EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(window->Pipeline().State().compileDelayTicks, 0);
+    EXPECT_TRUE(Controls().CompileProgress->text().startsWith("Compiled quellix.bsp after 0:"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(EarlyWindowTest, LogWindowOpensBesideTheMainWindowAndPictureToo) {
-  launcher.log_path = File("quellix.log");
-  WriteBytes(File("quellix.log"), "> qlix_gen 0 quellix.map\n");
-  Controls().Check3->setChecked(false);
-  Controls().Command1->click();
-  auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  ASSERT_NE(log, nullptr);
-  WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
-  ASSERT_TRUE(EventsUntil([&] { return Controls().Command1->isEnabled(); }));
-  auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  ASSERT_NE(picture, nullptr);
-  ExpectBeside(*window, *log, {});
-  ExpectBeside(*window, *picture, {log->frameGeometry()});
+    launcher.log_path = File("quellix.log");
+    WriteBytes(File("quellix.log"), "> qlix_gen 0 quellix.map\n");
+    Controls().Check3->setChecked(false);
+    Controls().Command1->click();
+    auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(log, nullptr);
+    WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
+    ASSERT_TRUE(EventsUntil([&] { return Controls().Command1->isEnabled(); }));
+    auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(picture, nullptr);
+    ExpectBeside(*window, *log, {});
+    ExpectBeside(*window, *picture, {log->frameGeometry()});
 }
 
 // The watcher says "look" for a file coming and going in the folder, for map_prev.txt being
 // written, and for a started process ending.
 TEST(StepWatcherTest, LooksWhenFilesComeAndGoAndWhenAProcessEnds) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  int looks = 0;
-  StepWatcher watcher(dir.path(), [&] { ++looks; });
-  const QString preview = dir.filePath("map_prev.txt");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int looks = 0;
+    StepWatcher watcher(dir.path(), [&] { ++looks; });
+    const QString preview = dir.filePath("map_prev.txt");
 
-  WriteBytes(preview, "gen1.map\r\n");
-  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
-  // Written again after it was first seen.
-  QCoreApplication::processEvents();
-  looks = 0;
-  {
-    QFile file(preview);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("seed: 1\r\n");
-  }
-  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+    WriteBytes(preview, "gen1.map\r\n");
+    ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+    // Written again after it was first seen.
+    QCoreApplication::processEvents();
+    looks = 0;
+    {
+        QFile file(preview);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("seed: 1\r\n");
+    }
+    ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
 
-  WriteBytes(dir.filePath("batch.tmp"), "");
-  QCoreApplication::processEvents();
-  looks = 0;
-  ASSERT_TRUE(QFile::remove(dir.filePath("batch.tmp")));
-  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+    WriteBytes(dir.filePath("batch.tmp"), "");
+    QCoreApplication::processEvents();
+    looks = 0;
+    ASSERT_TRUE(QFile::remove(dir.filePath("batch.tmp")));
+    ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
 
 #ifdef __linux__
-  // A process that waits for a file outside the watched folder, so only its end can tell.
-  QTemporaryDir other;
-  qint64 pid = 0;
-  ASSERT_TRUE(QProcess::startDetached(
-      "/bin/sh", {"-c", "while [ ! -f \"$1\" ]; do sleep 0.01; done", "sh", other.filePath("go")},
-      QString(), &pid));
-  watcher.WatchProcess(pid);
-  QCoreApplication::processEvents();
-  looks = 0;
-  WriteBytes(other.filePath("go"), "");
-  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
-  // A process already gone is looked at once.
-  looks = 0;
-  watcher.WatchProcess(pid);
-  ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+    // A process that waits for a file outside the watched folder, so only its end can tell.
+    QTemporaryDir other;
+    qint64 pid = 0;
+    ASSERT_TRUE(QProcess::startDetached(
+        "/bin/sh", {"-c", "while [ ! -f \"$1\" ]; do sleep 0.01; done", "sh", other.filePath("go")},
+        QString(), &pid));
+    watcher.WatchProcess(pid);
+    QCoreApplication::processEvents();
+    looks = 0;
+    WriteBytes(other.filePath("go"), "");
+    ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
+    // A process already gone is looked at once.
+    looks = 0;
+    watcher.WatchProcess(pid);
+    ASSERT_TRUE(EventsUntil([&] { return looks > 0; }));
 #endif
 }
 
 // The whole way with real processes: the real generator, stand-in tools of which hlvis takes
 // a moment and hlrad fails with a leak, and the real process start (its output in the log).
 TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
-  if (kWindows) {
-    GTEST_SKIP() << "shell-script stand-ins and the compile's output in the log are Linux; "
-                    "EarlyWindowEndToEnd.WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime";
-  }
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  const QString program_dir = root.filePath(QStringLiteral("Quellix"));
-  const QString game_dir = root.filePath(QStringLiteral("Half-Life"));
-  const QString tools_dir = root.filePath(QStringLiteral("zhlt tools"));
-  for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
-    ASSERT_TRUE(QDir().mkpath(dir));
-  }
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
-  MakeStandInTools(tools_dir);
-  MakeStandInGame(game_dir);
-  // hlvis waits until the test has seen it named, then the light tool fails.
-  WriteExecutable(tools_dir + "/hlvis", "#!/bin/sh\necho hlvis running\n"
-                                        "while [ ! -f go.txt ]; do sleep 0.02; done\n");
-  WriteExecutable(tools_dir + "/hlrad",
-                  "#!/bin/sh\necho 'hlrad v3.4'\necho 'Error: LEAK in hull 0' >&2\n"
-                  "rm -f \"$3.bsp\"\nexit 1\n");
-  WriteBytes(game_dir + "/hl_linux", "");
-  WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+    if (kWindows) {
+        GTEST_SKIP()
+            << "shell-script stand-ins and the compile's output in the log are Linux; "
+               "EarlyWindowEndToEnd.WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime";
+    }
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program_dir = root.filePath(QStringLiteral("Quellix"));
+    const QString game_dir = root.filePath(QStringLiteral("Half-Life"));
+    const QString tools_dir = root.filePath(QStringLiteral("zhlt tools"));
+    for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
+    MakeStandInTools(tools_dir);
+    MakeStandInGame(game_dir);
+    // hlvis waits until the test has seen it named, then the light tool fails.
+    WriteExecutable(tools_dir + "/hlvis",
+                    "#!/bin/sh\necho hlvis running\n"
+                    "while [ ! -f go.txt ]; do sleep 0.02; done\n");
+    WriteExecutable(tools_dir + "/hlrad",
+                    "#!/bin/sh\necho 'hlrad v3.4'\necho 'Error: LEAK in hull 0' >&2\n"
+                    "rm -f \"$3.bsp\"\nexit 1\n");
+    WriteBytes(game_dir + "/hl_linux", "");
+    WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 
-  AnsweringPrompts prompts;
-  Form1Environment environment;
-  environment.program_dir = program_dir;
-  environment.home_dir = root.filePath(QStringLiteral("home"));
-  environment.style = FolderStyle::Posix;
-  environment.posix_tool_dirs = {};
-  environment.prompts = &prompts;
-  Form1 window(environment);
-  window.Load();
-  window.show();
-  window.Controls().Timer1->stop();
-  const Form1Controls& c = window.Controls();
-  c.Check3->setChecked(false);
+    AnsweringPrompts prompts;
+    Form1Environment environment;
+    environment.program_dir = program_dir;
+    environment.home_dir = root.filePath(QStringLiteral("home"));
+    environment.style = FolderStyle::Posix;
+    environment.posix_tool_dirs = {};
+    environment.prompts = &prompts;
+    Form1 window(environment);
+    window.Load();
+    window.show();
+    window.Controls().Timer1->stop();
+    const Form1Controls& c = window.Controls();
+    c.Check3->setChecked(false);
 
-  c.Command1->click();
-  ASSERT_TRUE(EventsUntil([&] { return c.Command1->isEnabled(); }));
-  EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));
-  ASSERT_TRUE(EventsUntil([&] {
-    return ReadWhole(program_dir + "/quellix.map").trimmed().endsWith('}');
-  }));
+    c.Command1->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.Command1->isEnabled(); }));
+    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));
+    ASSERT_TRUE(EventsUntil(
+        [&] { return ReadWhole(program_dir + "/quellix.map").trimmed().endsWith('}'); }));
 
-  c.Command2->click();
-  ASSERT_TRUE(EventsUntil(
-      [&] { return c.CompileProgress->text().startsWith("Compiling: hlvis (3 of 4), "); }))
-      << c.CompileProgress->text().toStdString();
-  WriteBytes(program_dir + "/compile/go.txt", "");
-  ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
-  EXPECT_TRUE(c.Text6->text().isEmpty());
-  EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
-  ASSERT_EQ(prompts.messages.size(), 1);
-  EXPECT_EQ(prompts.messages[0],
-            CompileFailedText(game_dir + "/valve/maps/quellix.bsp") +
-                "\n\nhlrad said:\nhlrad v3.4\nError: LEAK in hull 0");
-  EXPECT_TRUE(c.CompileProgress->text().startsWith("No level: hlrad failed after 0:"))
-      << c.CompileProgress->text().toStdString();
-  EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
+    c.Command2->click();
+    ASSERT_TRUE(EventsUntil([&] {
+        return c.CompileProgress->text().startsWith("Compiling: hlvis (3 of 4), ");
+    })) << c.CompileProgress->text().toStdString();
+    WriteBytes(program_dir + "/compile/go.txt", "");
+    ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
+    EXPECT_TRUE(c.Text6->text().isEmpty());
+    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0], CompileFailedText(game_dir + "/valve/maps/quellix.bsp") +
+                                       "\n\nhlrad said:\nhlrad v3.4\nError: LEAK in hull 0");
+    EXPECT_TRUE(c.CompileProgress->text().startsWith("No level: hlrad failed after 0:"))
+        << c.CompileProgress->text().toStdString();
+    EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
 }
 
 #ifdef _WIN32
@@ -255,61 +254,60 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
 // is its console's, so the status bar counts the time only; the files coming and going end the
 // steps.
 TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime) {
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  testing_support::WindowsPlayerFolders folders;
-  ASSERT_NO_FATAL_FAILURE(testing_support::MakeWindowsPlayerFolders(root.path(), folders));
-  const QString& program_dir = folders.program_dir;
-  const QString& game_dir = folders.game_dir;
-  const QString& tools_dir = folders.tools_dir;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    testing_support::WindowsPlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(testing_support::MakeWindowsPlayerFolders(root.path(), folders));
+    const QString& program_dir = folders.program_dir;
+    const QString& game_dir = folders.game_dir;
+    const QString& tools_dir = folders.tools_dir;
 
-  AnsweringPrompts prompts;
-  Form1Environment environment;
-  environment.program_dir = program_dir;
-  environment.style = FolderStyle::Drives;
-  environment.prompts = &prompts;
-  Form1 window(environment);
-  window.Load();
-  window.show();
-  window.Controls().Timer1->stop();
-  const Form1Controls& c = window.Controls();
-  c.Check3->setChecked(false);
+    AnsweringPrompts prompts;
+    Form1Environment environment;
+    environment.program_dir = program_dir;
+    environment.style = FolderStyle::Drives;
+    environment.prompts = &prompts;
+    Form1 window(environment);
+    window.Load();
+    window.show();
+    window.Controls().Timer1->stop();
+    const Form1Controls& c = window.Controls();
+    c.Check3->setChecked(false);
 
-  c.Command1->click();
-  ASSERT_TRUE(EventsUntil([&] { return c.Command1->isEnabled(); }));
-  EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));
-  ASSERT_TRUE(EventsUntil([&] {
-    return ReadWhole(program_dir + "\\quellix.map").trimmed().endsWith('}');
-  }));
+    c.Command1->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.Command1->isEnabled(); }));
+    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));
+    ASSERT_TRUE(EventsUntil(
+        [&] { return ReadWhole(program_dir + "\\quellix.map").trimmed().endsWith('}'); }));
 
-  // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
-  const QString bsp_tool = tools_dir + "\\hlbsp.exe";
-  ASSERT_TRUE(QFile::rename(bsp_tool, bsp_tool + ".away"));
-  c.Command2->click();
-  EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
-      << c.CompileProgress->text().toStdString();
-  ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
-  EXPECT_TRUE(c.Text6->text().isEmpty());
-  EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
-  EXPECT_EQ(prompts.messages,
-            QStringList({CompileFailedText(game_dir + "\\valve\\maps\\quellix.bsp")}));
-  EXPECT_TRUE(c.CompileProgress->text().startsWith("No level after 0:"))
-      << c.CompileProgress->text().toStdString();
-  prompts.messages.clear();
+    // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
+    const QString bsp_tool = tools_dir + "\\hlbsp.exe";
+    ASSERT_TRUE(QFile::rename(bsp_tool, bsp_tool + ".away"));
+    c.Command2->click();
+    EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
+        << c.CompileProgress->text().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
+    EXPECT_TRUE(c.Text6->text().isEmpty());
+    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
+    EXPECT_EQ(prompts.messages,
+              QStringList({CompileFailedText(game_dir + "\\valve\\maps\\quellix.bsp")}));
+    EXPECT_TRUE(c.CompileProgress->text().startsWith("No level after 0:"))
+        << c.CompileProgress->text().toStdString();
+    prompts.messages.clear();
 
-  ASSERT_TRUE(QFile::rename(bsp_tool + ".away", bsp_tool));
-  c.Command2->click();
-  EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
-      << c.CompileProgress->text().toStdString();
-  ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
-  EXPECT_EQ(c.Text6->text(), QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp").startsWith("compiled {"));
-  EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 quellix\n"));
-  EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiled quellix.bsp after 0:"))
-      << c.CompileProgress->text().toStdString();
-  EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
-  EXPECT_EQ(window.Pipeline().State().tempBatTicks, 0);
-  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::rename(bsp_tool + ".away", bsp_tool));
+    c.Command2->click();
+    EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
+        << c.CompileProgress->text().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
+    EXPECT_EQ(c.Text6->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp").startsWith("compiled {"));
+    EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 quellix\n"));
+    EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiled quellix.bsp after 0:"))
+        << c.CompileProgress->text().toStdString();
+    EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
+    EXPECT_EQ(window.Pipeline().State().tempBatTicks, 0);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 #endif
 

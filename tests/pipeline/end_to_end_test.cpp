@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,151 +25,150 @@ namespace qlix {
 namespace {
 
 using testing_support::FakeHost;
+using testing_support::MakeStandInGame;
+using testing_support::MakeStandInTools;
 using testing_support::ReadWhole;
 using testing_support::WaitForFile;
 using testing_support::WaitUntil;
-using testing_support::MakeStandInGame;
-using testing_support::MakeStandInTools;
 
 // The tools folder's files with their sizes and times, to show that the compile left it as
 // it was.
 std::vector<std::pair<QString, QDateTime>> FolderContent(const QString& dir) {
-  std::vector<std::pair<QString, QDateTime>> content;
-  const QFileInfoList entries =
-      QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QFileInfo& entry : entries) {
-    content.emplace_back(entry.fileName() + u' ' + QString::number(entry.size()),
-                         entry.lastModified());
-  }
-  return content;
+    std::vector<std::pair<QString, QDateTime>> content;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        content.emplace_back(entry.fileName() + u' ' + QString::number(entry.size()),
+                             entry.lastModified());
+    }
+    return content;
 }
 
 // Takes write permission away from a folder (as for /usr/bin) and gives it back at the end,
 // so that the temporary folder can be removed whatever the test found.
 class ReadOnlyFolder {
- public:
-  explicit ReadOnlyFolder(const QString& dir) : dir_(dir) {
-    ok_ = QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
-  }
-  ~ReadOnlyFolder() {
-    QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                    QFileDevice::ExeOther);
-  }
-  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-  bool ok() const { return ok_; }
+public:
+    explicit ReadOnlyFolder(const QString& dir) : dir_(dir) {
+        ok_ = QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    ~ReadOnlyFolder() {
+        QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool ok() const { return ok_; }
 
- private:
-  QString dir_;
-  bool ok_ = false;
+private:
+    QString dir_;
+    bool ok_ = false;
 };
 
 struct ToolsFolderCase {
-  const char* name;
-  const char* folder;  // below the test's root
-  bool read_only;      // chmod 555, like an installed /usr/bin
-  friend std::ostream& operator<<(std::ostream& out, const ToolsFolderCase& c) {
-    return out << c.name;
-  }
+    const char* name;
+    const char* folder;  // below the test's root
+    bool read_only;      // chmod 555, like an installed /usr/bin
+    friend std::ostream& operator<<(std::ostream& out, const ToolsFolderCase& c) {
+        return out << c.name;
+    }
 };
 
 class EndToEnd : public testing::TestWithParam<ToolsFolderCase> {};
 
 TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
-  if (HostScriptFlavour() == ScriptFlavour::Windows) {
-    GTEST_SKIP() << "compile.sh, shell-script stand-ins and folder permissions are Linux; "
-                    "WindowsEndToEnd runs compile.bat through cmd.exe";
-  }
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  // Folder names with blanks and a quote, as users have them.
-  const QString program_dir = root.path() + QStringLiteral("/Quellix 1.0");
-  const QString game_dir = root.path() + QStringLiteral("/Half-Life's folder");
-  const QString tools_dir = root.path() + u'/' + QString::fromUtf8(GetParam().folder);
-  for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
-  MakeStandInTools(tools_dir);
-  MakeStandInGame(game_dir);
-  const auto tools_before = FolderContent(tools_dir);
-  std::optional<ReadOnlyFolder> read_only;
-  if (GetParam().read_only) {
-    read_only.emplace(tools_dir);
-    ASSERT_TRUE(read_only->ok());
-  }
+    if (HostScriptFlavour() == ScriptFlavour::Windows) {
+        GTEST_SKIP() << "compile.sh, shell-script stand-ins and folder permissions are Linux; "
+                        "WindowsEndToEnd runs compile.bat through cmd.exe";
+    }
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // Folder names with blanks and a quote, as users have them.
+    const QString program_dir = root.path() + QStringLiteral("/Quellix 1.0");
+    const QString game_dir = root.path() + QStringLiteral("/Half-Life's folder");
+    const QString tools_dir = root.path() + u'/' + QString::fromUtf8(GetParam().folder);
+    for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
+    MakeStandInTools(tools_dir);
+    MakeStandInGame(game_dir);
+    const auto tools_before = FolderContent(tools_dir);
+    std::optional<ReadOnlyFolder> read_only;
+    if (GetParam().read_only) {
+        read_only.emplace(tools_dir);
+        ASSERT_TRUE(read_only->ok());
+    }
 
-  FakeHost host;
-  host.game_dir = game_dir;
-  host.tools_dir = tools_dir;
-  host.on_save_dofile = [&] {
-    QFile::remove(program_dir + "/dofile.txt");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
-  };
-  DiskFiles files;
-  QtProcessLauncher launcher("", program_dir + "/quellix.log", ScriptFlavour::Posix);
-  PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Posix};
+    FakeHost host;
+    host.game_dir = game_dir;
+    host.tools_dir = tools_dir;
+    host.on_save_dofile = [&] {
+        QFile::remove(program_dir + "/dofile.txt");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
+    };
+    DiskFiles files;
+    QtProcessLauncher launcher("", program_dir + "/quellix.log", ScriptFlavour::Posix);
+    PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Posix};
 
-  PipelineState state;
-  state.choices.seed_random = false;
-  state.choices.seed_text = QStringLiteral(" 1234 ");
-  state.choices.map_name = QStringLiteral("e2e level");
-  state.choices.notepad_preview = false;
+    PipelineState state;
+    state.choices.seed_random = false;
+    state.choices.seed_text = QStringLiteral(" 1234 ");
+    state.choices.map_name = QStringLiteral("e2e level");
+    state.choices.notepad_preview = false;
 
-  // GENERATE, then ticks until the preview is there.
-  ClickGenerate(state, env);
-  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-  ASSERT_TRUE(state.previewPending);
-  ASSERT_TRUE(WaitUntil([&] {
-    TimerTick(state, env);
-    return !state.previewPending;
-  }));
-  EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
-  EXPECT_TRUE(state.generate_enabled);
-  EXPECT_TRUE(ReadWhole(program_dir + "/map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
-  // The map file follows the preview; it is complete once the generator has ended.
-  ASSERT_TRUE(WaitUntil([&] {
-    return ReadWhole(program_dir + "/e2e.map").trimmed().endsWith('}');
-  }));
-  EXPECT_TRUE(ReadWhole(program_dir + "/quellix.log").startsWith("> " + program_dir.toLocal8Bit() +
-                                                                  "/qlix_gen 1234 e2e.map\n"));
+    // GENERATE, then ticks until the preview is there.
+    ClickGenerate(state, env);
+    ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    ASSERT_TRUE(state.previewPending);
+    ASSERT_TRUE(WaitUntil([&] {
+        TimerTick(state, env);
+        return !state.previewPending;
+    }));
+    EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
+    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_TRUE(ReadWhole(program_dir + "/map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
+    // The map file follows the preview; it is complete once the generator has ended.
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadWhole(program_dir + "/e2e.map").trimmed().endsWith('}'); }));
+    EXPECT_TRUE(ReadWhole(program_dir + "/quellix.log")
+                    .startsWith("> " + program_dir.toLocal8Bit() + "/qlix_gen 1234 e2e.map\n"));
 
-  // COMPILE: nothing is checked before the fifth tick, then every tick until batch.tmp goes.
-  ClickCompile(state, env);
-  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-  for (int tick = 1; tick <= 4; ++tick) {
-    TimerTick(state, env);
-    EXPECT_FALSE(state.compileWatch);
-  }
-  ASSERT_TRUE(WaitUntil([&] {
-    TimerTick(state, env);
-    return state.compile_enabled;
-  }));
-  EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
-  EXPECT_FALSE(QFile::exists(program_dir + "/batch.tmp"));
-  // The tools ran from their folder, on the map and the light file in the work folder, and
-  // left their folder as it was.
-  const QString work_dir = program_dir + "/compile";
-  const QByteArray tools = tools_dir.toLocal8Bit();
-  EXPECT_EQ(ReadWhole(work_dir + "/calls.txt"), tools + "/hlcsg e2e\n" + tools + "/hlbsp e2e\n" +
-                                                    tools + "/hlvis e2e\n" + tools +
-                                                    "/hlrad -bounce 2 e2e\n");
-  EXPECT_EQ(ReadWhole(work_dir + "/light_seen.txt"), "LITEPANEL1      240 250 220 4000");
-  EXPECT_FALSE(QFile::exists(work_dir + "/e2e.rad"));
-  EXPECT_TRUE(ReadWhole(work_dir + "/e2e.bsp").startsWith("compiled {"));
-  EXPECT_EQ(FolderContent(tools_dir), tools_before);
-  const QByteArray bsp = ReadWhole(game_dir + "/valve/maps/e2e.bsp");
-  EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
+    // COMPILE: nothing is checked before the fifth tick, then every tick until batch.tmp goes.
+    ClickCompile(state, env);
+    ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    for (int tick = 1; tick <= 4; ++tick) {
+        TimerTick(state, env);
+        EXPECT_FALSE(state.compileWatch);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        TimerTick(state, env);
+        return state.compile_enabled;
+    }));
+    EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
+    EXPECT_FALSE(QFile::exists(program_dir + "/batch.tmp"));
+    // The tools ran from their folder, on the map and the light file in the work folder, and
+    // left their folder as it was.
+    const QString work_dir = program_dir + "/compile";
+    const QByteArray tools = tools_dir.toLocal8Bit();
+    EXPECT_EQ(ReadWhole(work_dir + "/calls.txt"), tools + "/hlcsg e2e\n" + tools + "/hlbsp e2e\n" +
+                                                      tools + "/hlvis e2e\n" + tools +
+                                                      "/hlrad -bounce 2 e2e\n");
+    EXPECT_EQ(ReadWhole(work_dir + "/light_seen.txt"), "LITEPANEL1      240 250 220 4000");
+    EXPECT_FALSE(QFile::exists(work_dir + "/e2e.rad"));
+    EXPECT_TRUE(ReadWhole(work_dir + "/e2e.bsp").startsWith("compiled {"));
+    EXPECT_EQ(FolderContent(tools_dir), tools_before);
+    const QByteArray bsp = ReadWhole(game_dir + "/valve/maps/e2e.bsp");
+    EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
 
-  // PLAY!: the game starts on the level and the window closes.
-  ClickPlay(state, env);
-  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-  EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
-  ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
-  EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
-            game_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
+    // PLAY!: the game starts on the level and the window closes.
+    ClickPlay(state, env);
+    ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
+    ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
+    EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
+              game_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
 }
 
 #ifdef _WIN32
@@ -178,89 +176,88 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
 // and batch.tmp run by cmd.exe, stand-in tools in a compile-tools folder and a stand-in
 // hl.exe, all in folders with blanks.
 TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  const QString base = QDir::toNativeSeparators(root.path());
-  const QString program_dir = base + QStringLiteral("\\Quellix 1.0");
-  const QString game_dir = base + QStringLiteral("\\Half-Life's folder");
-  const QString tools_dir = base + QStringLiteral("\\zhlt tools");
-  for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
-  ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = QDir::toNativeSeparators(root.path());
+    const QString program_dir = base + QStringLiteral("\\Quellix 1.0");
+    const QString game_dir = base + QStringLiteral("\\Half-Life's folder");
+    const QString tools_dir = base + QStringLiteral("\\zhlt tools");
+    for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
+    ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
 
-  FakeHost host;
-  host.game_dir = game_dir;
-  host.tools_dir = tools_dir;
-  host.on_save_dofile = [&] {
-    QFile::remove(program_dir + "\\dofile.txt");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
-  };
-  DiskFiles files;
-  QtProcessLauncher launcher("", program_dir + "\\quellix.log", ScriptFlavour::Windows);
-  PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Windows};
+    FakeHost host;
+    host.game_dir = game_dir;
+    host.tools_dir = tools_dir;
+    host.on_save_dofile = [&] {
+        QFile::remove(program_dir + "\\dofile.txt");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
+    };
+    DiskFiles files;
+    QtProcessLauncher launcher("", program_dir + "\\quellix.log", ScriptFlavour::Windows);
+    PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Windows};
 
-  PipelineState state;
-  state.choices.seed_random = false;
-  state.choices.seed_text = QStringLiteral(" 1234 ");
-  state.choices.map_name = QStringLiteral("e2e level");
-  state.choices.notepad_preview = true;
+    PipelineState state;
+    state.choices.seed_random = false;
+    state.choices.seed_text = QStringLiteral(" 1234 ");
+    state.choices.map_name = QStringLiteral("e2e level");
+    state.choices.notepad_preview = true;
 
-  // GENERATE: the preview arrives, and temp.bat opens it and is gone two ticks later.
-  ClickGenerate(state, env);
-  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-  ASSERT_TRUE(WaitUntil([&] {
+    // GENERATE: the preview arrives, and temp.bat opens it and is gone two ticks later.
+    ClickGenerate(state, env);
+    ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] {
+        TimerTick(state, env);
+        return !state.previewPending;
+    }));
+    EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
+    EXPECT_TRUE(ReadWhole(program_dir + "\\map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
+    EXPECT_EQ(ReadWhole(program_dir + "\\temp.bat"), "@echo off\r\nstart map_prev.txt");
     TimerTick(state, env);
-    return !state.previewPending;
-  }));
-  EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
-  EXPECT_TRUE(ReadWhole(program_dir + "\\map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
-  EXPECT_EQ(ReadWhole(program_dir + "\\temp.bat"), "@echo off\r\nstart map_prev.txt");
-  TimerTick(state, env);
-  TimerTick(state, env);
-  EXPECT_FALSE(QFile::exists(program_dir + "\\temp.bat"));
-  ASSERT_TRUE(WaitUntil([&] {
-    return ReadWhole(program_dir + "\\e2e.map").trimmed().endsWith('}');
-  }));
-  // No log on Windows: the generator has its own console window.
-  EXPECT_FALSE(QFile::exists(program_dir + "\\quellix.log"));
-
-  // COMPILE through cmd.exe: the map is copied to the tools, the four tools run there on it,
-  // the .bsp reaches the game's valve\maps, and the batch deletes batch.tmp last.
-  ClickCompile(state, env);
-  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-  ASSERT_TRUE(WaitUntil([&] {
     TimerTick(state, env);
-    return state.compile_enabled;
-  }));
-  EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
-  EXPECT_FALSE(QFile::exists(program_dir + "\\batch.tmp"));
-  const QByteArray tools = tools_dir.toLocal8Bit();
-  EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"),
-            tools + "|hlcsg e2e\n" + tools + "|hlbsp e2e\n" + tools + "|hlvis e2e\n" + tools +
-                "|hlrad -bounce 2 e2e\n");
-  EXPECT_EQ(ReadWhole(tools_dir + "\\light_seen.txt"), "LITEPANEL1      240 250 220 4000");
-  EXPECT_FALSE(QFile::exists(tools_dir + "\\e2e.rad"));
-  const QByteArray bsp = ReadWhole(game_dir + "\\valve\\maps\\e2e.bsp");
-  EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
+    EXPECT_FALSE(QFile::exists(program_dir + "\\temp.bat"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadWhole(program_dir + "\\e2e.map").trimmed().endsWith('}'); }));
+    // No log on Windows: the generator has its own console window.
+    EXPECT_FALSE(QFile::exists(program_dir + "\\quellix.log"));
 
-  // PLAY!: hl.exe -console +map e2e, started from the program folder.
-  ClickPlay(state, env);
-  ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-  EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
-  ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
-  EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
-            program_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
+    // COMPILE through cmd.exe: the map is copied to the tools, the four tools run there on it,
+    // the .bsp reaches the game's valve\maps, and the batch deletes batch.tmp last.
+    ClickCompile(state, env);
+    ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] {
+        TimerTick(state, env);
+        return state.compile_enabled;
+    }));
+    EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
+    EXPECT_FALSE(QFile::exists(program_dir + "\\batch.tmp"));
+    const QByteArray tools = tools_dir.toLocal8Bit();
+    EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"), tools + "|hlcsg e2e\n" + tools +
+                                                        "|hlbsp e2e\n" + tools + "|hlvis e2e\n" +
+                                                        tools + "|hlrad -bounce 2 e2e\n");
+    EXPECT_EQ(ReadWhole(tools_dir + "\\light_seen.txt"), "LITEPANEL1      240 250 220 4000");
+    EXPECT_FALSE(QFile::exists(tools_dir + "\\e2e.rad"));
+    const QByteArray bsp = ReadWhole(game_dir + "\\valve\\maps\\e2e.bsp");
+    EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
+
+    // PLAY!: hl.exe -console +map e2e, started from the program folder.
+    ClickPlay(state, env);
+    ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
+    ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
+    EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
+              program_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    ToolsFolders, EndToEnd,
-    testing::Values(ToolsFolderCase{"Writable", "zhlt tools", false},
-                    ToolsFolderCase{"ReadOnly", "usr/bin", true},
-                    ToolsFolderCase{"ReadOnlyWithQuoteAndBlank", "Bob's zhlt tools", true}),
-    [](const testing::TestParamInfo<ToolsFolderCase>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(ToolsFolders, EndToEnd,
+                         testing::Values(ToolsFolderCase{"Writable", "zhlt tools", false},
+                                         ToolsFolderCase{"ReadOnly", "usr/bin", true},
+                                         ToolsFolderCase{"ReadOnlyWithQuoteAndBlank",
+                                                         "Bob's zhlt tools", true}),
+                         [](const testing::TestParamInfo<ToolsFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace qlix

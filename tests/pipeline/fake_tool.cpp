@@ -19,57 +19,57 @@
 #endif
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  int status = 0;
-  std::string record;
-  bool print_args = false;
-  bool read_input = false;
-  std::string window;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--exit" && i + 1 < arguments.size()) {
-      status = std::atoi(arguments[++i].c_str());
-    } else if (arguments[i] == "--record" && i + 1 < arguments.size()) {
-      record = arguments[++i];
-    } else if (arguments[i] == "--print-args") {
-      print_args = true;
-    } else if (arguments[i] == "--read-input") {
-      read_input = true;
-    } else if (arguments[i] == "--window" && i + 1 < arguments.size()) {
-      window = arguments[++i];
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    int status = 0;
+    std::string record;
+    bool print_args = false;
+    bool read_input = false;
+    std::string window;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--exit" && i + 1 < arguments.size()) {
+            status = std::atoi(arguments[++i].c_str());
+        } else if (arguments[i] == "--record" && i + 1 < arguments.size()) {
+            record = arguments[++i];
+        } else if (arguments[i] == "--print-args") {
+            print_args = true;
+        } else if (arguments[i] == "--read-input") {
+            read_input = true;
+        } else if (arguments[i] == "--window" && i + 1 < arguments.size()) {
+            window = arguments[++i];
+        }
     }
-  }
-  if (read_input) {
-    std::string ignored;
-    while (std::getline(std::cin, ignored)) {
+    if (read_input) {
+        std::string ignored;
+        while (std::getline(std::cin, ignored)) {
+        }
     }
-  }
-  if (print_args) {
-    for (const std::string& argument : arguments) std::cout << argument << '\n';
-    std::cout.flush();
-  }
-  if (!record.empty()) {
-    const std::string part = record + ".part";
-    {
-      std::ofstream out(part, std::ios::binary);
-      out << std::filesystem::current_path().string() << '\n';
-      for (const std::string& argument : arguments) out << argument << '\n';
+    if (print_args) {
+        for (const std::string& argument : arguments) std::cout << argument << '\n';
+        std::cout.flush();
     }
-    std::filesystem::rename(part, record);
-  }
+    if (!record.empty()) {
+        const std::string part = record + ".part";
+        {
+            std::ofstream out(part, std::ios::binary);
+            out << std::filesystem::current_path().string() << '\n';
+            for (const std::string& argument : arguments) out << argument << '\n';
+        }
+        std::filesystem::rename(part, record);
+    }
 #ifdef _WIN32
-  if (!window.empty()) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    GetStartupInfoA(&startup);
-    std::ofstream out(window + ".part", std::ios::binary);
-    if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0) {
-      out << "show " << startup.wShowWindow;
-    } else {
-      out << "default";
+    if (!window.empty()) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        GetStartupInfoA(&startup);
+        std::ofstream out(window + ".part", std::ios::binary);
+        if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0) {
+            out << "show " << startup.wShowWindow;
+        } else {
+            out << "default";
+        }
+        out.close();
+        std::filesystem::rename(window + ".part", window);
     }
-    out.close();
-    std::filesystem::rename(window + ".part", window);
-  }
 #endif
-  return status;
+    return status;
 }

@@ -1,5 +1,7 @@
 // The pipeline wired into the main window: its buttons, Timer1, the status boxes, the level
 // picture and the log window, over a real program folder with process start faked.
+#include "frontend/app/main_window_pipeline.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,9 +14,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "frontend/app/main_window.h"
-#include "frontend/app/main_window_pipeline.h"
 #include "frontend/app/log_window.h"
+#include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "pipeline_fakes.h"
@@ -32,311 +33,310 @@ using testing_support::AnsweringPrompts;
 using testing_support::FakeLauncher;
 using testing_support::kStyle;
 using testing_support::kWindows;
-using testing_support::Native;
-using testing_support::PreviewBytes;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
+using testing_support::Native;
+using testing_support::PreviewBytes;
 using testing_support::ReadWhole;
-using testing_support::WriteBytes;
 using testing_support::WaitForFile;
 using testing_support::WaitUntil;
+using testing_support::WriteBytes;
 
 const ScriptFlavour kFlavour = HostScriptFlavour();
 
 class PipelineWindowTest : public testing_support::WindowInItsFolder {
- protected:
-  void SetUp() override {
-    WindowInItsFolder::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
-  }
+protected:
+    void SetUp() override {
+        WindowInItsFolder::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    }
 
-  QString GameFile() const {
-    return kWindows ? WindowsGameProgram(program_dir) : File("hl_linux");
-  }
-  void Ticks(int count) {
-    for (int i = 0; i < count; ++i) window->Timer1Tick();
-  }
-  LevelPictureWindow* Picture() const {
-    return window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  }
+    QString GameFile() const {
+        return kWindows ? WindowsGameProgram(program_dir) : File("hl_linux");
+    }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) window->Timer1Tick();
+    }
+    LevelPictureWindow* Picture() const {
+        return window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    }
 };
 
 TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
-  Controls().Text4->setText(QStringLiteral(" my map "));
-  Controls().Command1->click();
+    Controls().Text4->setText(QStringLiteral(" my map "));
+    Controls().Command1->click();
 
-  EXPECT_EQ(Controls().Text4->text(), QStringLiteral("my"));
-  EXPECT_FALSE(Controls().Command1->isEnabled());
-  EXPECT_TRUE(Controls().Text5->text().isEmpty());
-  EXPECT_TRUE(ReadWhole(File("dofile.txt")).endsWith("\r\nmy"));
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, File(kWindows ? "qlix_gen.exe" : "qlix_gen"));
-  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"0", "my.map"}));
+    EXPECT_EQ(Controls().Text4->text(), QStringLiteral("my"));
+    EXPECT_FALSE(Controls().Command1->isEnabled());
+    EXPECT_TRUE(Controls().Text5->text().isEmpty());
+    EXPECT_TRUE(ReadWhole(File("dofile.txt")).endsWith("\r\nmy"));
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].program, File(kWindows ? "qlix_gen.exe" : "qlix_gen"));
+    EXPECT_EQ(launcher.requests[0].arguments, QStringList({"0", "my.map"}));
 
-  Ticks(3);  // the generator has not written its preview yet
-  EXPECT_FALSE(Controls().Command1->isEnabled());
+    Ticks(3);  // the generator has not written its preview yet
+    EXPECT_FALSE(Controls().Command1->isEnabled());
 
-  WriteBytes(File("map_prev.txt"), PreviewBytes("my.map"));
-  Ticks(1);
-  EXPECT_EQ(Controls().Text5->text(), QStringLiteral("my.map"));
-  EXPECT_TRUE(Controls().Command1->isEnabled());
-  // "In Notepad" is ticked: the preview opens through temp.bat (temp.sh), and its picture is
-  // shown.
-  if (kWindows) {
-    EXPECT_EQ(ReadWhole(File("temp.bat")), "@echo off\r\nstart map_prev.txt");
-  } else {
-    EXPECT_EQ(ReadWhole(File("temp.sh")), "#!/bin/sh\nxdg-open 'map_prev.txt'\n");
-  }
-  ASSERT_EQ(launcher.requests.size(), 2u);
-  EXPECT_EQ(launcher.requests[1].arguments,
-            kWindows ? QStringList({"/c", "temp.bat"}) : QStringList({File("temp.sh")}));
-  ASSERT_NE(Picture(), nullptr);
-  EXPECT_TRUE(Picture()->isVisible());
-  EXPECT_EQ(Picture()->Picture().map_name, QStringLiteral("my.map"));
-  Ticks(2);
-  EXPECT_FALSE(QFile::exists(File(kWindows ? "temp.bat" : "temp.sh")));
-  EXPECT_TRUE(prompts.messages.isEmpty());
+    WriteBytes(File("map_prev.txt"), PreviewBytes("my.map"));
+    Ticks(1);
+    EXPECT_EQ(Controls().Text5->text(), QStringLiteral("my.map"));
+    EXPECT_TRUE(Controls().Command1->isEnabled());
+    // "In Notepad" is ticked: the preview opens through temp.bat (temp.sh), and its picture is
+    // shown.
+    if (kWindows) {
+        EXPECT_EQ(ReadWhole(File("temp.bat")), "@echo off\r\nstart map_prev.txt");
+    } else {
+        EXPECT_EQ(ReadWhole(File("temp.sh")), "#!/bin/sh\nxdg-open 'map_prev.txt'\n");
+    }
+    ASSERT_EQ(launcher.requests.size(), 2u);
+    EXPECT_EQ(launcher.requests[1].arguments,
+              kWindows ? QStringList({"/c", "temp.bat"}) : QStringList({File("temp.sh")}));
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_TRUE(Picture()->isVisible());
+    EXPECT_EQ(Picture()->Picture().map_name, QStringLiteral("my.map"));
+    Ticks(2);
+    EXPECT_FALSE(QFile::exists(File(kWindows ? "temp.bat" : "temp.sh")));
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(PipelineWindowTest, PictureCaughtHalfWrittenIsReadAgainOnTheNextTick) {
-  Controls().Check3->setChecked(false);
-  Controls().Command1->click();
-  WriteBytes(File("map_prev.txt"), "quellix.map\r\nseed: 5\r\n");
-  Ticks(1);
-  ASSERT_NE(Picture(), nullptr);
-  EXPECT_FALSE(Picture()->Picture().problems.isEmpty());
-  WriteBytes(File("map_prev.txt"), PreviewBytes("quellix.map"));
-  Ticks(1);
-  EXPECT_TRUE(Picture()->Picture().problems.isEmpty());
+    Controls().Check3->setChecked(false);
+    Controls().Command1->click();
+    WriteBytes(File("map_prev.txt"), "quellix.map\r\nseed: 5\r\n");
+    Ticks(1);
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_FALSE(Picture()->Picture().problems.isEmpty());
+    WriteBytes(File("map_prev.txt"), PreviewBytes("quellix.map"));
+    Ticks(1);
+    EXPECT_TRUE(Picture()->Picture().problems.isEmpty());
 }
 
 TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
-  Controls().Text5->setText(QStringLiteral("quellix.map"));
-  Controls().Command2->click();
-  EXPECT_FALSE(Controls().Command2->isEnabled());
-  EXPECT_TRUE(Controls().Text5->text().isEmpty());
-  EXPECT_EQ(window->Text6Tag(), QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(QFile::exists(File("batch.tmp")));
-  if (kWindows) {
-    EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
-  } else {
-    EXPECT_TRUE(ReadWhole(File("compile.sh")).startsWith("#!/bin/sh\n"));
-  }
-  EXPECT_EQ(ReadWhole(CompileFile("quellix.rad")), "LITEPANEL1      240 250 220 4000");
+    Controls().Text5->setText(QStringLiteral("quellix.map"));
+    Controls().Command2->click();
+    EXPECT_FALSE(Controls().Command2->isEnabled());
+    EXPECT_TRUE(Controls().Text5->text().isEmpty());
+    EXPECT_EQ(window->Text6Tag(), QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(QFile::exists(File("batch.tmp")));
+    if (kWindows) {
+        EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
+    } else {
+        EXPECT_TRUE(ReadWhole(File("compile.sh")).startsWith("#!/bin/sh\n"));
+    }
+    EXPECT_EQ(ReadWhole(CompileFile("quellix.rad")), "LITEPANEL1      240 250 220 4000");
 
-  // The script's work: the level in its work folder and in the game (the program folder
-  // here), then the marker goes.
-  WriteBytes(CompileFile("quellix.bsp"), "bsp");
-  ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
-  WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
-  ASSERT_TRUE(QFile::remove(File("batch.tmp")));
-  Ticks(4);
-  EXPECT_TRUE(Controls().Text6->text().isEmpty());
-  Ticks(1);
-  EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(window->Text6Tag().isEmpty());
-  EXPECT_TRUE(Controls().Command2->isEnabled());
-  EXPECT_TRUE(prompts.messages.isEmpty());
+    // The script's work: the level in its work folder and in the game (the program folder
+    // here), then the marker goes.
+    WriteBytes(CompileFile("quellix.bsp"), "bsp");
+    ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
+    WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
+    ASSERT_TRUE(QFile::remove(File("batch.tmp")));
+    Ticks(4);
+    EXPECT_TRUE(Controls().Text6->text().isEmpty());
+    Ticks(1);
+    EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(window->Text6Tag().isEmpty());
+    EXPECT_TRUE(Controls().Command2->isEnabled());
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(PipelineWindowTest, CompileThatMadeNoLevelSaysSoAndOffersTheMapAgain) {
-  Controls().Text5->setText(QStringLiteral("quellix.map"));
-  Controls().Command2->click();
-  ASSERT_TRUE(QFile::remove(File("batch.tmp")));
-  Ticks(5);
-  EXPECT_EQ(prompts.messages, QStringList({CompileFailedText(File("valve/maps/quellix.bsp"))}));
-  EXPECT_TRUE(Controls().Text6->text().isEmpty());
-  EXPECT_EQ(Controls().Text5->text(), QStringLiteral("quellix.map"));
-  EXPECT_TRUE(Controls().Command2->isEnabled());
+    Controls().Text5->setText(QStringLiteral("quellix.map"));
+    Controls().Command2->click();
+    ASSERT_TRUE(QFile::remove(File("batch.tmp")));
+    Ticks(5);
+    EXPECT_EQ(prompts.messages, QStringList({CompileFailedText(File("valve/maps/quellix.bsp"))}));
+    EXPECT_TRUE(Controls().Text6->text().isEmpty());
+    EXPECT_EQ(Controls().Text5->text(), QStringLiteral("quellix.map"));
+    EXPECT_TRUE(Controls().Command2->isEnabled());
 }
 
 TEST_F(PipelineWindowTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
-  Controls().Command1->click();
-  Controls().Command2->click();
-  EXPECT_EQ(prompts.messages,
-            QStringList({"No map in queue, please GENERATE a map and try again."}));
-  EXPECT_TRUE(Controls().Command2->isEnabled());
+    Controls().Command1->click();
+    Controls().Command2->click();
+    EXPECT_EQ(prompts.messages,
+              QStringList({"No map in queue, please GENERATE a map and try again."}));
+    EXPECT_TRUE(Controls().Command2->isEnabled());
 }
 
 TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
-  ASSERT_TRUE(QFile::remove(File("dofile.txt")));
-  Controls().Text6->setText(QStringLiteral("quellix.bsp"));
-  Controls().Command3->click();
+    ASSERT_TRUE(QFile::remove(File("dofile.txt")));
+    Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+    Controls().Command3->click();
 
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, GameFile());
-  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-console", "+map", "quellix"}));
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(prompts.questions.isEmpty());  // no map waits, no compile runs
-  EXPECT_EQ(ReadWhole(File("config.txt")), (program_dir + "\r\n" + program_dir).toLocal8Bit());
-  EXPECT_TRUE(ReadWhole(File("dofile.txt")).startsWith("// Quellix DoFile"));
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].program, GameFile());
+    EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-console", "+map", "quellix"}));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(prompts.questions.isEmpty());  // no map waits, no compile runs
+    EXPECT_EQ(ReadWhole(File("config.txt")), (program_dir + "\r\n" + program_dir).toLocal8Bit());
+    EXPECT_TRUE(ReadWhole(File("dofile.txt")).startsWith("// Quellix DoFile"));
 }
 
 TEST_F(PipelineWindowTest, GameThatCannotStartKeepsTheWindowOpen) {
-  launcher.fail = true;
-  Controls().Text6->setText(QStringLiteral("quellix.bsp"));
-  Controls().Command3->click();
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(Controls().Command3->isEnabled());
-  ASSERT_EQ(prompts.messages.size(), 1);
-  EXPECT_TRUE(prompts.messages[0].startsWith("Could not start " + GameFile() + "."));
+    launcher.fail = true;
+    Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+    Controls().Command3->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(Controls().Command3->isEnabled());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith("Could not start " + GameFile() + "."));
 }
 
 TEST_F(PipelineWindowTest, ViewMenuShowsTheLastPreview) {
-  QAction* item = window->findChild<QAction*>(QStringLiteral("mnuLevelPicture"));
-  ASSERT_NE(item, nullptr);
-  item->trigger();
-  EXPECT_EQ(prompts.messages,
-            QStringList({"No preview yet, please GENERATE a map and try again."}));
-  EXPECT_EQ(Picture(), nullptr);
+    QAction* item = window->findChild<QAction*>(QStringLiteral("mnuLevelPicture"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(prompts.messages,
+              QStringList({"No preview yet, please GENERATE a map and try again."}));
+    EXPECT_EQ(Picture(), nullptr);
 
-  WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
-  item->trigger();
-  ASSERT_NE(Picture(), nullptr);
-  EXPECT_TRUE(Picture()->isVisible());
-  EXPECT_EQ(Picture()->Picture().map_name, QStringLiteral("gen5.map"));
+    WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
+    item->trigger();
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_TRUE(Picture()->isVisible());
+    EXPECT_EQ(Picture()->Picture().map_name, QStringLiteral("gen5.map"));
 }
 
 TEST_F(PipelineWindowTest, OutputWithoutConsoleShowsInTheLogWindow) {
-  launcher.log_path = File("quellix.log");
-  WriteBytes(File("quellix.log"), "> qlix_gen 0 quellix.map\n\xdb\xdb\n");
-  Controls().Command1->click();
-  auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  ASSERT_NE(log, nullptr);
-  EXPECT_TRUE(log->isVisible());
-  EXPECT_EQ(log->Text(), QString::fromUtf8("> qlix_gen 0 quellix.map\n██\n"));
+    launcher.log_path = File("quellix.log");
+    WriteBytes(File("quellix.log"), "> qlix_gen 0 quellix.map\n\xdb\xdb\n");
+    Controls().Command1->click();
+    auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(log->Text(), QString::fromUtf8("> qlix_gen 0 quellix.map\n██\n"));
 
-  QFile file(File("quellix.log"));
-  ASSERT_TRUE(file.open(QIODevice::Append));
-  file.write("Press any key to continue . . . \r\n");
-  file.close();
-  log->Poll();
-  EXPECT_TRUE(log->Text().endsWith("Press any key to continue . . . \n"));
+    QFile file(File("quellix.log"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("Press any key to continue . . . \r\n");
+    file.close();
+    log->Poll();
+    EXPECT_TRUE(log->Text().endsWith("Press any key to continue . . . \n"));
 }
 
 // The window as the user drives it, with the real process start, the real generator and
 // stand-ins for the compile tools and the game.
 TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
-  if (kWindows) {
-    GTEST_SKIP() << "shell-script stand-ins and the log window are Linux; "
-                    "WindowEndToEnd.WindowsGenerateCompileAndPlayThroughTheButtons";
-  }
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  const QString program_dir = root.filePath(QStringLiteral("Quellix"));
-  const QString game_dir = root.filePath(QStringLiteral("Half-Life"));
-  const QString tools_dir = root.filePath(QStringLiteral("zhlt"));
-  for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
-    ASSERT_TRUE(QDir().mkpath(dir));
-  }
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
-  MakeStandInTools(tools_dir);
-  MakeStandInGame(game_dir);
-  WriteBytes(game_dir + "/hl_linux", "");  // what MakeSure looks for; hl.sh starts the game
-  WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+    if (kWindows) {
+        GTEST_SKIP() << "shell-script stand-ins and the log window are Linux; "
+                        "WindowEndToEnd.WindowsGenerateCompileAndPlayThroughTheButtons";
+    }
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program_dir = root.filePath(QStringLiteral("Quellix"));
+    const QString game_dir = root.filePath(QStringLiteral("Half-Life"));
+    const QString tools_dir = root.filePath(QStringLiteral("zhlt"));
+    for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
+    MakeStandInTools(tools_dir);
+    MakeStandInGame(game_dir);
+    WriteBytes(game_dir + "/hl_linux", "");  // what MakeSure looks for; hl.sh starts the game
+    WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 
-  AnsweringPrompts prompts;
-  Form1Environment environment;
-  environment.program_dir = program_dir;
-  environment.home_dir = root.filePath(QStringLiteral("home"));
-  environment.style = FolderStyle::Posix;
-  environment.posix_tool_dirs = {};
-  environment.prompts = &prompts;
-  Form1 window(environment);
-  window.Load();
-  window.show();
-  const Form1Controls& c = window.Controls();
-  c.Option2->setChecked(true);
-  c.Text3->setText(QStringLiteral("99"));
-  c.Text4->setText(QStringLiteral("window level"));
-  c.Check3->setChecked(false);
+    AnsweringPrompts prompts;
+    Form1Environment environment;
+    environment.program_dir = program_dir;
+    environment.home_dir = root.filePath(QStringLiteral("home"));
+    environment.style = FolderStyle::Posix;
+    environment.posix_tool_dirs = {};
+    environment.prompts = &prompts;
+    Form1 window(environment);
+    window.Load();
+    window.show();
+    const Form1Controls& c = window.Controls();
+    c.Option2->setChecked(true);
+    c.Text3->setText(QStringLiteral("99"));
+    c.Text4->setText(QStringLiteral("window level"));
+    c.Check3->setChecked(false);
 
-  c.Command1->click();
-  ASSERT_TRUE(WaitUntil([&] {
-    window.Timer1Tick();
-    return c.Command1->isEnabled();
-  }));
-  EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
-  ASSERT_TRUE(WaitUntil([&] {
-    return ReadWhole(program_dir + "/window.map").trimmed().endsWith('}');
-  }));
+    c.Command1->click();
+    ASSERT_TRUE(WaitUntil([&] {
+        window.Timer1Tick();
+        return c.Command1->isEnabled();
+    }));
+    EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadWhole(program_dir + "/window.map").trimmed().endsWith('}'); }));
 
-  c.Command2->click();
-  ASSERT_TRUE(WaitUntil([&] {
-    window.Timer1Tick();
-    return c.Command2->isEnabled();
-  }));
-  EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
-  EXPECT_TRUE(ReadWhole(game_dir + "/valve/maps/window.bsp").startsWith("compiled {"));
-  // No terminal offscreen: the compile's output is in the log window.
-  auto* log = window.findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  ASSERT_NE(log, nullptr);
-  EXPECT_TRUE(log->isVisible());
-  EXPECT_TRUE(log->Text().contains("/bin/sh -x " + program_dir + "/compile.sh"));
+    c.Command2->click();
+    ASSERT_TRUE(WaitUntil([&] {
+        window.Timer1Tick();
+        return c.Command2->isEnabled();
+    }));
+    EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
+    EXPECT_TRUE(ReadWhole(game_dir + "/valve/maps/window.bsp").startsWith("compiled {"));
+    // No terminal offscreen: the compile's output is in the log window.
+    auto* log = window.findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(log->Text().contains("/bin/sh -x " + program_dir + "/compile.sh"));
 
-  c.Command3->click();
-  EXPECT_FALSE(window.isVisible());
-  ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
-  EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
-            game_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
-  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    c.Command3->click();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
+    EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
+              game_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
 #ifdef _WIN32
 // The same on Windows: compile.bat run by cmd.exe, stand-in tools and hl.exe, folders with
 // blanks.
 TEST(WindowEndToEnd, WindowsGenerateCompileAndPlayThroughTheButtons) {
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  testing_support::WindowsPlayerFolders folders;
-  ASSERT_NO_FATAL_FAILURE(testing_support::MakeWindowsPlayerFolders(root.path(), folders));
-  const QString& program_dir = folders.program_dir;
-  const QString& game_dir = folders.game_dir;
-  const QString& tools_dir = folders.tools_dir;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    testing_support::WindowsPlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(testing_support::MakeWindowsPlayerFolders(root.path(), folders));
+    const QString& program_dir = folders.program_dir;
+    const QString& game_dir = folders.game_dir;
+    const QString& tools_dir = folders.tools_dir;
 
-  AnsweringPrompts prompts;
-  Form1Environment environment;
-  environment.program_dir = program_dir;
-  environment.style = FolderStyle::Drives;
-  environment.prompts = &prompts;
-  Form1 window(environment);
-  window.Load();
-  window.show();
-  const Form1Controls& c = window.Controls();
-  c.Option2->setChecked(true);
-  c.Text3->setText(QStringLiteral("99"));
-  c.Text4->setText(QStringLiteral("window level"));
-  c.Check3->setChecked(false);
+    AnsweringPrompts prompts;
+    Form1Environment environment;
+    environment.program_dir = program_dir;
+    environment.style = FolderStyle::Drives;
+    environment.prompts = &prompts;
+    Form1 window(environment);
+    window.Load();
+    window.show();
+    const Form1Controls& c = window.Controls();
+    c.Option2->setChecked(true);
+    c.Text3->setText(QStringLiteral("99"));
+    c.Text4->setText(QStringLiteral("window level"));
+    c.Check3->setChecked(false);
 
-  c.Command1->click();
-  ASSERT_TRUE(WaitUntil([&] {
-    window.Timer1Tick();
-    return c.Command1->isEnabled();
-  }));
-  EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
-  ASSERT_TRUE(WaitUntil([&] {
-    return ReadWhole(program_dir + "\\window.map").trimmed().endsWith('}');
-  }));
+    c.Command1->click();
+    ASSERT_TRUE(WaitUntil([&] {
+        window.Timer1Tick();
+        return c.Command1->isEnabled();
+    }));
+    EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadWhole(program_dir + "\\window.map").trimmed().endsWith('}'); }));
 
-  c.Command2->click();
-  ASSERT_TRUE(WaitUntil([&] {
-    window.Timer1Tick();
-    return c.Command2->isEnabled();
-  }));
-  EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
-  EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\window.bsp").startsWith("compiled {"));
-  EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 window\n"));
+    c.Command2->click();
+    ASSERT_TRUE(WaitUntil([&] {
+        window.Timer1Tick();
+        return c.Command2->isEnabled();
+    }));
+    EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
+    EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\window.bsp").startsWith("compiled {"));
+    EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 window\n"));
 
-  c.Command3->click();
-  EXPECT_FALSE(window.isVisible());
-  ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
-  EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
-            program_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
-  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
-  EXPECT_EQ(ReadWhole(program_dir + "\\config.txt"), (game_dir + "\r\n" + tools_dir).toLocal8Bit());
+    c.Command3->click();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
+    EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
+              program_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    EXPECT_EQ(ReadWhole(program_dir + "\\config.txt"),
+              (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 }
 #endif
 
@@ -344,8 +344,8 @@ TEST(WindowEndToEnd, WindowsGenerateCompileAndPlayThroughTheButtons) {
 }  // namespace qlix
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <map>
 #include <vector>
@@ -17,118 +16,118 @@
 namespace qlix::testing_support {
 
 class FakeHost : public PipelineHost {
- public:
-  bool make_sure = true;
-  QString game_dir;
-  QString tools_dir;
-  QStringList calls;     // in order: "MakeSure", "SaveDoFile", "Message", "Close", ...
-  QStringList messages;
-  QStringList previews;
-  QStringList logs;
-  std::vector<PipelineState> shown;  // every state handed to ShowState
-  std::function<void()> on_save_dofile;
-  std::function<void()> on_close;
+public:
+    bool make_sure = true;
+    QString game_dir;
+    QString tools_dir;
+    QStringList calls;  // in order: "MakeSure", "SaveDoFile", "Message", "Close", ...
+    QStringList messages;
+    QStringList previews;
+    QStringList logs;
+    std::vector<PipelineState> shown;  // every state handed to ShowState
+    std::function<void()> on_save_dofile;
+    std::function<void()> on_close;
 
-  bool MakeSure() override {
-    calls << QStringLiteral("MakeSure");
-    return make_sure;
-  }
-  QString GameDir() const override { return game_dir; }
-  QString ToolsDir() const override { return tools_dir; }
-  void ShowState(const PipelineState& state) override { shown.push_back(state); }
-  bool save_dofile = true;
-  bool SaveDoFile() override {
-    calls << QStringLiteral("SaveDoFile");
-    if (on_save_dofile) on_save_dofile();
-    return save_dofile;
-  }
-  void ShowMessage(const QString& text) override {
-    calls << QStringLiteral("Message");
-    messages << text;
-  }
-  void ProcessEvents() override { calls << QStringLiteral("ProcessEvents"); }
-  void CloseWindow() override {
-    calls << QStringLiteral("Close");
-    if (on_close) on_close();
-  }
-  void PreviewArrived(const QString& path) override {
-    calls << QStringLiteral("Preview");
-    previews << path;
-  }
-  void ShowLog(const QString& path) override {
-    calls << QStringLiteral("Log");
-    logs << path;
-  }
+    bool MakeSure() override {
+        calls << QStringLiteral("MakeSure");
+        return make_sure;
+    }
+    QString GameDir() const override { return game_dir; }
+    QString ToolsDir() const override { return tools_dir; }
+    void ShowState(const PipelineState& state) override { shown.push_back(state); }
+    bool save_dofile = true;
+    bool SaveDoFile() override {
+        calls << QStringLiteral("SaveDoFile");
+        if (on_save_dofile) on_save_dofile();
+        return save_dofile;
+    }
+    void ShowMessage(const QString& text) override {
+        calls << QStringLiteral("Message");
+        messages << text;
+    }
+    void ProcessEvents() override { calls << QStringLiteral("ProcessEvents"); }
+    void CloseWindow() override {
+        calls << QStringLiteral("Close");
+        if (on_close) on_close();
+    }
+    void PreviewArrived(const QString& path) override {
+        calls << QStringLiteral("Preview");
+        previews << path;
+    }
+    void ShowLog(const QString& path) override {
+        calls << QStringLiteral("Log");
+        logs << path;
+    }
 };
 
 class FakeFiles : public PipelineFiles {
- public:
-  std::map<QString, QByteArray> files;
-  QSet<QString> unwritable;
-  QSet<QString> undeletable;
-  QSet<QString> folders;             // every folder MakeFolder made or found
-  QSet<QString> unmakeable_folders;
-  QStringList removed;  // every Remove asked for, in order
-  // The clock WriteWhole stamps files with; files put into `files` directly and without a
-  // time in `times` count as written now.
-  QDateTime now = QDateTime::fromSecsSinceEpoch(1767268800);  // 2026-01-01 12:00 UTC
-  std::map<QString, QDateTime> times;
+public:
+    std::map<QString, QByteArray> files;
+    QSet<QString> unwritable;
+    QSet<QString> undeletable;
+    QSet<QString> folders;  // every folder MakeFolder made or found
+    QSet<QString> unmakeable_folders;
+    QStringList removed;  // every Remove asked for, in order
+    // The clock WriteWhole stamps files with; files put into `files` directly and without a
+    // time in `times` count as written now.
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1767268800);  // 2026-01-01 12:00 UTC
+    std::map<QString, QDateTime> times;
 
-  bool Exists(const QString& path) override { return files.count(path) != 0; }
-  bool WriteWhole(const QString& path, const QByteArray& bytes) override {
-    if (unwritable.contains(path)) return false;
-    files[path] = bytes;
-    times[path] = now;
-    return true;
-  }
-  bool Remove(const QString& path) override {
-    removed << path;
-    if (undeletable.contains(path) && files.count(path) != 0) return false;
-    files.erase(path);
-    times.erase(path);
-    return true;
-  }
-  bool MakeFolder(const QString& path) override {
-    if (unmakeable_folders.contains(path)) return false;
-    folders << path;
-    return true;
-  }
-  std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override {
-    auto found = files.find(path);
-    if (found == files.end()) return std::nullopt;
-    return found->second.left(max_bytes);
-  }
-  std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override {
-    auto found = files.find(path);
-    if (found == files.end()) return std::nullopt;
-    return found->second.right(max_bytes);
-  }
-  std::optional<QDateTime> LastModified(const QString& path) override {
-    if (files.count(path) == 0) return std::nullopt;
-    auto found = times.find(path);
-    return found == times.end() ? now : found->second;
-  }
+    bool Exists(const QString& path) override { return files.count(path) != 0; }
+    bool WriteWhole(const QString& path, const QByteArray& bytes) override {
+        if (unwritable.contains(path)) return false;
+        files[path] = bytes;
+        times[path] = now;
+        return true;
+    }
+    bool Remove(const QString& path) override {
+        removed << path;
+        if (undeletable.contains(path) && files.count(path) != 0) return false;
+        files.erase(path);
+        times.erase(path);
+        return true;
+    }
+    bool MakeFolder(const QString& path) override {
+        if (unmakeable_folders.contains(path)) return false;
+        folders << path;
+        return true;
+    }
+    std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override {
+        auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        return found->second.left(max_bytes);
+    }
+    std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override {
+        auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        return found->second.right(max_bytes);
+    }
+    std::optional<QDateTime> LastModified(const QString& path) override {
+        if (files.count(path) == 0) return std::nullopt;
+        auto found = times.find(path);
+        return found == times.end() ? now : found->second;
+    }
 };
 
 class FakeLauncher : public ProcessLauncher {
- public:
-  std::vector<ProcessRequest> requests;
-  bool fail = false;
-  QString log_path;  // handed back as the log to show
-  std::function<void(const ProcessRequest&)> on_start;
+public:
+    std::vector<ProcessRequest> requests;
+    bool fail = false;
+    QString log_path;  // handed back as the log to show
+    std::function<void(const ProcessRequest&)> on_start;
 
-  StartOutcome Start(const ProcessRequest& request) override {
-    requests.push_back(request);
-    StartOutcome outcome;
-    if (fail) {
-      outcome.error = QStringLiteral("No such file or directory");
-      return outcome;
+    StartOutcome Start(const ProcessRequest& request) override {
+        requests.push_back(request);
+        StartOutcome outcome;
+        if (fail) {
+            outcome.error = QStringLiteral("No such file or directory");
+            return outcome;
+        }
+        outcome.started = true;
+        outcome.log_path = log_path;
+        if (on_start) on_start(request);
+        return outcome;
     }
-    outcome.started = true;
-    outcome.log_path = log_path;
-    if (on_start) on_start(request);
-    return outcome;
-  }
 };
 
 }  // namespace qlix::testing_support

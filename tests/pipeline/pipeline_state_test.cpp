@@ -1,7 +1,6 @@
-#include "frontend/pipeline/pipeline.h"
-
 #include <gtest/gtest.h>
 
+#include "frontend/pipeline/pipeline.h"
 #include "pipeline_fakes.h"
 #include "tests/support/case_names.h"
 
@@ -12,368 +11,403 @@ using testing_support::FakeFiles;
 using testing_support::FakeHost;
 using testing_support::FakeLauncher;
 
-const QString kGenerateMessage = QStringLiteral("No map in queue, please GENERATE a map and try again.");
-const QString kCompileMessage = QStringLiteral("No map in queue, please COMPILE a map and try again.");
+const QString kGenerateMessage =
+    QStringLiteral("No map in queue, please GENERATE a map and try again.");
+const QString kCompileMessage =
+    QStringLiteral("No map in queue, please COMPILE a map and try again.");
 
 class PipelineTest : public testing::Test {
- protected:
-  PipelineTest() {
-    host.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
-    host.tools_dir = QStringLiteral("C:\\zhlt");
-  }
+protected:
+    PipelineTest() {
+        host.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
+        host.tools_dir = QStringLiteral("C:\\zhlt");
+    }
 
-  QString InProgram(const QString& name) const { return env.program_dir + u'\\' + name; }
-  QString Preview() const { return InProgram(QStringLiteral("map_prev.txt")); }
-  QString Marker() const { return InProgram(QStringLiteral("batch.tmp")); }
-  QString TempBat() const { return InProgram(QStringLiteral("temp.bat")); }
+    QString InProgram(const QString& name) const { return env.program_dir + u'\\' + name; }
+    QString Preview() const { return InProgram(QStringLiteral("map_prev.txt")); }
+    QString Marker() const { return InProgram(QStringLiteral("batch.tmp")); }
+    QString TempBat() const { return InProgram(QStringLiteral("temp.bat")); }
 
-  void Ticks(int count) {
-    for (int i = 0; i < count; ++i) TimerTick(state, env);
-  }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) TimerTick(state, env);
+    }
 
-  QString ToolsBsp(const QString& base) const {
-    return host.tools_dir + u'\\' + base + ".bsp";
-  }
-  QString GameBsp(const QString& base) const {
-    return host.game_dir + QStringLiteral("\\valve\\maps\\") + base + ".bsp";
-  }
-  // What the batch leaves when every step worked: the level in the tools folder and in the
-  // game, and no marker.
-  void FinishCompile(const QString& base) {
-    files.WriteWhole(ToolsBsp(base), "bsp");
-    files.WriteWhole(GameBsp(base), "bsp");
-    files.Remove(Marker());
-  }
+    QString ToolsBsp(const QString& base) const { return host.tools_dir + u'\\' + base + ".bsp"; }
+    QString GameBsp(const QString& base) const {
+        return host.game_dir + QStringLiteral("\\valve\\maps\\") + base + ".bsp";
+    }
+    // What the batch leaves when every step worked: the level in the tools folder and in the
+    // game, and no marker.
+    void FinishCompile(const QString& base) {
+        files.WriteWhole(ToolsBsp(base), "bsp");
+        files.WriteWhole(GameBsp(base), "bsp");
+        files.Remove(Marker());
+    }
 
-  FakeHost host;
-  FakeFiles files;
-  FakeLauncher launcher;
-  PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), ScriptFlavour::Windows};
-  PipelineState state;
+    FakeHost host;
+    FakeFiles files;
+    FakeLauncher launcher;
+    PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), ScriptFlavour::Windows};
+    PipelineState state;
 };
 
 // ---- GENERATE ----
 
 TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGenerator) {
-  files.files[Preview()] = "old.map\r\n";
-  state.Text5 = QStringLiteral("old.map");
-  state.choices.map_name = QStringLiteral(" my map ");
-  PipelineState saved;
-  host.on_save_dofile = [&] { saved = host.shown.back(); };
-  bool preview_gone_at_start = false;
-  launcher.on_start = [&](const ProcessRequest&) { preview_gone_at_start = !files.Exists(Preview()); };
+    files.files[Preview()] = "old.map\r\n";
+    state.Text5 = QStringLiteral("old.map");
+    state.choices.map_name = QStringLiteral(" my map ");
+    PipelineState saved;
+    host.on_save_dofile = [&] { saved = host.shown.back(); };
+    bool preview_gone_at_start = false;
+    launcher.on_start = [&](const ProcessRequest&) {
+        preview_gone_at_start = !files.Exists(Preview());
+    };
 
-  ClickGenerate(state, env);
+    ClickGenerate(state, env);
 
-  EXPECT_EQ(host.calls, QStringList({"MakeSure", "SaveDoFile"}));
-  // The settings are saved from the tidied boxes, with GENERATE already disabled.
-  EXPECT_EQ(saved.choices.map_name, QStringLiteral("my"));
-  EXPECT_FALSE(saved.generate_enabled);
-  EXPECT_TRUE(saved.Text5.isEmpty());
-  EXPECT_TRUE(preview_gone_at_start);
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  const ProcessRequest& request = launcher.requests[0];
-  EXPECT_EQ(request.program, QStringLiteral("C:\\Quellix\\qlix_gen.exe"));
-  EXPECT_EQ(request.arguments, QStringList({"0", "my.map"}));
-  EXPECT_EQ(request.working_dir, QStringLiteral("C:\\Quellix"));
-  EXPECT_EQ(request.style, WindowStyle::NormalFocus);
-  EXPECT_TRUE(state.previewPending);
-  EXPECT_FALSE(state.generate_enabled);
-  EXPECT_TRUE(state.Text5.isEmpty());
+    EXPECT_EQ(host.calls, QStringList({"MakeSure", "SaveDoFile"}));
+    // The settings are saved from the tidied boxes, with GENERATE already disabled.
+    EXPECT_EQ(saved.choices.map_name, QStringLiteral("my"));
+    EXPECT_FALSE(saved.generate_enabled);
+    EXPECT_TRUE(saved.Text5.isEmpty());
+    EXPECT_TRUE(preview_gone_at_start);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    const ProcessRequest& request = launcher.requests[0];
+    EXPECT_EQ(request.program, QStringLiteral("C:\\Quellix\\qlix_gen.exe"));
+    EXPECT_EQ(request.arguments, QStringList({"0", "my.map"}));
+    EXPECT_EQ(request.working_dir, QStringLiteral("C:\\Quellix"));
+    EXPECT_EQ(request.style, WindowStyle::NormalFocus);
+    EXPECT_TRUE(state.previewPending);
+    EXPECT_FALSE(state.generate_enabled);
+    EXPECT_TRUE(state.Text5.isEmpty());
 }
 
 struct GenerateCase {
-  const char* name;
-  WindowChoices typed;
-  QStringList arguments;
-  const char* map_box;   // the map-name box afterwards
-  const char* seed_box;  // the seed box afterwards
-  bool random_after;
+    const char* name;
+    WindowChoices typed;
+    QStringList arguments;
+    const char* map_box;   // the map-name box afterwards
+    const char* seed_box;  // the seed box afterwards
+    bool random_after;
 };
 
 WindowChoices Typed(bool seed_random, const char* seed, bool name_after_seed, const char* name,
                     bool console = false) {
-  WindowChoices choices;
-  choices.seed_random = seed_random;
-  choices.seed_text = QString::fromUtf8(seed);
-  choices.name_after_seed = name_after_seed;
-  choices.map_name = QString::fromUtf8(name);
-  choices.console_preview = console;
-  return choices;
+    WindowChoices choices;
+    choices.seed_random = seed_random;
+    choices.seed_text = QString::fromUtf8(seed);
+    choices.name_after_seed = name_after_seed;
+    choices.map_name = QString::fromUtf8(name);
+    choices.console_preview = console;
+    return choices;
 }
 
 class GenerateCleanUp : public PipelineTest, public testing::WithParamInterface<GenerateCase> {};
 
 TEST_P(GenerateCleanUp, GivesTheGeneratorItsArgumentsAndTidiesTheBoxes) {
-  const GenerateCase& c = GetParam();
-  state.choices = c.typed;
-  ClickGenerate(state, env);
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].arguments, c.arguments);
-  EXPECT_EQ(state.choices.map_name, QString::fromUtf8(c.map_box));
-  EXPECT_EQ(state.choices.seed_text, QString::fromUtf8(c.seed_box));
-  EXPECT_EQ(state.choices.seed_random, c.random_after);
+    const GenerateCase& c = GetParam();
+    state.choices = c.typed;
+    ClickGenerate(state, env);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].arguments, c.arguments);
+    EXPECT_EQ(state.choices.map_name, QString::fromUtf8(c.map_box));
+    EXPECT_EQ(state.choices.seed_text, QString::fromUtf8(c.seed_box));
+    EXPECT_EQ(state.choices.seed_random, c.random_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateCleanUp,
     testing::Values(
-        GenerateCase{"BlanksAroundAndInside", Typed(true, "1", false, " my map "),
-                     {"0", "my.map"}, "my", "1", true},
-        GenerateCase{"TypedExtension", Typed(true, "1", false, "x.map"), {"0", "x.map.map"},
-                     "x.map", "1", true},
-        GenerateCase{"InterpreterCharacters", Typed(true, "1", false, "a&b"), {"0", "ab.map"},
-                     "ab", "1", true},
-        GenerateCase{"OnlyInterpreterCharacters", Typed(true, "1", false, "&|<>^%\""),
-                     {"0", "quellix.map"}, "quellix", "1", true},
+        GenerateCase{"BlanksAroundAndInside",
+                     Typed(true, "1", false, " my map "),
+                     {"0", "my.map"},
+                     "my",
+                     "1",
+                     true},
+        GenerateCase{"TypedExtension",
+                     Typed(true, "1", false, "x.map"),
+                     {"0", "x.map.map"},
+                     "x.map",
+                     "1",
+                     true},
+        GenerateCase{"InterpreterCharacters",
+                     Typed(true, "1", false, "a&b"),
+                     {"0", "ab.map"},
+                     "ab",
+                     "1",
+                     true},
+        GenerateCase{"OnlyInterpreterCharacters",
+                     Typed(true, "1", false, "&|<>^%\""),
+                     {"0", "quellix.map"},
+                     "quellix",
+                     "1",
+                     true},
         GenerateCase{"LongNameCutToFit",
                      Typed(true, "1", false, "abcdefghijklmnopqrstuvwxyz0123456789"),
-                     {"0", "abcdefghijklmnopqrstuvwxyz0.map"}, "abcdefghijklmnopqrstuvwxyz0",
-                     "1", true},
-        GenerateCase{"SeedOfBlanksSelectsRandom", Typed(false, "    ", false, "q"),
-                     {"0", "q.map"}, "q", "", true},
-        GenerateCase{"SeedZeroIsPassedAsIs", Typed(false, "0", false, "q"), {"0", "q.map"}, "q",
-                     "0", false},
-        GenerateCase{"SeedTrimmedAndCut", Typed(false, " 12 34", false, "q"), {"12", "q.map"},
-                     "q", "12", false},
-        GenerateCase{"NameAfterSeed", Typed(false, "77", true, " a b "), {"77", "0"}, "a", "77",
+                     {"0", "abcdefghijklmnopqrstuvwxyz0.map"},
+                     "abcdefghijklmnopqrstuvwxyz0",
+                     "1",
+                     true},
+        GenerateCase{"SeedOfBlanksSelectsRandom",
+                     Typed(false, "    ", false, "q"),
+                     {"0", "q.map"},
+                     "q",
+                     "",
+                     true},
+        GenerateCase{
+            "SeedZeroIsPassedAsIs", Typed(false, "0", false, "q"), {"0", "q.map"}, "q", "0", false},
+        GenerateCase{"SeedTrimmedAndCut",
+                     Typed(false, " 12 34", false, "q"),
+                     {"12", "q.map"},
+                     "q",
+                     "12",
                      false},
-        GenerateCase{"OnCommandPrompt", Typed(true, "1", false, "q", true),
-                     {"0", "q.map", "preview"}, "q", "1", true}),
+        GenerateCase{
+            "NameAfterSeed", Typed(false, "77", true, " a b "), {"77", "0"}, "a", "77", false},
+        GenerateCase{"OnCommandPrompt",
+                     Typed(true, "1", false, "q", true),
+                     {"0", "q.map", "preview"},
+                     "q",
+                     "1",
+                     true}),
     [](const testing::TestParamInfo<GenerateCase>& info) { return info.param.name; });
 
 TEST_F(PipelineTest, GenerationThatNeverWritesItsPreviewKeepsGenerateDisabled) {
-  ClickGenerate(state, env);
-  Ticks(50);
-  EXPECT_TRUE(state.previewPending);
-  EXPECT_FALSE(state.generate_enabled);
-  EXPECT_TRUE(state.Text5.isEmpty());
-  EXPECT_TRUE(host.previews.isEmpty());
+    ClickGenerate(state, env);
+    Ticks(50);
+    EXPECT_TRUE(state.previewPending);
+    EXPECT_FALSE(state.generate_enabled);
+    EXPECT_TRUE(state.Text5.isEmpty());
+    EXPECT_TRUE(host.previews.isEmpty());
 }
 
 TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItsFirstLineIsComplete) {
-  state.choices.notepad_preview = false;
-  ClickGenerate(state, env);
-  files.files[Preview()] = "quelli";
-  Ticks(1);
-  EXPECT_TRUE(state.previewPending);
-  EXPECT_FALSE(state.generate_enabled);
+    state.choices.notepad_preview = false;
+    ClickGenerate(state, env);
+    files.files[Preview()] = "quelli";
+    Ticks(1);
+    EXPECT_TRUE(state.previewPending);
+    EXPECT_FALSE(state.generate_enabled);
 
-  files.files[Preview()] = "quellix.map\r\nseed: 1";
-  Ticks(1);
-  EXPECT_FALSE(state.previewPending);
-  EXPECT_TRUE(state.generate_enabled);
-  EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-  EXPECT_EQ(host.previews, QStringList({Preview()}));
-  EXPECT_EQ(launcher.requests.size(), 1u);  // no temp.bat with "In Notepad" unticked
+    files.files[Preview()] = "quellix.map\r\nseed: 1";
+    Ticks(1);
+    EXPECT_FALSE(state.previewPending);
+    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    EXPECT_EQ(host.previews, QStringList({Preview()}));
+    EXPECT_EQ(launcher.requests.size(), 1u);  // no temp.bat with "In Notepad" unticked
 }
 
 TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
-  ClickGenerate(state, env);
-  files.files[Preview()] = "gen1234.map\r\nseed: 1234\r\n";
-  Ticks(1);
+    ClickGenerate(state, env);
+    files.files[Preview()] = "gen1234.map\r\nseed: 1234\r\n";
+    Ticks(1);
 
-  EXPECT_EQ(state.Text5, QStringLiteral("gen1234.map"));
-  EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart map_prev.txt"));
-  ASSERT_EQ(launcher.requests.size(), 2u);
-  const ProcessRequest& temp = launcher.requests[1];
-  EXPECT_EQ(temp.program, QStringLiteral("cmd.exe"));
-  EXPECT_EQ(temp.arguments, QStringList({"/c", "temp.bat"}));
-  EXPECT_EQ(temp.working_dir, QStringLiteral("C:\\Quellix"));
-  EXPECT_EQ(temp.style, WindowStyle::MinimisedFocus);
-  EXPECT_TRUE(host.calls.contains(QStringLiteral("ProcessEvents")));
-  EXPECT_EQ(state.tempBatTicks, 2);
+    EXPECT_EQ(state.Text5, QStringLiteral("gen1234.map"));
+    EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart map_prev.txt"));
+    ASSERT_EQ(launcher.requests.size(), 2u);
+    const ProcessRequest& temp = launcher.requests[1];
+    EXPECT_EQ(temp.program, QStringLiteral("cmd.exe"));
+    EXPECT_EQ(temp.arguments, QStringList({"/c", "temp.bat"}));
+    EXPECT_EQ(temp.working_dir, QStringLiteral("C:\\Quellix"));
+    EXPECT_EQ(temp.style, WindowStyle::MinimisedFocus);
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("ProcessEvents")));
+    EXPECT_EQ(state.tempBatTicks, 2);
 
-  Ticks(1);
-  EXPECT_TRUE(files.Exists(TempBat()));
-  Ticks(1);
-  EXPECT_FALSE(files.Exists(TempBat()));
-  EXPECT_EQ(state.tempBatTicks, 0);
+    Ticks(1);
+    EXPECT_TRUE(files.Exists(TempBat()));
+    Ticks(1);
+    EXPECT_FALSE(files.Exists(TempBat()));
+    EXPECT_EQ(state.tempBatTicks, 0);
 }
 
 TEST_F(PipelineTest, TempBatAlreadyGoneAtCleanUpIsNoFault) {
-  RunThroughTempBat(state, env, QStringLiteral("help.txt"));
-  EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart help.txt"));
-  files.files.erase(TempBat());
-  Ticks(3);
-  EXPECT_EQ(state.tempBatTicks, 0);
-  EXPECT_TRUE(host.messages.isEmpty());
+    RunThroughTempBat(state, env, QStringLiteral("help.txt"));
+    EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart help.txt"));
+    files.files.erase(TempBat());
+    Ticks(3);
+    EXPECT_EQ(state.tempBatTicks, 0);
+    EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(PipelineTest, GeneratorThatCannotStartIsReportedAndGenerateIsBack) {
-  state.Text5 = QStringLiteral("waiting.map");
-  launcher.fail = true;
-  ClickGenerate(state, env);
-  EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
-  EXPECT_EQ(host.messages,
-            QStringList({"Could not start C:\\Quellix\\qlix_gen.exe.\nNo such file or directory"}));
-  EXPECT_FALSE(state.previewPending);
-  EXPECT_TRUE(state.generate_enabled);
-  EXPECT_TRUE(host.shown.back().generate_enabled);  // shown before the message
+    state.Text5 = QStringLiteral("waiting.map");
+    launcher.fail = true;
+    ClickGenerate(state, env);
+    EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
+    EXPECT_EQ(
+        host.messages,
+        QStringList({"Could not start C:\\Quellix\\qlix_gen.exe.\nNo such file or directory"}));
+    EXPECT_FALSE(state.previewPending);
+    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_TRUE(host.shown.back().generate_enabled);  // shown before the message
 }
 
 TEST_F(PipelineTest, OldPreviewThatCannotBeDeletedStopsTheGeneration) {
-  files.files[Preview()] = "old.map\r\n";
-  files.undeletable << Preview();
-  state.Text5 = QStringLiteral("waiting.map");
-  ClickGenerate(state, env);
-  EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_EQ(host.messages, QStringList({"Could not delete C:\\Quellix\\map_prev.txt."}));
-  EXPECT_FALSE(state.previewPending);
-  EXPECT_TRUE(state.generate_enabled);
+    files.files[Preview()] = "old.map\r\n";
+    files.undeletable << Preview();
+    state.Text5 = QStringLiteral("waiting.map");
+    ClickGenerate(state, env);
+    EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_EQ(host.messages, QStringList({"Could not delete C:\\Quellix\\map_prev.txt."}));
+    EXPECT_FALSE(state.previewPending);
+    EXPECT_TRUE(state.generate_enabled);
 }
 
 TEST_F(PipelineTest, SettingsThatCannotBeSavedStopTheGeneration) {
-  host.save_dofile = false;  // the window has told the user
-  state.Text5 = QStringLiteral("waiting.map");
-  ClickGenerate(state, env);
-  EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
-  EXPECT_EQ(host.shown.back().Text5, QStringLiteral("waiting.map"));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_FALSE(state.previewPending);
-  EXPECT_TRUE(state.generate_enabled);
-  EXPECT_TRUE(host.shown.back().generate_enabled);
+    host.save_dofile = false;  // the window has told the user
+    state.Text5 = QStringLiteral("waiting.map");
+    ClickGenerate(state, env);
+    EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
+    EXPECT_EQ(host.shown.back().Text5, QStringLiteral("waiting.map"));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_FALSE(state.previewPending);
+    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_TRUE(host.shown.back().generate_enabled);
 }
 
 TEST_F(PipelineTest, OutputSentToALogIsShown) {
-  launcher.log_path = QStringLiteral("C:\\Quellix\\quellix.log");
-  ClickGenerate(state, env);
-  EXPECT_EQ(host.logs, QStringList({"C:\\Quellix\\quellix.log"}));
+    launcher.log_path = QStringLiteral("C:\\Quellix\\quellix.log");
+    ClickGenerate(state, env);
+    EXPECT_EQ(host.logs, QStringList({"C:\\Quellix\\quellix.log"}));
 }
 
 // ---- COMPILE ----
 
 TEST_F(PipelineTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
-  state.Text5 = QStringLiteral("quellix.map");
-  ClickGenerate(state, env);
-  ClickCompile(state, env);
-  EXPECT_EQ(host.messages, QStringList({kGenerateMessage}));
-  EXPECT_EQ(launcher.requests.size(), 1u);
-  EXPECT_TRUE(state.compile_enabled);
-  EXPECT_FALSE(files.Exists(Marker()));
+    state.Text5 = QStringLiteral("quellix.map");
+    ClickGenerate(state, env);
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages, QStringList({kGenerateMessage}));
+    EXPECT_EQ(launcher.requests.size(), 1u);
+    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_FALSE(files.Exists(Marker()));
 }
 
 TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) {
-  state.Text5 = QStringLiteral("quellix.map");
-  state.Text6 = QStringLiteral("older.bsp");
-  bool marker_before_start = false;
-  launcher.on_start = [&](const ProcessRequest&) { marker_before_start = files.Exists(Marker()); };
+    state.Text5 = QStringLiteral("quellix.map");
+    state.Text6 = QStringLiteral("older.bsp");
+    bool marker_before_start = false;
+    launcher.on_start = [&](const ProcessRequest&) {
+        marker_before_start = files.Exists(Marker());
+    };
 
-  ClickCompile(state, env);
+    ClickCompile(state, env);
 
-  EXPECT_EQ(files.files[QStringLiteral("C:\\zhlt\\quellix.rad")],
-            QByteArray("LITEPANEL1      240 250 220 4000"));
-  EXPECT_TRUE(marker_before_start);
-  EXPECT_EQ(files.files[Marker()], QByteArray());
-  const CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
-  EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.bat"))],
-            CompileBatText(QStringLiteral("quellix"), folders).toLocal8Bit());
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  const ProcessRequest& request = launcher.requests[0];
-  EXPECT_EQ(request.program, QStringLiteral("cmd.exe"));
-  EXPECT_EQ(request.arguments, QStringList({"/c", "compile.bat"}));
-  EXPECT_EQ(request.working_dir, QStringLiteral("C:\\Quellix"));
-  EXPECT_EQ(request.style, WindowStyle::NormalFocus);
-  EXPECT_TRUE(request.shows_console);
+    EXPECT_EQ(files.files[QStringLiteral("C:\\zhlt\\quellix.rad")],
+              QByteArray("LITEPANEL1      240 250 220 4000"));
+    EXPECT_TRUE(marker_before_start);
+    EXPECT_EQ(files.files[Marker()], QByteArray());
+    const CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
+    EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.bat"))],
+              CompileBatText(QStringLiteral("quellix"), folders).toLocal8Bit());
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    const ProcessRequest& request = launcher.requests[0];
+    EXPECT_EQ(request.program, QStringLiteral("cmd.exe"));
+    EXPECT_EQ(request.arguments, QStringList({"/c", "compile.bat"}));
+    EXPECT_EQ(request.working_dir, QStringLiteral("C:\\Quellix"));
+    EXPECT_EQ(request.style, WindowStyle::NormalFocus);
+    EXPECT_TRUE(request.shows_console);
 
-  EXPECT_TRUE(state.Text5.isEmpty());
-  EXPECT_TRUE(state.Text6.isEmpty());
-  EXPECT_EQ(state.Text6Tag, QStringLiteral("quellix.bsp"));
-  EXPECT_FALSE(state.compile_enabled);
-  EXPECT_EQ(state.compileDelayTicks, 5);
-  EXPECT_TRUE(host.messages.isEmpty());
-  // The batch compiles in the tools folder and makes no folder of its own.
-  EXPECT_EQ(state.compile_built_bsp, QStringLiteral("C:\\zhlt\\quellix.bsp"));
-  EXPECT_TRUE(files.folders.isEmpty());
+    EXPECT_TRUE(state.Text5.isEmpty());
+    EXPECT_TRUE(state.Text6.isEmpty());
+    EXPECT_EQ(state.Text6Tag, QStringLiteral("quellix.bsp"));
+    EXPECT_FALSE(state.compile_enabled);
+    EXPECT_EQ(state.compileDelayTicks, 5);
+    EXPECT_TRUE(host.messages.isEmpty());
+    // The batch compiles in the tools folder and makes no folder of its own.
+    EXPECT_EQ(state.compile_built_bsp, QStringLiteral("C:\\zhlt\\quellix.bsp"));
+    EXPECT_TRUE(files.folders.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileIsFirstCheckedOnTheFifthTick) {
-  state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(state, env);
-  FinishCompile(QStringLiteral("quellix"));  // a compile that ended at once
-  Ticks(4);
-  EXPECT_FALSE(state.compileWatch);
-  EXPECT_FALSE(state.compile_enabled);
-  EXPECT_TRUE(state.Text6.isEmpty());
-  Ticks(1);
-  EXPECT_FALSE(state.compileWatch);
-  EXPECT_TRUE(state.compile_enabled);
-  EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(state.Text6Tag.isEmpty());
+    state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    FinishCompile(QStringLiteral("quellix"));  // a compile that ended at once
+    Ticks(4);
+    EXPECT_FALSE(state.compileWatch);
+    EXPECT_FALSE(state.compile_enabled);
+    EXPECT_TRUE(state.Text6.isEmpty());
+    Ticks(1);
+    EXPECT_FALSE(state.compileWatch);
+    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.Text6Tag.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileIsWatchedOnEveryTickUntilTheMarkerIsGone) {
-  state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(state, env);
-  Ticks(30);
-  EXPECT_TRUE(state.compileWatch);
-  EXPECT_FALSE(state.compile_enabled);
-  EXPECT_TRUE(state.Text6.isEmpty());
-  FinishCompile(QStringLiteral("quellix"));
-  Ticks(1);
-  EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(state.compile_enabled);
+    state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    Ticks(30);
+    EXPECT_TRUE(state.compileWatch);
+    EXPECT_FALSE(state.compile_enabled);
+    EXPECT_TRUE(state.Text6.isEmpty());
+    FinishCompile(QStringLiteral("quellix"));
+    Ticks(1);
+    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.compile_enabled);
 }
 
 TEST_F(PipelineTest, GenerationAndCompileRunSideBySide) {
-  state.Text5 = QStringLiteral("first.map");
-  state.choices.notepad_preview = false;
-  ClickCompile(state, env);
-  ClickGenerate(state, env);
-  files.files[Preview()] = "second.map\r\n";
-  FinishCompile(QStringLiteral("first"));
-  Ticks(5);
-  EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
-  EXPECT_EQ(state.Text6, QStringLiteral("first.bsp"));
-  EXPECT_TRUE(state.generate_enabled);
-  EXPECT_TRUE(state.compile_enabled);
+    state.Text5 = QStringLiteral("first.map");
+    state.choices.notepad_preview = false;
+    ClickCompile(state, env);
+    ClickGenerate(state, env);
+    files.files[Preview()] = "second.map\r\n";
+    FinishCompile(QStringLiteral("first"));
+    Ticks(5);
+    EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
+    EXPECT_EQ(state.Text6, QStringLiteral("first.bsp"));
+    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_TRUE(state.compile_enabled);
 }
 
 // The batch deletes its marker also when a tool or the last copy failed; what it left in the
 // tools folder and in the game tells whether there is a level to play.
 struct CompileEnd {
-  const char* name;
-  int tools_bsp_age;  // seconds before the compile started; -1: no such file
-  int game_bsp_age;
-  bool compiled;
-  friend std::ostream& operator<<(std::ostream& out, const CompileEnd& end) {
-    return out << end.name;
-  }
+    const char* name;
+    int tools_bsp_age;  // seconds before the compile started; -1: no such file
+    int game_bsp_age;
+    bool compiled;
+    friend std::ostream& operator<<(std::ostream& out, const CompileEnd& end) {
+        return out << end.name;
+    }
 };
 
 class CompileOutcome : public PipelineTest, public testing::WithParamInterface<CompileEnd> {};
 
 TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
-  const CompileEnd& end = GetParam();
-  state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(state, env);
-  const QDateTime started = files.now;
-  files.now = started.addSecs(30);
-  const auto put = [&](const QString& path, int age) {
-    if (age < 0) return;
-    files.files[path] = "bsp";
-    files.times[path] = started.addSecs(-age);
-  };
-  put(ToolsBsp(QStringLiteral("quellix")), end.tools_bsp_age);
-  put(GameBsp(QStringLiteral("quellix")), end.game_bsp_age);
-  files.Remove(Marker());
-  Ticks(5);
+    const CompileEnd& end = GetParam();
+    state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    const QDateTime started = files.now;
+    files.now = started.addSecs(30);
+    const auto put = [&](const QString& path, int age) {
+        if (age < 0) return;
+        files.files[path] = "bsp";
+        files.times[path] = started.addSecs(-age);
+    };
+    put(ToolsBsp(QStringLiteral("quellix")), end.tools_bsp_age);
+    put(GameBsp(QStringLiteral("quellix")), end.game_bsp_age);
+    files.Remove(Marker());
+    Ticks(5);
 
-  EXPECT_FALSE(state.compileWatch);
-  EXPECT_TRUE(state.compile_enabled);
-  EXPECT_TRUE(state.Text6Tag.isEmpty());
-  if (end.compiled) {
-    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(state.Text5.isEmpty());
-    EXPECT_TRUE(host.messages.isEmpty());
-  } else {
-    EXPECT_TRUE(state.Text6.isEmpty());
-    // The map waits under GENERATE again, for another COMPILE.
-    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-    const QString game_bsp = QStringLiteral("C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp");
-    EXPECT_EQ(host.messages, QStringList({CompileFailedText(game_bsp)}));
-  }
+    EXPECT_FALSE(state.compileWatch);
+    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_TRUE(state.Text6Tag.isEmpty());
+    if (end.compiled) {
+        EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+        EXPECT_TRUE(state.Text5.isEmpty());
+        EXPECT_TRUE(host.messages.isEmpty());
+    } else {
+        EXPECT_TRUE(state.Text6.isEmpty());
+        // The map waits under GENERATE again, for another COMPILE.
+        EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+        const QString game_bsp = QStringLiteral("C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp");
+        EXPECT_EQ(host.messages, QStringList({CompileFailedText(game_bsp)}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -389,102 +423,103 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CompileEnd>& info) { return std::string(info.param.name); });
 
 TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
-  state.Text5 = QStringLiteral("first.map");
-  state.choices.notepad_preview = false;
-  ClickCompile(state, env);
-  ClickGenerate(state, env);
-  files.Remove(Marker());
-  Ticks(5);
-  EXPECT_TRUE(state.Text5.isEmpty());  // the generation is still running
-  EXPECT_EQ(host.messages.size(), 1);
-  files.files[Preview()] = "second.map\r\n";
-  Ticks(1);
-  EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
-  EXPECT_TRUE(state.Text6.isEmpty());
+    state.Text5 = QStringLiteral("first.map");
+    state.choices.notepad_preview = false;
+    ClickCompile(state, env);
+    ClickGenerate(state, env);
+    files.Remove(Marker());
+    Ticks(5);
+    EXPECT_TRUE(state.Text5.isEmpty());  // the generation is still running
+    EXPECT_EQ(host.messages.size(), 1);
+    files.files[Preview()] = "second.map\r\n";
+    Ticks(1);
+    EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
+    EXPECT_TRUE(state.Text6.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileThatCannotStartGivesBackBothStatusBoxes) {
-  state.Text5 = QStringLiteral("quellix.map");
-  state.Text6 = QStringLiteral("older.bsp");
-  launcher.fail = true;
-  ClickCompile(state, env);
-  EXPECT_EQ(host.messages, QStringList({"Could not start compile.bat.\nNo such file or directory"}));
-  EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-  EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
-  EXPECT_TRUE(state.Text6Tag.isEmpty());
-  EXPECT_TRUE(state.compile_enabled);
-  EXPECT_EQ(state.compileDelayTicks, 0);
-  EXPECT_FALSE(files.Exists(Marker()));  // ours goes again, so nothing seems to be compiling
-  Ticks(10);
-  EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
+    state.Text5 = QStringLiteral("quellix.map");
+    state.Text6 = QStringLiteral("older.bsp");
+    launcher.fail = true;
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages,
+              QStringList({"Could not start compile.bat.\nNo such file or directory"}));
+    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
+    EXPECT_TRUE(state.Text6Tag.isEmpty());
+    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_EQ(state.compileDelayTicks, 0);
+    EXPECT_FALSE(files.Exists(Marker()));  // ours goes again, so nothing seems to be compiling
+    Ticks(10);
+    EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
 }
 
 TEST_F(PipelineTest, CompileThatCannotStartLeavesAMarkerItDidNotMake) {
-  state.Text5 = QStringLiteral("quellix.map");
-  files.files[Marker()] = QByteArray();
-  launcher.fail = true;
-  ClickCompile(state, env);
-  EXPECT_TRUE(files.Exists(Marker()));
-  EXPECT_TRUE(state.compile_enabled);
+    state.Text5 = QStringLiteral("quellix.map");
+    files.files[Marker()] = QByteArray();
+    launcher.fail = true;
+    ClickCompile(state, env);
+    EXPECT_TRUE(files.Exists(Marker()));
+    EXPECT_TRUE(state.compile_enabled);
 }
 
 TEST_F(PipelineTest, LightFileThatCannotBeWrittenStopsTheCompile) {
-  state.Text5 = QStringLiteral("quellix.map");
-  files.unwritable << QStringLiteral("C:\\zhlt\\quellix.rad");
-  ClickCompile(state, env);
-  EXPECT_EQ(host.messages, QStringList({"Could not write C:\\zhlt\\quellix.rad."}));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_FALSE(files.Exists(Marker()));
-  EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-  EXPECT_TRUE(state.compile_enabled);
+    state.Text5 = QStringLiteral("quellix.map");
+    files.unwritable << QStringLiteral("C:\\zhlt\\quellix.rad");
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages, QStringList({"Could not write C:\\zhlt\\quellix.rad."}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_FALSE(files.Exists(Marker()));
+    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    EXPECT_TRUE(state.compile_enabled);
 }
 
 TEST_F(PipelineTest, BatchThatCannotBeWrittenStopsTheCompileAndDropsTheMarker) {
-  state.Text5 = QStringLiteral("quellix.map");
-  files.unwritable << InProgram(QStringLiteral("compile.bat"));
-  ClickCompile(state, env);
-  EXPECT_EQ(host.messages, QStringList({"Could not write C:\\Quellix\\compile.bat."}));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_FALSE(files.Exists(Marker()));
-  EXPECT_TRUE(state.compile_enabled);
+    state.Text5 = QStringLiteral("quellix.map");
+    files.unwritable << InProgram(QStringLiteral("compile.bat"));
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages, QStringList({"Could not write C:\\Quellix\\compile.bat."}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_FALSE(files.Exists(Marker()));
+    EXPECT_TRUE(state.compile_enabled);
 }
 
 // ---- PLAY! ----
 
 TEST_F(PipelineTest, PlayWithoutACompiledMapGivesTheCompileMessage) {
-  ClickPlay(state, env);
-  EXPECT_EQ(host.messages, QStringList({kCompileMessage}));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
-  EXPECT_TRUE(state.play_enabled);
+    ClickPlay(state, env);
+    EXPECT_EQ(host.messages, QStringList({kCompileMessage}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
+    EXPECT_TRUE(state.play_enabled);
 }
 
 TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
-  state.Text6 = QStringLiteral("quellix.bsp");
-  PipelineState at_close;
-  host.on_close = [&] { at_close = host.shown.back(); };
-  ClickPlay(state, env);
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  const ProcessRequest& game = launcher.requests[0];
-  EXPECT_EQ(game.program, QStringLiteral("C:\\Sierra\\Half-Life\\hl.exe"));
-  EXPECT_EQ(game.arguments, QStringList({"-console", "+map", "quellix"}));
-  EXPECT_EQ(game.working_dir, QStringLiteral("C:\\Quellix"));
-  EXPECT_EQ(game.style, WindowStyle::MinimisedFocus);
-  EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
-  // The window sees no waiting map when it closes, so it asks nothing.
-  EXPECT_TRUE(at_close.Text6.isEmpty());
-  EXPECT_FALSE(at_close.play_enabled);
+    state.Text6 = QStringLiteral("quellix.bsp");
+    PipelineState at_close;
+    host.on_close = [&] { at_close = host.shown.back(); };
+    ClickPlay(state, env);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    const ProcessRequest& game = launcher.requests[0];
+    EXPECT_EQ(game.program, QStringLiteral("C:\\Sierra\\Half-Life\\hl.exe"));
+    EXPECT_EQ(game.arguments, QStringList({"-console", "+map", "quellix"}));
+    EXPECT_EQ(game.working_dir, QStringLiteral("C:\\Quellix"));
+    EXPECT_EQ(game.style, WindowStyle::MinimisedFocus);
+    EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
+    // The window sees no waiting map when it closes, so it asks nothing.
+    EXPECT_TRUE(at_close.Text6.isEmpty());
+    EXPECT_FALSE(at_close.play_enabled);
 }
 
 TEST_F(PipelineTest, GameThatCannotStartKeepsTheWindowAndTheMap) {
-  state.Text6 = QStringLiteral("quellix.bsp");
-  launcher.fail = true;
-  ClickPlay(state, env);
-  EXPECT_EQ(host.messages, QStringList({"Could not start C:\\Sierra\\Half-Life\\hl.exe.\n"
-                                        "No such file or directory"}));
-  EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
-  EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
-  EXPECT_TRUE(state.play_enabled);
+    state.Text6 = QStringLiteral("quellix.bsp");
+    launcher.fail = true;
+    ClickPlay(state, env);
+    EXPECT_EQ(host.messages, QStringList({"Could not start C:\\Sierra\\Half-Life\\hl.exe.\n"
+                                          "No such file or directory"}));
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
+    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.play_enabled);
 }
 
 // ---- shared rules ----
@@ -498,240 +533,247 @@ void PrintTo(Click click, std::ostream* os) {
 class MakeSureFails : public PipelineTest, public testing::WithParamInterface<Click> {};
 
 TEST_P(MakeSureFails, TheClickDoesNothingMore) {
-  host.make_sure = false;
-  state.Text5 = QStringLiteral("a.map");
-  state.Text6 = QStringLiteral("b.bsp");
-  state.choices.map_name = QStringLiteral(" x y ");
-  switch (GetParam()) {
-    case Click::Generate: ClickGenerate(state, env); break;
-    case Click::Compile: ClickCompile(state, env); break;
-    case Click::Play: ClickPlay(state, env); break;
-  }
-  EXPECT_EQ(host.calls, QStringList({"MakeSure"}));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_TRUE(files.files.empty());
-  EXPECT_EQ(state.Text5, QStringLiteral("a.map"));
-  EXPECT_EQ(state.Text6, QStringLiteral("b.bsp"));
-  EXPECT_EQ(state.choices.map_name, QStringLiteral(" x y "));
-  EXPECT_TRUE(state.generate_enabled && state.compile_enabled && state.play_enabled);
+    host.make_sure = false;
+    state.Text5 = QStringLiteral("a.map");
+    state.Text6 = QStringLiteral("b.bsp");
+    state.choices.map_name = QStringLiteral(" x y ");
+    switch (GetParam()) {
+        case Click::Generate:
+            ClickGenerate(state, env);
+            break;
+        case Click::Compile:
+            ClickCompile(state, env);
+            break;
+        case Click::Play:
+            ClickPlay(state, env);
+            break;
+    }
+    EXPECT_EQ(host.calls, QStringList({"MakeSure"}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_EQ(state.Text5, QStringLiteral("a.map"));
+    EXPECT_EQ(state.Text6, QStringLiteral("b.bsp"));
+    EXPECT_EQ(state.choices.map_name, QStringLiteral(" x y "));
+    EXPECT_TRUE(state.generate_enabled && state.compile_enabled && state.play_enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, MakeSureFails,
                          testing::Values(Click::Generate, Click::Compile, Click::Play),
-    test::NameByValue());
+                         test::NameByValue());
 
 struct ShortBoxCase {
-  const char* name;
-  Click click;
-  const char* text;
-  const char* message;
+    const char* name;
+    Click click;
+    const char* text;
+    const char* message;
 };
 
 class ShortStatusBox : public PipelineTest, public testing::WithParamInterface<ShortBoxCase> {};
 
 // A box too short to hold a name and its extension holds no map to work on.
 TEST_P(ShortStatusBox, CountsAsNoMapInQueue) {
-  const ShortBoxCase& c = GetParam();
-  (c.click == Click::Compile ? state.Text5 : state.Text6) = QString::fromUtf8(c.text);
-  if (c.click == Click::Compile) ClickCompile(state, env);
-  else ClickPlay(state, env);
-  EXPECT_EQ(host.messages, QStringList({QString::fromUtf8(c.message)}));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_TRUE(state.compile_enabled && state.play_enabled);
+    const ShortBoxCase& c = GetParam();
+    (c.click == Click::Compile ? state.Text5 : state.Text6) = QString::fromUtf8(c.text);
+    if (c.click == Click::Compile)
+        ClickCompile(state, env);
+    else
+        ClickPlay(state, env);
+    EXPECT_EQ(host.messages, QStringList({QString::fromUtf8(c.message)}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_TRUE(state.compile_enabled && state.play_enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ShortStatusBox,
-    testing::Values(
-        ShortBoxCase{"CompileTwo", Click::Compile, "ab",
-                     "No map in queue, please GENERATE a map and try again."},
-        ShortBoxCase{"CompileExtensionOnly", Click::Compile, ".map",
-                     "No map in queue, please GENERATE a map and try again."},
-        ShortBoxCase{"PlayThree", Click::Play, "abc",
-                     "No map in queue, please COMPILE a map and try again."}),
+    testing::Values(ShortBoxCase{"CompileTwo", Click::Compile, "ab",
+                                 "No map in queue, please GENERATE a map and try again."},
+                    ShortBoxCase{"CompileExtensionOnly", Click::Compile, ".map",
+                                 "No map in queue, please GENERATE a map and try again."},
+                    ShortBoxCase{"PlayThree", Click::Play, "abc",
+                                 "No map in queue, please COMPILE a map and try again."}),
     [](const testing::TestParamInfo<ShortBoxCase>& info) { return info.param.name; });
 
 TEST_F(PipelineTest, TempBatThatCannotStartIsReportedAndStillCleanedUp) {
-  launcher.fail = true;
-  RunThroughTempBat(state, env, QStringLiteral("help.txt"));
-  EXPECT_EQ(host.messages, QStringList({"Could not start temp.bat.\nNo such file or directory"}));
-  Ticks(2);
-  EXPECT_FALSE(files.Exists(TempBat()));
+    launcher.fail = true;
+    RunThroughTempBat(state, env, QStringLiteral("help.txt"));
+    EXPECT_EQ(host.messages, QStringList({"Could not start temp.bat.\nNo such file or directory"}));
+    Ticks(2);
+    EXPECT_FALSE(files.Exists(TempBat()));
 }
 
 // ---- the POSIX scripts ----
 
 class PosixPipelineTest : public PipelineTest {
- protected:
-  PosixPipelineTest() {
-    env.program_dir = QStringLiteral("/home/u/quellix");
-    env.flavour = ScriptFlavour::Posix;
-    host.game_dir = QStringLiteral("/games/half-life");
-    host.tools_dir = QStringLiteral("/opt/zhlt");
-  }
-  QString InProgram(const QString& name) const { return env.program_dir + u'/' + name; }
+protected:
+    PosixPipelineTest() {
+        env.program_dir = QStringLiteral("/home/u/quellix");
+        env.flavour = ScriptFlavour::Posix;
+        host.game_dir = QStringLiteral("/games/half-life");
+        host.tools_dir = QStringLiteral("/opt/zhlt");
+    }
+    QString InProgram(const QString& name) const { return env.program_dir + u'/' + name; }
 };
 
 TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
-  state.choices.console_preview = true;
-  ClickGenerate(state, env);
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/home/u/quellix/qlix_gen"));
-  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"0", "quellix.map", "preview"}));
-  EXPECT_TRUE(launcher.requests[0].shows_console);
+    state.choices.console_preview = true;
+    ClickGenerate(state, env);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/home/u/quellix/qlix_gen"));
+    EXPECT_EQ(launcher.requests[0].arguments, QStringList({"0", "quellix.map", "preview"}));
+    EXPECT_TRUE(launcher.requests[0].shows_console);
 }
 
 TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
-  files.files[host.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
-  state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(state, env);
-  CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
-  folders.tools = kToolSets[2];
-  EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.sh"))],
-            CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile")
-                .toLocal8Bit());
+    files.files[host.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
+    state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
+    folders.tools = kToolSets[2];
+    EXPECT_EQ(
+        files.files[InProgram(QStringLiteral("compile.sh"))],
+        CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile").toLocal8Bit());
 }
 
 TEST_F(PosixPipelineTest, GeneratorIsStartedFromWhereItIsInstalled) {
-  env.generator_dir = QStringLiteral("/usr/bin");
-  ClickGenerate(state, env);
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/usr/bin/qlix_gen"));
-  EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
+    env.generator_dir = QStringLiteral("/usr/bin");
+    ClickGenerate(state, env);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/usr/bin/qlix_gen"));
+    EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
 }
 
 TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
-  state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(state, env);
-  // The light file goes into the work folder, made for it; nothing into the tools folder.
-  EXPECT_EQ(files.folders, QSet<QString>({"/home/u/quellix/compile"}));
-  EXPECT_EQ(files.files[QStringLiteral("/home/u/quellix/compile/quellix.rad")],
-            QByteArray("LITEPANEL1      240 250 220 4000"));
-  EXPECT_FALSE(files.Exists(QStringLiteral("/opt/zhlt/quellix.rad")));
-  EXPECT_TRUE(files.Exists(InProgram(QStringLiteral("batch.tmp"))));
-  const CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
-  EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.sh"))],
-            CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile")
-                .toLocal8Bit());
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/bin/sh"));
-  // Traced, so that the window can tell from the output which tool runs.
-  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-x", "/home/u/quellix/compile.sh"}));
-  EXPECT_TRUE(launcher.requests[0].log_output);
-  EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
-  // Where compile.sh leaves the level.
-  EXPECT_EQ(state.compile_built_bsp, QStringLiteral("/home/u/quellix/compile/quellix.bsp"));
-  EXPECT_EQ(state.compile_game_bsp, QStringLiteral("/games/half-life/valve/maps/quellix.bsp"));
+    state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    // The light file goes into the work folder, made for it; nothing into the tools folder.
+    EXPECT_EQ(files.folders, QSet<QString>({"/home/u/quellix/compile"}));
+    EXPECT_EQ(files.files[QStringLiteral("/home/u/quellix/compile/quellix.rad")],
+              QByteArray("LITEPANEL1      240 250 220 4000"));
+    EXPECT_FALSE(files.Exists(QStringLiteral("/opt/zhlt/quellix.rad")));
+    EXPECT_TRUE(files.Exists(InProgram(QStringLiteral("batch.tmp"))));
+    const CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
+    EXPECT_EQ(
+        files.files[InProgram(QStringLiteral("compile.sh"))],
+        CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile").toLocal8Bit());
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/bin/sh"));
+    // Traced, so that the window can tell from the output which tool runs.
+    EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-x", "/home/u/quellix/compile.sh"}));
+    EXPECT_TRUE(launcher.requests[0].log_output);
+    EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
+    // Where compile.sh leaves the level.
+    EXPECT_EQ(state.compile_built_bsp, QStringLiteral("/home/u/quellix/compile/quellix.bsp"));
+    EXPECT_EQ(state.compile_game_bsp, QStringLiteral("/games/half-life/valve/maps/quellix.bsp"));
 }
 
 TEST_F(PosixPipelineTest, WorkFolderThatCannotBeMadeStopsTheCompile) {
-  state.Text5 = QStringLiteral("quellix.map");
-  state.Text6 = QStringLiteral("older.bsp");
-  files.unmakeable_folders << QStringLiteral("/home/u/quellix/compile");
-  ClickCompile(state, env);
-  EXPECT_EQ(host.messages,
-            QStringList({"Could not create the folder /home/u/quellix/compile."}));
-  EXPECT_TRUE(launcher.requests.empty());
-  EXPECT_TRUE(files.files.empty());
-  EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-  EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
-  EXPECT_TRUE(state.compile_enabled);
+    state.Text5 = QStringLiteral("quellix.map");
+    state.Text6 = QStringLiteral("older.bsp");
+    files.unmakeable_folders << QStringLiteral("/home/u/quellix/compile");
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages, QStringList({"Could not create the folder /home/u/quellix/compile."}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
+    EXPECT_TRUE(state.compile_enabled);
 }
 
 // compile.sh builds the level in the work folder; a .bsp in the tools folder is not its.
 struct PosixCompileEnd {
-  const char* name;
-  std::vector<const char*> written;  // files written during the compile
-  bool compiled;
-  friend std::ostream& operator<<(std::ostream& out, const PosixCompileEnd& c) {
-    return out << c.name;
-  }
+    const char* name;
+    std::vector<const char*> written;  // files written during the compile
+    bool compiled;
+    friend std::ostream& operator<<(std::ostream& out, const PosixCompileEnd& c) {
+        return out << c.name;
+    }
 };
 
 class PosixCompileOutcome : public PosixPipelineTest,
                             public testing::WithParamInterface<PosixCompileEnd> {};
 
 TEST_P(PosixCompileOutcome, LooksForTheLevelInTheWorkFolder) {
-  state.Text5 = QStringLiteral("quellix.map");
-  ClickCompile(state, env);
-  files.now = files.now.addSecs(30);
-  for (const char* path : GetParam().written) files.WriteWhole(QString::fromUtf8(path), "bsp");
-  files.Remove(InProgram(QStringLiteral("batch.tmp")));
-  Ticks(5);
-  EXPECT_TRUE(state.compile_enabled);
-  if (GetParam().compiled) {
-    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(host.messages.isEmpty());
-  } else {
-    EXPECT_TRUE(state.Text6.isEmpty());
-    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-    EXPECT_EQ(host.messages, QStringList({CompileFailedText(
-                                 QStringLiteral("/games/half-life/valve/maps/quellix.bsp"))}));
-  }
+    state.Text5 = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    files.now = files.now.addSecs(30);
+    for (const char* path : GetParam().written) files.WriteWhole(QString::fromUtf8(path), "bsp");
+    files.Remove(InProgram(QStringLiteral("batch.tmp")));
+    Ticks(5);
+    EXPECT_TRUE(state.compile_enabled);
+    if (GetParam().compiled) {
+        EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+        EXPECT_TRUE(host.messages.isEmpty());
+    } else {
+        EXPECT_TRUE(state.Text6.isEmpty());
+        EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+        EXPECT_EQ(host.messages, QStringList({CompileFailedText(
+                                     QStringLiteral("/games/half-life/valve/maps/quellix.bsp"))}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, PosixCompileOutcome,
     testing::Values(
-        PosixCompileEnd{"WorkFolderAndGame",
-                        {"/home/u/quellix/compile/quellix.bsp",
-                         "/games/half-life/valve/maps/quellix.bsp"},
-                        true},
+        PosixCompileEnd{
+            "WorkFolderAndGame",
+            {"/home/u/quellix/compile/quellix.bsp", "/games/half-life/valve/maps/quellix.bsp"},
+            true},
         PosixCompileEnd{"ToolsFolderAndGame",
                         {"/opt/zhlt/quellix.bsp", "/games/half-life/valve/maps/quellix.bsp"},
                         false},
         PosixCompileEnd{"WorkFolderOnly", {"/home/u/quellix/compile/quellix.bsp"}, false}),
     [](const testing::TestParamInfo<PosixCompileEnd>& info) {
-      return std::string(info.param.name);
+        return std::string(info.param.name);
     });
 
 TEST_F(PosixPipelineTest, TempShOpensTheDocumentAndGoesOnTheSecondTick) {
-  RunThroughTempBat(state, env, QStringLiteral("map_prev.txt"));
-  const QString temp = InProgram(QStringLiteral("temp.sh"));
-  EXPECT_EQ(files.files[temp], QByteArray("#!/bin/sh\nxdg-open 'map_prev.txt'\n"));
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].arguments, QStringList({temp}));
-  EXPECT_FALSE(launcher.requests[0].shows_console);
-  Ticks(1);
-  EXPECT_TRUE(files.Exists(temp));
-  Ticks(1);
-  EXPECT_FALSE(files.Exists(temp));
+    RunThroughTempBat(state, env, QStringLiteral("map_prev.txt"));
+    const QString temp = InProgram(QStringLiteral("temp.sh"));
+    EXPECT_EQ(files.files[temp], QByteArray("#!/bin/sh\nxdg-open 'map_prev.txt'\n"));
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].arguments, QStringList({temp}));
+    EXPECT_FALSE(launcher.requests[0].shows_console);
+    Ticks(1);
+    EXPECT_TRUE(files.Exists(temp));
+    Ticks(1);
+    EXPECT_FALSE(files.Exists(temp));
 }
 
 struct GameProgramCase {
-  const char* name;
-  std::vector<const char*> present;
-  const char* program;
+    const char* name;
+    std::vector<const char*> present;
+    const char* program;
 };
 
 class PosixGame : public PosixPipelineTest, public testing::WithParamInterface<GameProgramCase> {};
 
 TEST_P(PosixGame, StartsThroughItsLauncherWithTheSameArguments) {
-  for (const char* file : GetParam().present) files.files[QString::fromUtf8(file)] = "#!/bin/sh";
-  state.Text6 = QStringLiteral("quellix.bsp");
-  ClickPlay(state, env);
-  ASSERT_EQ(launcher.requests.size(), 1u);
-  EXPECT_EQ(launcher.requests[0].program, QString::fromUtf8(GetParam().program));
-  EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-console", "+map", "quellix"}));
-  EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/games/half-life"));
+    for (const char* file : GetParam().present) files.files[QString::fromUtf8(file)] = "#!/bin/sh";
+    state.Text6 = QStringLiteral("quellix.bsp");
+    ClickPlay(state, env);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].program, QString::fromUtf8(GetParam().program));
+    EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-console", "+map", "quellix"}));
+    EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/games/half-life"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Launchers, PosixGame,
-    testing::Values(
-        GameProgramCase{"Both", {"/games/half-life/hl.sh", "/games/half-life/hl_linux"},
-                        "/games/half-life/hl.sh"},
-        GameProgramCase{"BinaryOnly", {"/games/half-life/hl_linux"}, "/games/half-life/hl_linux"},
-        GameProgramCase{"Neither", {}, "/games/half-life/hl_linux"}),
+    testing::Values(GameProgramCase{"Both",
+                                    {"/games/half-life/hl.sh", "/games/half-life/hl_linux"},
+                                    "/games/half-life/hl.sh"},
+                    GameProgramCase{
+                        "BinaryOnly", {"/games/half-life/hl_linux"}, "/games/half-life/hl_linux"},
+                    GameProgramCase{"Neither", {}, "/games/half-life/hl_linux"}),
     [](const testing::TestParamInfo<GameProgramCase>& info) { return info.param.name; });
 
 TEST(FirstCompleteLine, NeedsTheLineEnd) {
-  EXPECT_EQ(FirstCompleteLine(""), std::nullopt);
-  EXPECT_EQ(FirstCompleteLine("quellix.m"), std::nullopt);
-  EXPECT_EQ(FirstCompleteLine("quellix.map\r"), std::nullopt);
-  EXPECT_EQ(FirstCompleteLine("quellix.map\r\nseed: 1"), QByteArray("quellix.map"));
-  EXPECT_EQ(FirstCompleteLine("quellix.map\n"), QByteArray("quellix.map"));
-  EXPECT_EQ(FirstCompleteLine("\r\n"), QByteArray(""));
+    EXPECT_EQ(FirstCompleteLine(""), std::nullopt);
+    EXPECT_EQ(FirstCompleteLine("quellix.m"), std::nullopt);
+    EXPECT_EQ(FirstCompleteLine("quellix.map\r"), std::nullopt);
+    EXPECT_EQ(FirstCompleteLine("quellix.map\r\nseed: 1"), QByteArray("quellix.map"));
+    EXPECT_EQ(FirstCompleteLine("quellix.map\n"), QByteArray("quellix.map"));
+    EXPECT_EQ(FirstCompleteLine("\r\n"), QByteArray(""));
 }
 
 }  // namespace

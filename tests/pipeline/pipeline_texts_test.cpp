@@ -1,5 +1,4 @@
 #include "frontend/pipeline/pipeline_texts.h"
-#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
@@ -16,111 +17,112 @@ const CompileFolders kWindowsFolders{QStringLiteral("C:\\Sierra\\Half-Life"),
                                      QStringLiteral("C:\\Games\\Quellix")};
 
 TEST(CompileBat, HasTheTwelveLinesForTheFoldersAndTheName) {
-  const QStringList expected = {
-      "@echo off",
-      "copy quellix.map \"C:\\Program Files\\zhlt\"",
-      "if not exist \"C:\\Sierra\\Half-Life\\valve\\maps\\nul\" md "
-      "\"C:\\Sierra\\Half-Life\\valve\\maps\"",
-      "cd \"C:\\Program Files\\zhlt\"",
-      "hlcsg quellix",
-      "hlbsp quellix",
-      "hlvis quellix",
-      "hlrad -bounce 2 quellix",
-      "copy quellix.bsp \"C:\\Sierra\\Half-Life\\valve\\maps\"",
-      "del quellix.rad",
-      "cd \"C:\\Games\\Quellix\"",
-      "del batch.tmp",
-  };
-  const QStringList lines = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
-  ASSERT_EQ(lines.size(), 12);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    const QStringList expected = {
+        "@echo off",
+        "copy quellix.map \"C:\\Program Files\\zhlt\"",
+        "if not exist \"C:\\Sierra\\Half-Life\\valve\\maps\\nul\" md "
+        "\"C:\\Sierra\\Half-Life\\valve\\maps\"",
+        "cd \"C:\\Program Files\\zhlt\"",
+        "hlcsg quellix",
+        "hlbsp quellix",
+        "hlvis quellix",
+        "hlrad -bounce 2 quellix",
+        "copy quellix.bsp \"C:\\Sierra\\Half-Life\\valve\\maps\"",
+        "del quellix.rad",
+        "cd \"C:\\Games\\Quellix\"",
+        "del batch.tmp",
+    };
+    const QStringList lines = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
+    ASSERT_EQ(lines.size(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
 }
 
 TEST(CompileBat, FoldersWithAPercentSignAreNotExpandedByTheBatch) {
-  const CompileFolders folders{QStringLiteral("D:\\100% HL"), QStringLiteral("D:\\%PATH%"),
-                               QStringLiteral("D:\\Q & A")};
-  const QStringList lines = CompileBatLines(QStringLiteral("m"), folders);
-  ASSERT_EQ(lines.size(), 12);
-  EXPECT_EQ(lines[1], QStringLiteral("copy m.map \"D:\\%%PATH%%\""));
-  EXPECT_EQ(lines[2], QStringLiteral("if not exist \"D:\\100%% HL\\valve\\maps\\nul\" md "
-                                     "\"D:\\100%% HL\\valve\\maps\""));
-  EXPECT_EQ(lines[3], QStringLiteral("cd \"D:\\%%PATH%%\""));
-  EXPECT_EQ(lines[8], QStringLiteral("copy m.bsp \"D:\\100%% HL\\valve\\maps\""));
-  EXPECT_EQ(lines[10], QStringLiteral("cd \"D:\\Q & A\""));
+    const CompileFolders folders{QStringLiteral("D:\\100% HL"), QStringLiteral("D:\\%PATH%"),
+                                 QStringLiteral("D:\\Q & A")};
+    const QStringList lines = CompileBatLines(QStringLiteral("m"), folders);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[1], QStringLiteral("copy m.map \"D:\\%%PATH%%\""));
+    EXPECT_EQ(lines[2], QStringLiteral("if not exist \"D:\\100%% HL\\valve\\maps\\nul\" md "
+                                       "\"D:\\100%% HL\\valve\\maps\""));
+    EXPECT_EQ(lines[3], QStringLiteral("cd \"D:\\%%PATH%%\""));
+    EXPECT_EQ(lines[8], QStringLiteral("copy m.bsp \"D:\\100%% HL\\valve\\maps\""));
+    EXPECT_EQ(lines[10], QStringLiteral("cd \"D:\\Q & A\""));
 }
 
 TEST(CompileBat, JoinsItsLinesWithCrLfAndNoLineEndAfterTheLast) {
-  const QString text = CompileBatText(QStringLiteral("gen1234"), kWindowsFolders);
-  EXPECT_TRUE(text.startsWith(QStringLiteral("@echo off\r\ncopy gen1234.map ")));
-  EXPECT_TRUE(text.endsWith(QStringLiteral("\"\r\ndel batch.tmp")));
-  EXPECT_EQ(text.count(QStringLiteral("\r\n")), 11);
-  EXPECT_EQ(text.count(u'\n'), 11);
+    const QString text = CompileBatText(QStringLiteral("gen1234"), kWindowsFolders);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("@echo off\r\ncopy gen1234.map ")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\"\r\ndel batch.tmp")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 11);
+    EXPECT_EQ(text.count(u'\n'), 11);
 }
 
 // The other builds of the tools: the batch names the set the folder holds, options unchanged.
 TEST(CompileBat, NamesTheToolsOfTheSetFound) {
-  CompileFolders folders = kWindowsFolders;
-  folders.tools = kToolSets[2];
-  QStringList lines = CompileBatLines(QStringLiteral("quellix"), folders);
-  ASSERT_EQ(lines.size(), 12);
-  EXPECT_EQ(lines.mid(4, 4), (QStringList{"sdHLCSG quellix", "sdHLBSP quellix", "sdHLVIS quellix",
-                                          "sdHLRAD -bounce 2 quellix"}));
-  folders.tools = kToolSets[1];
-  lines = CompileBatLines(QStringLiteral("quellix"), folders);
-  EXPECT_EQ(lines.mid(4, 4),
-            (QStringList{"hlcsg_x64 quellix", "hlbsp_x64 quellix", "hlvis_x64 quellix",
-                         "hlrad_x64 -bounce 2 quellix"}));
-  // Every other line is the classic batch's.
-  const QStringList classic = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
-  EXPECT_EQ(lines.mid(0, 4), classic.mid(0, 4));
-  EXPECT_EQ(lines.mid(8), classic.mid(8));
+    CompileFolders folders = kWindowsFolders;
+    folders.tools = kToolSets[2];
+    QStringList lines = CompileBatLines(QStringLiteral("quellix"), folders);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.mid(4, 4), (QStringList{"sdHLCSG quellix", "sdHLBSP quellix", "sdHLVIS quellix",
+                                            "sdHLRAD -bounce 2 quellix"}));
+    folders.tools = kToolSets[1];
+    lines = CompileBatLines(QStringLiteral("quellix"), folders);
+    EXPECT_EQ(lines.mid(4, 4), (QStringList{"hlcsg_x64 quellix", "hlbsp_x64 quellix",
+                                            "hlvis_x64 quellix", "hlrad_x64 -bounce 2 quellix"}));
+    // Every other line is the classic batch's.
+    const QStringList classic = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
+    EXPECT_EQ(lines.mid(0, 4), classic.mid(0, 4));
+    EXPECT_EQ(lines.mid(8), classic.mid(8));
 }
 
 TEST(CompileSh, NamesTheToolsOfTheSetFound) {
-  CompileFolders folders{"/games/hl", "/home/u/.local/bin", "/home/u/quellix"};
-  folders.tools = kToolSets[2];
-  const QStringList lines =
-      CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir)).split(u'\n');
-  ASSERT_GT(lines.size(), 8);
-  EXPECT_EQ(lines.mid(5, 4), (QStringList{"'/home/u/.local/bin/sdHLCSG' 'm'",
-                                          "'/home/u/.local/bin/sdHLBSP' 'm'",
-                                          "'/home/u/.local/bin/sdHLVIS' 'm'",
-                                          "'/home/u/.local/bin/sdHLRAD' -bounce 2 'm'"}));
+    CompileFolders folders{"/games/hl", "/home/u/.local/bin", "/home/u/quellix"};
+    folders.tools = kToolSets[2];
+    const QStringList lines =
+        CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
+            .split(u'\n');
+    ASSERT_GT(lines.size(), 8);
+    EXPECT_EQ(lines.mid(5, 4),
+              (QStringList{"'/home/u/.local/bin/sdHLCSG' 'm'", "'/home/u/.local/bin/sdHLBSP' 'm'",
+                           "'/home/u/.local/bin/sdHLVIS' 'm'",
+                           "'/home/u/.local/bin/sdHLRAD' -bounce 2 'm'"}));
 }
 
 TEST(LightFile, IsNamedAfterTheMapAndHoldsOneLineWithoutLineEnd) {
-  EXPECT_EQ(LightFileName(QStringLiteral("quellix")), QStringLiteral("quellix.rad"));
-  EXPECT_EQ(LightFileText(), QStringLiteral("LITEPANEL1      240 250 220 4000"));
+    EXPECT_EQ(LightFileName(QStringLiteral("quellix")), QStringLiteral("quellix.rad"));
+    EXPECT_EQ(LightFileText(), QStringLiteral("LITEPANEL1      240 250 220 4000"));
 }
 
 TEST(TempBat, IsEchoOffAndTheStartCommand) {
-  EXPECT_EQ(TempBatText(OpenDocumentCommand(QStringLiteral("map_prev.txt"))),
-            QStringLiteral("@echo off\r\nstart map_prev.txt"));
-  EXPECT_EQ(TempBatText(OpenDocumentCommand(QStringLiteral("help.txt"))),
-            QStringLiteral("@echo off\r\nstart help.txt"));
+    EXPECT_EQ(TempBatText(OpenDocumentCommand(QStringLiteral("map_prev.txt"))),
+              QStringLiteral("@echo off\r\nstart map_prev.txt"));
+    EXPECT_EQ(TempBatText(OpenDocumentCommand(QStringLiteral("help.txt"))),
+              QStringLiteral("@echo off\r\nstart help.txt"));
 }
 
 TEST(CommandLines, GeneratorAndGameAsWindowsStartsThem) {
-  EXPECT_EQ(GeneratorCommandLine({"0", "quellix.map", "preview"}),
-            QStringLiteral("qlix_gen.exe 0 quellix.map preview"));
-  EXPECT_EQ(GeneratorCommandLine({"1234", "0"}), QStringLiteral("qlix_gen.exe 1234 0"));
-  EXPECT_EQ(GameCommandLine(QStringLiteral("C:\\Sierra\\Half-Life"), QStringLiteral("quellix")),
-            QStringLiteral("C:\\Sierra\\Half-Life\\hl.exe -console +map quellix"));
-  EXPECT_EQ(WindowsGameProgram(QStringLiteral("C:\\HL")), QStringLiteral("C:\\HL\\hl.exe"));
-  EXPECT_EQ(GameArguments(QStringLiteral("quellix")), QStringList({"-console", "+map", "quellix"}));
-  EXPECT_EQ(PosixGamePrograms(QStringLiteral("/hl")), QStringList({"/hl/hl.sh", "/hl/hl_linux"}));
+    EXPECT_EQ(GeneratorCommandLine({"0", "quellix.map", "preview"}),
+              QStringLiteral("qlix_gen.exe 0 quellix.map preview"));
+    EXPECT_EQ(GeneratorCommandLine({"1234", "0"}), QStringLiteral("qlix_gen.exe 1234 0"));
+    EXPECT_EQ(GameCommandLine(QStringLiteral("C:\\Sierra\\Half-Life"), QStringLiteral("quellix")),
+              QStringLiteral("C:\\Sierra\\Half-Life\\hl.exe -console +map quellix"));
+    EXPECT_EQ(WindowsGameProgram(QStringLiteral("C:\\HL")), QStringLiteral("C:\\HL\\hl.exe"));
+    EXPECT_EQ(GameArguments(QStringLiteral("quellix")),
+              QStringList({"-console", "+map", "quellix"}));
+    EXPECT_EQ(PosixGamePrograms(QStringLiteral("/hl")), QStringList({"/hl/hl.sh", "/hl/hl_linux"}));
 }
 
 struct CleanCase {
-  const char* typed;
-  const char* cleaned;
+    const char* typed;
+    const char* cleaned;
 };
 
 class MapNameCleanUp : public testing::TestWithParam<CleanCase> {};
 
 TEST_P(MapNameCleanUp, GivesTheNameTheGeneratorGets) {
-  EXPECT_EQ(CleanMapName(QString::fromUtf8(GetParam().typed)),
-            QString::fromUtf8(GetParam().cleaned));
+    EXPECT_EQ(CleanMapName(QString::fromUtf8(GetParam().typed)),
+              QString::fromUtf8(GetParam().cleaned));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,167 +146,167 @@ INSTANTIATE_TEST_SUITE_P(
     test::NameByMember<&CleanCase::typed>());
 
 TEST(MapNameCleanUp, NeverCutsASurrogatePairInTwo) {
-  // 26 letters, then a character outside the basic plane (two UTF-16 units).
-  const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyz") + QString::fromUtf8("😀x");
-  EXPECT_EQ(CleanMapName(typed), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    // 26 letters, then a character outside the basic plane (two UTF-16 units).
+    const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyz") + QString::fromUtf8("😀x");
+    EXPECT_EQ(CleanMapName(typed), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
 }
 
 class SeedCleanUp : public testing::TestWithParam<CleanCase> {};
 
 TEST_P(SeedCleanUp, TrimsAndCutsAtTheFirstInnerBlank) {
-  EXPECT_EQ(CleanSeedText(QString::fromUtf8(GetParam().typed)),
-            QString::fromUtf8(GetParam().cleaned));
+    EXPECT_EQ(CleanSeedText(QString::fromUtf8(GetParam().typed)),
+              QString::fromUtf8(GetParam().cleaned));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeedCleanUp,
                          testing::Values(CleanCase{"1234", "1234"}, CleanCase{"  12 34 ", "12"},
                                          CleanCase{"   ", ""}, CleanCase{"0", "0"},
                                          CleanCase{"12a", "12a"}, CleanCase{"-5", "-5"}),
-    test::NameByMember<&CleanCase::typed>());
+                         test::NameByMember<&CleanCase::typed>());
 
 TEST(GeneratorArguments, FollowTheSeedNameAndPreviewChoices) {
-  EXPECT_EQ(GeneratorArguments({true, "42", false, "quellix", false}),
-            QStringList({"0", "quellix.map"}));
-  EXPECT_EQ(GeneratorArguments({false, "42", false, "quellix", true}),
-            QStringList({"42", "quellix.map", "preview"}));
-  EXPECT_EQ(GeneratorArguments({false, "0", true, "quellix", false}), QStringList({"0", "0"}));
+    EXPECT_EQ(GeneratorArguments({true, "42", false, "quellix", false}),
+              QStringList({"0", "quellix.map"}));
+    EXPECT_EQ(GeneratorArguments({false, "42", false, "quellix", true}),
+              QStringList({"42", "quellix.map", "preview"}));
+    EXPECT_EQ(GeneratorArguments({false, "0", true, "quellix", false}), QStringList({"0", "0"}));
 }
 
 TEST(StatusNames, LoseTheirExtensionOnlyWhenANameIsLeft) {
-  EXPECT_EQ(WithoutExtension(QStringLiteral("quellix.map")), QStringLiteral("quellix"));
-  EXPECT_EQ(WithoutExtension(QStringLiteral("x.bsp")), QStringLiteral("x"));
-  EXPECT_EQ(WithoutExtension(QStringLiteral(".map")), std::nullopt);
-  EXPECT_EQ(WithoutExtension(QStringLiteral("ab")), std::nullopt);
-  EXPECT_EQ(WithoutExtension(QString()), std::nullopt);
+    EXPECT_EQ(WithoutExtension(QStringLiteral("quellix.map")), QStringLiteral("quellix"));
+    EXPECT_EQ(WithoutExtension(QStringLiteral("x.bsp")), QStringLiteral("x"));
+    EXPECT_EQ(WithoutExtension(QStringLiteral(".map")), std::nullopt);
+    EXPECT_EQ(WithoutExtension(QStringLiteral("ab")), std::nullopt);
+    EXPECT_EQ(WithoutExtension(QString()), std::nullopt);
 }
 
 TEST(ShellQuote, MakesOneWordOfAnyText) {
-  EXPECT_EQ(ShellQuote(QStringLiteral("abc")), QStringLiteral("'abc'"));
-  EXPECT_EQ(ShellQuote(QStringLiteral("it's")), QStringLiteral("'it'\\''s'"));
-  EXPECT_EQ(ShellQuote(QString()), QStringLiteral("''"));
-  EXPECT_EQ(ShellQuote(QStringLiteral("$(x) `y` \"z\"")), QStringLiteral("'$(x) `y` \"z\"'"));
+    EXPECT_EQ(ShellQuote(QStringLiteral("abc")), QStringLiteral("'abc'"));
+    EXPECT_EQ(ShellQuote(QStringLiteral("it's")), QStringLiteral("'it'\\''s'"));
+    EXPECT_EQ(ShellQuote(QString()), QStringLiteral("''"));
+    EXPECT_EQ(ShellQuote(QStringLiteral("$(x) `y` \"z\"")), QStringLiteral("'$(x) `y` \"z\"'"));
 }
 
 TEST(CompileSh, WorksInAFolderInsideTheProgramFolder) {
-  EXPECT_EQ(CompileWorkDir(QStringLiteral("/home/u/quellix")),
-            QStringLiteral("/home/u/quellix/compile"));
+    EXPECT_EQ(CompileWorkDir(QStringLiteral("/home/u/quellix")),
+              QStringLiteral("/home/u/quellix/compile"));
 }
 
 TEST(CompileSh, DoesWhatTheBatchDoesLineForLineInTheWorkFolder) {
-  const CompileFolders folders{"/games/hl", "/usr/bin", "/home/u/quellix"};
-  EXPECT_EQ(CompileShText(QStringLiteral("quellix"), folders,
-                          QStringLiteral("/home/u/quellix/compile")),
-            QStringLiteral("#!/bin/sh\n"
-                           "cd -- '/home/u/quellix' || exit 1\n"
-                           "cp -- 'quellix.map' '/home/u/quellix/compile'\n"
-                           "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
-                           "cd -- '/home/u/quellix/compile'\n"
-                           "'/usr/bin/hlcsg' 'quellix'\n"
-                           "'/usr/bin/hlbsp' 'quellix'\n"
-                           "'/usr/bin/hlvis' 'quellix'\n"
-                           "'/usr/bin/hlrad' -bounce 2 'quellix'\n"
-                           "cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
-                           "rm -f -- 'quellix.rad'\n"
-                           "cd -- '/home/u/quellix'\n"
-                           "rm -f -- batch.tmp\n"));
+    const CompileFolders folders{"/games/hl", "/usr/bin", "/home/u/quellix"};
+    EXPECT_EQ(CompileShText(QStringLiteral("quellix"), folders,
+                            QStringLiteral("/home/u/quellix/compile")),
+              QStringLiteral("#!/bin/sh\n"
+                             "cd -- '/home/u/quellix' || exit 1\n"
+                             "cp -- 'quellix.map' '/home/u/quellix/compile'\n"
+                             "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
+                             "cd -- '/home/u/quellix/compile'\n"
+                             "'/usr/bin/hlcsg' 'quellix'\n"
+                             "'/usr/bin/hlbsp' 'quellix'\n"
+                             "'/usr/bin/hlvis' 'quellix'\n"
+                             "'/usr/bin/hlrad' -bounce 2 'quellix'\n"
+                             "cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
+                             "rm -f -- 'quellix.rad'\n"
+                             "cd -- '/home/u/quellix'\n"
+                             "rm -f -- batch.tmp\n"));
 }
 
 struct ToolPathCase {
-  const char* name;
-  const char* tools_dir;
-  const char* hlcsg_line;
-  friend std::ostream& operator<<(std::ostream& out, const ToolPathCase& c) {
-    return out << c.name;
-  }
+    const char* name;
+    const char* tools_dir;
+    const char* hlcsg_line;
+    friend std::ostream& operator<<(std::ostream& out, const ToolPathCase& c) {
+        return out << c.name;
+    }
 };
 
 class CompileShTools : public testing::TestWithParam<ToolPathCase> {};
 
 TEST_P(CompileShTools, RunsEachToolByItsFullPathAsOneWord) {
-  const CompileFolders folders{"/games/hl", QString::fromUtf8(GetParam().tools_dir),
-                               "/home/u/quellix"};
-  const QStringList lines =
-      CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
-          .split(u'\n');
-  ASSERT_GT(lines.size(), 5);
-  EXPECT_EQ(lines[5], QString::fromUtf8(GetParam().hlcsg_line));
+    const CompileFolders folders{"/games/hl", QString::fromUtf8(GetParam().tools_dir),
+                                 "/home/u/quellix"};
+    const QStringList lines =
+        CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
+            .split(u'\n');
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_EQ(lines[5], QString::fromUtf8(GetParam().hlcsg_line));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, CompileShTools,
-    testing::Values(
-        ToolPathCase{"Installed", "/usr/local/bin", "'/usr/local/bin/hlcsg' 'm'"},
-        ToolPathCase{"QuoteAndBlank", "/opt/Bob's zhlt", "'/opt/Bob'\\''s zhlt/hlcsg' 'm'"},
-        // Typed without its leading /: it counts from the program folder, as cd did.
-        ToolPathCase{"Relative", "zhlt", "'/home/u/quellix/zhlt/hlcsg' 'm'"}),
+    testing::Values(ToolPathCase{"Installed", "/usr/local/bin", "'/usr/local/bin/hlcsg' 'm'"},
+                    ToolPathCase{"QuoteAndBlank", "/opt/Bob's zhlt",
+                                 "'/opt/Bob'\\''s zhlt/hlcsg' 'm'"},
+                    // Typed without its leading /: it counts from the program folder, as cd did.
+                    ToolPathCase{"Relative", "zhlt", "'/home/u/quellix/zhlt/hlcsg' 'm'"}),
     [](const testing::TestParamInfo<ToolPathCase>& info) { return std::string(info.param.name); });
 
 TEST(TempSh, OpensTheDocumentWithXdgOpen) {
-  EXPECT_EQ(TempShText(QStringLiteral("map_prev.txt")),
-            QStringLiteral("#!/bin/sh\nxdg-open 'map_prev.txt'\n"));
+    EXPECT_EQ(TempShText(QStringLiteral("map_prev.txt")),
+              QStringLiteral("#!/bin/sh\nxdg-open 'map_prev.txt'\n"));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes, bool executable = false) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-  file.close();
-  if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 }
 
 QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Runs compile.sh for real with folder names a shell would otherwise take apart.
 TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
 #ifdef _WIN32
-  GTEST_SKIP() << "compile.sh is the Linux batch, and Windows folder names cannot hold \" or `; "
-                  "compile.bat's folders are run through cmd.exe in WindowsEndToEnd";
+    GTEST_SKIP() << "compile.sh is the Linux batch, and Windows folder names cannot hold \" or `; "
+                    "compile.bat's folders are run through cmd.exe in WindowsEndToEnd";
 #endif
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  const QString base = root.path() + QStringLiteral("/it's $(touch pwned) a;b");
-  const CompileFolders folders{base + QStringLiteral("/game `x`"),
-                               base + QStringLiteral("/tools \"q\""),
-                               base + QStringLiteral("/prog & co")};
-  for (const QString& dir : {folders.game_dir, folders.tools_dir, folders.program_dir}) {
-    ASSERT_TRUE(QDir().mkpath(dir));
-  }
-  const QString work_dir = CompileWorkDir(folders.program_dir);
-  ASSERT_TRUE(QDir().mkpath(work_dir));
-  // Each tool records how it was started, in the folder it compiles in; hlbsp writes the
-  // .bsp it is asked for.
-  const QByteArray record = "echo \"$0 $*\" >> calls.txt\n";
-  for (const char* tool : {"hlcsg", "hlvis", "hlrad"}) {
-    WriteFile(folders.tools_dir + u'/' + QLatin1String(tool), "#!/bin/sh\n" + record, true);
-  }
-  WriteFile(folders.tools_dir + QStringLiteral("/hlbsp"),
-            "#!/bin/sh\n" + record + "printf bsp > \"$1.bsp\"\n", true);
-  WriteFile(work_dir + QStringLiteral("/m.rad"), LightFileText().toLocal8Bit());
-  WriteFile(folders.program_dir + QStringLiteral("/m.map"), "map");
-  WriteFile(folders.program_dir + QStringLiteral("/batch.tmp"), "");
-  WriteFile(folders.program_dir + QStringLiteral("/compile.sh"),
-            CompileShText(QStringLiteral("m"), folders, work_dir).toLocal8Bit());
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = root.path() + QStringLiteral("/it's $(touch pwned) a;b");
+    const CompileFolders folders{base + QStringLiteral("/game `x`"),
+                                 base + QStringLiteral("/tools \"q\""),
+                                 base + QStringLiteral("/prog & co")};
+    for (const QString& dir : {folders.game_dir, folders.tools_dir, folders.program_dir}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+    }
+    const QString work_dir = CompileWorkDir(folders.program_dir);
+    ASSERT_TRUE(QDir().mkpath(work_dir));
+    // Each tool records how it was started, in the folder it compiles in; hlbsp writes the
+    // .bsp it is asked for.
+    const QByteArray record = "echo \"$0 $*\" >> calls.txt\n";
+    for (const char* tool : {"hlcsg", "hlvis", "hlrad"}) {
+        WriteFile(folders.tools_dir + u'/' + QLatin1String(tool), "#!/bin/sh\n" + record, true);
+    }
+    WriteFile(folders.tools_dir + QStringLiteral("/hlbsp"),
+              "#!/bin/sh\n" + record + "printf bsp > \"$1.bsp\"\n", true);
+    WriteFile(work_dir + QStringLiteral("/m.rad"), LightFileText().toLocal8Bit());
+    WriteFile(folders.program_dir + QStringLiteral("/m.map"), "map");
+    WriteFile(folders.program_dir + QStringLiteral("/batch.tmp"), "");
+    WriteFile(folders.program_dir + QStringLiteral("/compile.sh"),
+              CompileShText(QStringLiteral("m"), folders, work_dir).toLocal8Bit());
 
-  QProcess shell;
-  shell.setWorkingDirectory(root.path());  // the script finds the program folder itself
-  shell.start(QStringLiteral("/bin/sh"), {folders.program_dir + QStringLiteral("/compile.sh")});
-  ASSERT_TRUE(shell.waitForFinished(30000));
-  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    QProcess shell;
+    shell.setWorkingDirectory(root.path());  // the script finds the program folder itself
+    shell.start(QStringLiteral("/bin/sh"), {folders.program_dir + QStringLiteral("/compile.sh")});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
 
-  EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/m.map")), "map");
-  const QByteArray tools = folders.tools_dir.toLocal8Bit();
-  EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/calls.txt")),
-            tools + "/hlcsg m\n" + tools + "/hlbsp m\n" + tools + "/hlvis m\n" + tools +
-                "/hlrad -bounce 2 m\n");
-  EXPECT_EQ(ReadFile(folders.game_dir + QStringLiteral("/valve/maps/m.bsp")), "bsp");
-  EXPECT_FALSE(QFile::exists(work_dir + QStringLiteral("/m.rad")));
-  EXPECT_FALSE(QFile::exists(folders.tools_dir + QStringLiteral("/m.map")));
-  EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
-  EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/pwned")));
-  EXPECT_FALSE(QFile::exists(base + QStringLiteral("/pwned")));
+    EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/m.map")), "map");
+    const QByteArray tools = folders.tools_dir.toLocal8Bit();
+    EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/calls.txt")),
+              tools + "/hlcsg m\n" + tools + "/hlbsp m\n" + tools + "/hlvis m\n" + tools +
+                  "/hlrad -bounce 2 m\n");
+    EXPECT_EQ(ReadFile(folders.game_dir + QStringLiteral("/valve/maps/m.bsp")), "bsp");
+    EXPECT_FALSE(QFile::exists(work_dir + QStringLiteral("/m.rad")));
+    EXPECT_FALSE(QFile::exists(folders.tools_dir + QStringLiteral("/m.map")));
+    EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
+    EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/pwned")));
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral("/pwned")));
 }
 
 }  // namespace

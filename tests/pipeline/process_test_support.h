@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QThread>
-
 #include <functional>
 
 namespace qlix::testing_support {
@@ -18,35 +17,35 @@ namespace qlix::testing_support {
 inline constexpr int kProgramDeadlineMs = 60000;
 
 inline bool WaitUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(kProgramDeadlineMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(20);
-  }
-  return true;
+    QDeadlineTimer deadline(kProgramDeadlineMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 inline QByteArray ReadWhole(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline bool WaitForFile(const QString& path) {
-  return WaitUntil([&] { return QFileInfo::exists(path); });
+    return WaitUntil([&] { return QFileInfo::exists(path); });
 }
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 inline void WriteExecutable(const QString& path, const QByteArray& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(text);
-  file.close();
-  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(text);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 }
 
 }  // namespace qlix::testing_support

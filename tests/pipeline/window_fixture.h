@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <memory>
 
 #include "frontend/app/main_window.h"
@@ -22,73 +21,73 @@ namespace qlix::testing_support {
 
 // Answers Yes to every question and closes every dialog; keeps what it was told and asked.
 class AnsweringPrompts final : public WindowPrompts {
- public:
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  bool AskYesNo(QWidget*, const QString& text) override {
-    questions << text;
-    return true;
-  }
-  void RunDialog(QDialog& dialog) override { dialog.reject(); }
-  bool OpenDocument(const QString&) override { return true; }
+public:
+    void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+    bool AskYesNo(QWidget*, const QString& text) override {
+        questions << text;
+        return true;
+    }
+    void RunDialog(QDialog& dialog) override { dialog.reject(); }
+    bool OpenDocument(const QString&) override { return true; }
 
-  QStringList messages;
-  QStringList questions;
+    QStringList messages;
+    QStringList questions;
 };
 
 // The window works in the platform's own way: its folder style, batch files and programs.
 inline const FolderStyle kStyle = HostFolderStyle();
 inline const bool kWindows = HostScriptFlavour() == ScriptFlavour::Windows;
 inline QString Native(const QString& path) {
-  return kWindows ? QDir::toNativeSeparators(path) : path;
+    return kWindows ? QDir::toNativeSeparators(path) : path;
 }
 
 // A preview as the generator writes it: name, seed, 64 rows of walls.
 inline QByteArray PreviewBytes(const QByteArray& name) {
-  QByteArray bytes = name + "\r\nseed: 5\r\n";
-  for (int row = 0; row < 64; ++row) bytes += QByteArray(64, '\xdb') + "\r\n";
-  return bytes;
+    QByteArray bytes = name + "\r\nseed: 5\r\n";
+    for (int row = 0; row < 64; ++row) bytes += QByteArray(64, '\xdb') + "\r\n";
+    return bytes;
 }
 
 // A loaded, shown main window whose program folder holds the shipped settings and also the
 // game and the tools, so MakeSure passes without asking. Processes go to a fake launcher.
 class WindowInItsFolder : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    program_dir = Native(root.filePath(QStringLiteral("program")));
-    ASSERT_TRUE(QDir().mkpath(program_dir));
-    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
-    WriteBytes(JoinFolder(program_dir, GameExecutableName(kStyle), kStyle), "");
-    WriteBytes(JoinFolder(program_dir, ToolsExecutableName(kStyle), kStyle), "");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        program_dir = Native(root.filePath(QStringLiteral("program")));
+        ASSERT_TRUE(QDir().mkpath(program_dir));
+        ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
+        WriteBytes(JoinFolder(program_dir, GameExecutableName(kStyle), kStyle), "");
+        WriteBytes(JoinFolder(program_dir, ToolsExecutableName(kStyle), kStyle), "");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
 
-    Form1Environment environment;
-    environment.program_dir = program_dir;
-    environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.style = kStyle;
-    environment.posix_tool_dirs = {};
-    environment.prompts = &prompts;
-    environment.launcher = &launcher;
-    window = std::make_unique<Form1>(environment);
-    window->Load();
-    window->show();
-  }
+        Form1Environment environment;
+        environment.program_dir = program_dir;
+        environment.home_dir = root.filePath(QStringLiteral("home"));
+        environment.style = kStyle;
+        environment.posix_tool_dirs = {};
+        environment.prompts = &prompts;
+        environment.launcher = &launcher;
+        window = std::make_unique<Form1>(environment);
+        window->Load();
+        window->show();
+    }
 
-  QString File(const char* name) const {
-    return Native(program_dir + u'/' + QString::fromLatin1(name));
-  }
-  // Where the compile leaves the light file and the level: the tools folder (here the program
-  // folder) on Windows, the compile folder beside the programs elsewhere.
-  QString CompileFile(const char* name) const {
-    return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
-  }
-  const Form1Controls& Controls() const { return window->Controls(); }
+    QString File(const char* name) const {
+        return Native(program_dir + u'/' + QString::fromLatin1(name));
+    }
+    // Where the compile leaves the light file and the level: the tools folder (here the program
+    // folder) on Windows, the compile folder beside the programs elsewhere.
+    QString CompileFile(const char* name) const {
+        return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
+    }
+    const Form1Controls& Controls() const { return window->Controls(); }
 
-  QTemporaryDir root;
-  QString program_dir;
-  AnsweringPrompts prompts;
-  FakeLauncher launcher;
-  std::unique_ptr<Form1> window;
+    QTemporaryDir root;
+    QString program_dir;
+    AnsweringPrompts prompts;
+    FakeLauncher launcher;
+    std::unique_ptr<Form1> window;
 };
 
 }  // namespace qlix::testing_support

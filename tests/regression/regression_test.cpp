@@ -66,17 +66,15 @@ TEST(Regression, PinnedOutputsAreUnchanged) {
         const std::uint64_t preview = Fnv1a(texts.preview_file);
         const std::uint64_t map = Fnv1a(texts.map_file);
         if (print) {
-            std::printf("    {%s%s%s, %uu, 0x%016llxull, 0x%016llxull},\n",
-                        pin.settings ? "\"" : "", pin.settings ? pin.settings : "nullptr",
-                        pin.settings ? "\"" : "", pin.seed,
-                        static_cast<unsigned long long>(preview),
-                        static_cast<unsigned long long>(map));
+            std::printf(
+                "    {%s%s%s, %uu, 0x%016llxull, 0x%016llxull},\n", pin.settings ? "\"" : "",
+                pin.settings ? pin.settings : "nullptr", pin.settings ? "\"" : "", pin.seed,
+                static_cast<unsigned long long>(preview), static_cast<unsigned long long>(map));
             continue;
         }
-        EXPECT_EQ(preview, pin.preview_hash) << (pin.settings ? pin.settings : "none") << " "
-                                             << pin.seed;
-        EXPECT_EQ(map, pin.map_hash) << (pin.settings ? pin.settings : "none") << " "
-                                     << pin.seed;
+        EXPECT_EQ(preview, pin.preview_hash)
+            << (pin.settings ? pin.settings : "none") << " " << pin.seed;
+        EXPECT_EQ(map, pin.map_hash) << (pin.settings ? pin.settings : "none") << " " << pin.seed;
     }
 }
 

@@ -18,10 +18,10 @@ TEST(ChooseOutputName, SecondArgumentOfTwoOrMoreCharacters) {
 Level PreviewLevel() {
     Level level;
     level.layout.cells.fill(WALL);
-    level.layout.at(63, 0) = PIT;      // top-left of the picture
-    level.features.at(63, 0) = 'k';    // a feature on a pit cell
+    level.layout.at(63, 0) = PIT;    // top-left of the picture
+    level.features.at(63, 0) = 'k';  // a feature on a pit cell
     level.layout.at(63, 1) = WALKWAY;
-    level.layout.at(63, 2) = OPEN;     // nothing above it: byte 0
+    level.layout.at(63, 2) = OPEN;  // nothing above it: byte 0
     level.layout.at(0, 0) = OPEN;
     level.sky.at(0, 0) = SKY;
     level.layout.at(0, 63) = DOOR;

@@ -61,8 +61,9 @@ protected:
     int Run(const std::string& arguments) {
 #ifdef _WIN32
         // cmd.exe /c takes the outer pair of quotes off the line and runs the rest.
-        const std::string command = "\"cd /d \"" + folder_.string() + "\" && \"" QLIX_GEN_PATH "\" " +
-                                    arguments + " < NUL > console.txt 2> errors.txt\"";
+        const std::string command = "\"cd /d \"" + folder_.string() +
+                                    "\" && \"" QLIX_GEN_PATH "\" " + arguments +
+                                    " < NUL > console.txt 2> errors.txt\"";
         return std::system(command.c_str());
 #else
         const std::string command = "cd '" + folder_.string() + "' && '" QLIX_GEN_PATH "' " +
@@ -124,9 +125,9 @@ TEST_F(GeneratorProgram, SameSeedSameBytes) {
 TEST_F(GeneratorProgram, MissingSettingsWarnsAndPausesWithoutHanging) {
     ASSERT_EQ(Run("5"), 0);  // standard input is empty: the pause must not wait
     const std::string console = ReadBytes(folder_ / "console.txt");
-    EXPECT_EQ(console.rfind("Error in dofile.txt, using defaults where necessary.\r\n" + kPausePrompt,
-                            0),
-              0u);
+    EXPECT_EQ(
+        console.rfind("Error in dofile.txt, using defaults where necessary.\r\n" + kPausePrompt, 0),
+        0u);
     EXPECT_TRUE(fs::exists(folder_ / "gen5.map"));
 }
 
@@ -240,7 +241,8 @@ protected:
         (void)arguments;
         return -1;
 #else
-        const std::string command = "cd '" + folder_.string() + "' && QLIX_BUILD='" QLIX_BUILD_DIR
+        const std::string command = "cd '" + folder_.string() +
+                                    "' && QLIX_BUILD='" QLIX_BUILD_DIR
                                     "' QLIX_OUT=out '" QLIX_SOURCE_DIR "/tools/generate.sh' " +
                                     arguments + " < /dev/null > console.txt 2> errors.txt";
         const int status = std::system(command.c_str());

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_files.h"
 #include "tests/support/case_names.h"
+#include "tests/support/test_files.h"
 
 namespace qlix {
 namespace {
@@ -38,25 +38,25 @@ TEST_P(ParseLeadingNumberTest, ReadsLeadingDigits) {
     EXPECT_EQ(ParseLeadingNumber(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ParseLeadingNumberTest,
-    testing::Values(NumberCase{"100\t// monsterlimit", 100}, NumberCase{"007", 7},
-                    NumberCase{"3.5", 3}, NumberCase{"12abc", 12}, NumberCase{"", -1},
-                    NumberCase{"-5", -1}, NumberCase{"+5", -1}, NumberCase{" 5", -1},
-                    NumberCase{"0", 0}, NumberCase{"2147483647", 2147483647},
-                    // more than nine digits wraps to 32 bits at every digit
-                    NumberCase{"2147483648", -2147483647 - 1},
-                    NumberCase{"99999999999", 1215752191},
-                    // a wrap that lands on -1 counts as "no digits yet" again
-                    NumberCase{"42949672957", 7}),
-    test::NameByMember<&NumberCase::text>());
+INSTANTIATE_TEST_SUITE_P(Forms, ParseLeadingNumberTest,
+                         testing::Values(NumberCase{"100\t// monsterlimit", 100},
+                                         NumberCase{"007", 7}, NumberCase{"3.5", 3},
+                                         NumberCase{"12abc", 12}, NumberCase{"", -1},
+                                         NumberCase{"-5", -1}, NumberCase{"+5", -1},
+                                         NumberCase{" 5", -1}, NumberCase{"0", 0},
+                                         NumberCase{"2147483647", 2147483647},
+                                         // more than nine digits wraps to 32 bits at every digit
+                                         NumberCase{"2147483648", -2147483647 - 1},
+                                         NumberCase{"99999999999", 1215752191},
+                                         // a wrap that lands on -1 counts as "no digits yet" again
+                                         NumberCase{"42949672957", 7}),
+                         test::NameByMember<&NumberCase::text>());
 
 TEST(ReadDoFile, ShippedDefaultReadsThePresetValues) {
     const DoFileContent content = ShippedSettings();
     EXPECT_EQ(content.wad, "\\sierra\\half-life\\valve\\halflife.wad;");
-    const std::vector<std::int32_t> expected = {100, 10, 30, 20, 2,   10, 20, 30, 40, 5,
-                                                0,   0,  5,  30, 100, 1,  1,  1,  1,  1,
-                                                1,   1,  1,  1,  1,   1,  1,  1};
+    const std::vector<std::int32_t> expected = {100, 10, 30, 20, 2, 10, 20, 30, 40, 5, 0, 0, 5, 30,
+                                                100, 1,  1,  1,  1, 1,  1,  1,  1,  1, 1, 1, 1, 1};
     EXPECT_EQ(Values(content.settings), expected);
     EXPECT_FALSE(content.damaged);
 }

@@ -48,14 +48,14 @@ TEST_P(FindStartCellTest, TakesTheFirstOpenCellOfTheDiagonals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Diagonals, FindStartCellTest,
-    testing::Values(
-        StartCase{"WestEndOfTheDiagonalFirst", {{1, 14}, {14, 1}}, true, {14, 1}},
-        StartCase{"SouthEndAlone", {{1, 14}}, true, {1, 14}},
-        StartCase{"WithinADiagonalNorthWestFirst", {{7, 8}, {8, 7}}, true, {8, 7}},
-        StartCase{"NearerDiagonalFirst", {{15, 1}, {0, 15}}, true, {0, 15}},
-        StartCase{"CornerNearTheSouthWestNeverStarts", {{3, 3}, {0, 14}, {14, 0}}, false, {}},
-        StartCase{"LastDiagonal", {{0, 63}, {63, 63}}, true, {0, 63}},
-        StartCase{"BeyondTheLastDiagonalNeverStarts", {{63, 63}, {40, 40}}, false, {}}),
+    testing::Values(StartCase{"WestEndOfTheDiagonalFirst", {{1, 14}, {14, 1}}, true, {14, 1}},
+                    StartCase{"SouthEndAlone", {{1, 14}}, true, {1, 14}},
+                    StartCase{"WithinADiagonalNorthWestFirst", {{7, 8}, {8, 7}}, true, {8, 7}},
+                    StartCase{"NearerDiagonalFirst", {{15, 1}, {0, 15}}, true, {0, 15}},
+                    StartCase{
+                        "CornerNearTheSouthWestNeverStarts", {{3, 3}, {0, 14}, {14, 0}}, false, {}},
+                    StartCase{"LastDiagonal", {{0, 63}, {63, 63}}, true, {0, 63}},
+                    StartCase{"BeyondTheLastDiagonalNeverStarts", {{63, 63}, {40, 40}}, false, {}}),
     [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 TEST(FindStartCell, MarksTheHomingZone) {
@@ -70,7 +70,7 @@ TEST(FindStartCell, MarksTheHomingZone) {
     EXPECT_EQ(CountCode(run->level.reach, HOMING), 4);
     EXPECT_EQ(run->level.reach.at(1, 16), HOMING);
     EXPECT_EQ(run->level.reach.at(1, 13), HOMING);  // west of the start on its room's row
-    EXPECT_EQ(run->level.reach.at(2, 2), 0);  // the room with row + column below 15 too
+    EXPECT_EQ(run->level.reach.at(2, 2), 0);        // the room with row + column below 15 too
 }
 
 // ---- One direction of a connection attempt -------------------------------------------------
@@ -78,10 +78,14 @@ TEST(FindStartCell, MarksTheHomingZone) {
 // Every case is drawn for the east; the test turns it to each of the four directions.
 Cell OrientCell(Cell cell, int direction) {
     switch (direction) {
-        case kWest: return {cell.row, 63 - cell.col};
-        case kNorth: return {cell.col, cell.row};
-        case kSouth: return {63 - cell.col, cell.row};
-        default: return cell;
+        case kWest:
+            return {cell.row, 63 - cell.col};
+        case kNorth:
+            return {cell.col, cell.row};
+        case kSouth:
+            return {63 - cell.col, cell.row};
+        default:
+            return cell;
     }
 }
 
@@ -100,13 +104,13 @@ Grid Orient(const Grid& grid, int direction) {
 struct DirectionCase {
     const char* name;
     const char* picture;
-    Cell from;                // the marked cell the attempt starts on
-    Cell homing;              // a cell whose room is homing zone, or {-1, -1}
-    bool seven;               // whether the draw(16), if made, gives 7
+    Cell from;    // the marked cell the attempt starts on
+    Cell homing;  // a cell whose room is homing zone, or {-1, -1}
+    bool seven;   // whether the draw(16), if made, gives 7
     Connection expected;
     int draws;
-    const char* after;        // the layout afterwards, or nullptr when unchanged
-    Cell moved;               // (row, col) afterwards
+    const char* after;  // the layout afterwards, or nullptr when unchanged
+    Cell moved;         // (row, col) afterwards
 };
 
 constexpr Cell kNoCell{-1, -1};
@@ -172,8 +176,7 @@ const char* const kAlone = R"(
     #...#
     #####)";
 
-class TryDirectionTest
-    : public testing::TestWithParam<std::tuple<DirectionCase, int>> {};
+class TryDirectionTest : public testing::TestWithParam<std::tuple<DirectionCase, int>> {};
 
 TEST_P(TryDirectionTest, MakesADoorOrACorridorOrNothing) {
     const auto& [test, direction] = GetParam();
@@ -198,22 +201,70 @@ TEST_P(TryDirectionTest, MakesADoorOrACorridorOrNothing) {
 }
 
 const DirectionCase kDirectionCases[] = {
-    {"DoorToAnotherRoom", kTwoRooms, {2, 3}, kNoCell, false, Connection::kDoor, 0, nullptr,
+    {"DoorToAnotherRoom", kTwoRooms, {2, 3}, kNoCell, false, Connection::kDoor, 0, nullptr, {2, 4}},
+    {"DoorToTheHomingZone",
+     kTwoRooms,
+     {2, 3},
+     {2, 6},
+     false,
+     Connection::kDoor,
+     0,
+     nullptr,
      {2, 4}},
-    {"DoorToTheHomingZone", kTwoRooms, {2, 3}, {2, 6}, false, Connection::kDoor, 0, nullptr,
-     {2, 4}},
-    {"NoDoorIntoTheOwnRoomCorridorOverItInstead", kBay, {2, 1}, kNoCell, true,
-     Connection::kCorridor, 1, kBayCorridor, {2, 1}},
-    {"NoCorridorWithoutASeven", kBay, {2, 1}, kNoCell, false, Connection::kNone, 1, nullptr,
+    {"NoDoorIntoTheOwnRoomCorridorOverItInstead",
+     kBay,
+     {2, 1},
+     kNoCell,
+     true,
+     Connection::kCorridor,
+     1,
+     kBayCorridor,
      {2, 1}},
-    {"WallWithBothFlanksOpenEndsTheScan", kBothFlanksOpen, {2, 1}, kNoCell, true,
-     Connection::kNone, 1, nullptr, {2, 1}},
-    {"OneWallFlankIsEnough", kOneFlankOpen, {2, 1}, kNoCell, true, Connection::kCorridor, 1,
-     kOneFlankOpenCorridor, {2, 1}},
-    {"NeighbourNotWallIsSkippedWithoutADraw", kCorridorBeside, {1, 2}, kNoCell, true,
-     Connection::kNone, 0, nullptr, {1, 2}},
-    {"ScanReachesTheBorderWithoutATarget", kAlone, {2, 3}, kNoCell, true, Connection::kNone, 1,
-     nullptr, {2, 3}},
+    {"NoCorridorWithoutASeven",
+     kBay,
+     {2, 1},
+     kNoCell,
+     false,
+     Connection::kNone,
+     1,
+     nullptr,
+     {2, 1}},
+    {"WallWithBothFlanksOpenEndsTheScan",
+     kBothFlanksOpen,
+     {2, 1},
+     kNoCell,
+     true,
+     Connection::kNone,
+     1,
+     nullptr,
+     {2, 1}},
+    {"OneWallFlankIsEnough",
+     kOneFlankOpen,
+     {2, 1},
+     kNoCell,
+     true,
+     Connection::kCorridor,
+     1,
+     kOneFlankOpenCorridor,
+     {2, 1}},
+    {"NeighbourNotWallIsSkippedWithoutADraw",
+     kCorridorBeside,
+     {1, 2},
+     kNoCell,
+     true,
+     Connection::kNone,
+     0,
+     nullptr,
+     {1, 2}},
+    {"ScanReachesTheBorderWithoutATarget",
+     kAlone,
+     {2, 3},
+     kNoCell,
+     true,
+     Connection::kNone,
+     1,
+     nullptr,
+     {2, 3}},
 };
 
 using DirectionParam = std::tuple<DirectionCase, int>;
@@ -317,7 +368,6 @@ bool EveryNonWallCellIsHoming(const Level& level) {
     }
     return true;
 }
-
 
 TEST(JoinRoom, PickInTheHomingZoneChangesNothing) {
     Level level = LevelWithHoming(kTwoRooms, {2, 1});

@@ -110,8 +110,7 @@ bool RunFirstStage(std::uint32_t seed, RunState& run) {
     TrimDeadEnds(run);
     EXPECT_TRUE(BorderIsWall(level.layout));
     EXPECT_EQ(CodesOutside(level.reach, {0, HOMING, BESIDE_DOOR}), "");
-    EXPECT_EQ(
-        CodesOutside(level.layout, {OPEN, WALL, DOOR, CORRIDOR_H, CORRIDOR_V, JUNCTION}), "");
+    EXPECT_EQ(CodesOutside(level.layout, {OPEN, WALL, DOOR, CORRIDOR_H, CORRIDOR_V, JUNCTION}), "");
     EXPECT_TRUE(OneAreaAroundTheStart(level));
     EXPECT_EQ(level.layout.at(level.start_row, level.start_col), OPEN);
 
@@ -137,8 +136,8 @@ bool RunFirstStage(std::uint32_t seed, RunState& run) {
     SpreadPits(run);
     EXPECT_TRUE(BorderIsWall(level.layout));
     EXPECT_EQ(CodesOutside(level.reach, {0, HOMING, BESIDE_DOOR}), "");
-    EXPECT_EQ(CodesOutside(level.layout, {OPEN, WALL, DOOR, CORRIDOR_H, CORRIDOR_V, JUNCTION,
-                                          PIT, WALKWAY}),
+    EXPECT_EQ(CodesOutside(level.layout,
+                           {OPEN, WALL, DOOR, CORRIDOR_H, CORRIDOR_V, JUNCTION, PIT, WALKWAY}),
               "");
     EXPECT_TRUE(OneAreaAroundTheStart(level));
     EXPECT_EQ(level.layout.at(level.start_row, level.start_col), OPEN);

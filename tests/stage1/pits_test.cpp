@@ -33,30 +33,15 @@ TEST_P(TraceWalkwayTest, LaysTheWalkwayToTheOtherExit) {
 // Pit rooms of rows 2..4 and columns 2..6 with their exits in the walls around them.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, TraceWalkwayTest,
-    testing::Values(
-        WalkwayCase{"StraightAcrossToTheExitInLine", R"(
+    testing::Values(WalkwayCase{"StraightAcrossToTheExitInLine", R"(
             #########
             ####^####
             ##ooooo##
             ##ooooo##
             ##ooooo##
             ####^####
-            #########)", 1, 4, 2, 4, R"(
-            #########
-            ####^####
-            ##oo=oo##
-            ##oo=oo##
-            ##oo=oo##
-            ####^####
-            #########)"},
-        WalkwayCase{"StraightAcrossFromTheNorth", R"(
-            #########
-            ####^####
-            ##ooooo##
-            ##ooooo##
-            ##ooooo##
-            ####^####
-            #########)", 5, 4, 4, 4, R"(
+            #########)",
+                                1, 4, 2, 4, R"(
             #########
             ####^####
             ##oo=oo##
@@ -64,14 +49,31 @@ INSTANTIATE_TEST_SUITE_P(
             ##oo=oo##
             ####^####
             #########)"},
-        WalkwayCase{"AlongTheWallToAnExitInTheSameWall", R"(
+                    WalkwayCase{"StraightAcrossFromTheNorth", R"(
+            #########
+            ####^####
+            ##ooooo##
+            ##ooooo##
+            ##ooooo##
+            ####^####
+            #########)",
+                                5, 4, 4, 4, R"(
+            #########
+            ####^####
+            ##oo=oo##
+            ##oo=oo##
+            ##oo=oo##
+            ####^####
+            #########)"},
+                    WalkwayCase{"AlongTheWallToAnExitInTheSameWall", R"(
             #########
             #########
             ##ooooo##
             ##ooooo##
             ##ooooo##
             ###^#^###
-            #########)", 1, 3, 2, 3, R"(
+            #########)",
+                                1, 3, 2, 3, R"(
             #########
             #########
             ##ooooo##
@@ -79,14 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
             ##o===o##
             ###^#^###
             #########)"},
-        WalkwayCase{"AlongTheWallTheLowerSideFirst", R"(
+                    WalkwayCase{"AlongTheWallTheLowerSideFirst", R"(
             #########
             #########
             ##ooooo##
             ##ooooo##
             ##ooooo##
             ##^#^#^##
-            #########)", 1, 4, 2, 4, R"(
+            #########)",
+                                1, 4, 2, 4, R"(
             #########
             #########
             ##ooooo##
@@ -94,14 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
             ##===oo##
             ##^#^#^##
             #########)"},
-        WalkwayCase{"LShapedToASideWall", R"(
+                    WalkwayCase{"LShapedToASideWall", R"(
             #########
             #########
             ##ooooo##
             ##ooooo-#
             ##ooooo##
             ####^####
-            #########)", 1, 4, 2, 4, R"(
+            #########)",
+                                1, 4, 2, 4, R"(
             #########
             #########
             ##ooooo##
@@ -109,14 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
             ##oo=oo##
             ####^####
             #########)"},
-        WalkwayCase{"LShapedFromTheWestTurningNorth", R"(
+                    WalkwayCase{"LShapedFromTheWestTurningNorth", R"(
             #########
             ####^####
             ##ooooo##
             #+ooooo##
             ##ooooo##
             #########
-            #########)", 3, 1, 3, 2, R"(
+            #########)",
+                                3, 1, 3, 2, R"(
             #########
             ####^####
             ##oo=oo##
@@ -124,14 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
             ##ooooo##
             #########
             #########)"},
-        WalkwayCase{"AcrossThenAlongTheFarWall", R"(
+                    WalkwayCase{"AcrossThenAlongTheFarWall", R"(
             #########
             #####^###
             ##ooooo##
             ##ooooo##
             ##ooooo##
             ###^#####
-            #########)", 1, 3, 2, 3, R"(
+            #########)",
+                                1, 3, 2, 3, R"(
             #########
             #####^###
             ##o===o##
@@ -139,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
             ##o=ooo##
             ###^#####
             #########)"},
-        // The other exit lies in the entrance wall but off the entrance line; at the far
-        // wall both sides close and the walkway stays as laid.
-        WalkwayCase{"FarWallWithoutAnExitEndsWhenBothSidesClose", R"(
+                    // The other exit lies in the entrance wall but off the entrance line; at the
+                    // far wall both sides close and the walkway stays as laid.
+                    WalkwayCase{"FarWallWithoutAnExitEndsWhenBothSidesClose", R"(
             #########
             #########
             ##ooooo##
@@ -149,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
             ##ooooo##
             ##ooo#^##
             ###^#####
-            #########)", 1, 3, 2, 3, R"(
+            #########)",
+                                1, 3, 2, 3, R"(
             #########
             #########
             ##o=ooo##
@@ -279,39 +286,43 @@ TEST_P(SpreadPitsTest, OpensThinWallsBetweenPits) {
     EXPECT_EQ(Cropped(run->level.layout, GetParam().before), Drawn(GetParam().after));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpreadPitsTest,
-    testing::Values(
-        // (2,3) opens between pits north and south; (2,2) was tested before that and stays;
-        // (2,4) then counts (2,3) as pit.
-        SpreadCase{"EachCellIsTestedOnceInScanOrder", R"(
+INSTANTIATE_TEST_SUITE_P(Cases, SpreadPitsTest,
+                         testing::Values(
+                             // (2,3) opens between pits north and south; (2,2) was tested before
+                             // that and stays; (2,4) then counts (2,3) as pit.
+                             SpreadCase{"EachCellIsTestedOnceInScanOrder", R"(
             #######
             ###o###
             #o###o#
             ###o###
-            #######)", R"(
+            #######)",
+                                        R"(
             #######
             ###o###
             #o#ooo#
             ###o###
             #######)"},
-        SpreadCase{"WalkwaysCountExitsBlock", R"(
+                             SpreadCase{"WalkwaysCountExitsBlock", R"(
             ########
             ##^#####
             #o#o#=o#
-            ########)", R"(
+            ########)",
+                                        R"(
             ########
             ##^#####
             #o#oo=o#
             ########)"},
-        SpreadCase{"ThickWallsStay", R"(
+                             SpreadCase{"ThickWallsStay", R"(
             ########
             #o##o#o#
-            ########)", R"(
+            ########)",
+                                        R"(
             ########
             #o##ooo#
             ########)"}),
-    [](const testing::TestParamInfo<SpreadCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SpreadCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace qlix

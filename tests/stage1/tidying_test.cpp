@@ -28,83 +28,89 @@ TEST_P(TidyCorridorsTest, TurnsCorridorCellsIntoJunctionsOrFloor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TidyCorridorsTest,
-    testing::Values(
-        PictureCase{"CrossingCellOfTheNorthSouthCorridor", R"(
+    testing::Values(PictureCase{"CrossingCellOfTheNorthSouthCorridor", R"(
             #######
             ###|###
             ###|###
             #--|--#
             ###|###
-            #######)", R"(
+            #######)",
+                                R"(
             #######
             ###|###
             ###|###
             #--+--#
             ###|###
             #######)"},
-        PictureCase{"CrossingCellOfTheEastWestCorridor", R"(
+                    PictureCase{"CrossingCellOfTheEastWestCorridor", R"(
             #######
             ###|###
             #-----#
             ###|###
-            #######)", R"(
+            #######)",
+                                R"(
             #######
             ###|###
             #--+--#
             ###|###
             #######)"},
-        PictureCase{"CorridorAlongARoomBecomesFloor", R"(
+                    PictureCase{"CorridorAlongARoomBecomesFloor", R"(
             #######
             #.....#
             #.---.#
-            #######)", R"(
+            #######)",
+                                R"(
             #######
             #.....#
             #.....#
             #######)"},
-        PictureCase{"NorthSouthCorridorBesideFloorBecomesFloor", R"(
+                    PictureCase{"NorthSouthCorridorBesideFloorBecomesFloor", R"(
             #####
             #.|##
             #.|.#
             #.|##
-            #####)", R"(
+            #####)",
+                                R"(
             #####
             #..##
             #...#
             #..##
             #####)"},
-        PictureCase{"DoorBesideTheCorridorMakesAJunctionDoorAtItsEndDoesNot", R"(
+                    PictureCase{"DoorBesideTheCorridorMakesAJunctionDoorAtItsEndDoesNot", R"(
             ##########
             ####.#####
             ####^#####
             #.------^.
-            ##########)", R"(
+            ##########)",
+                                R"(
             ##########
             ####.#####
             ####^#####
             #.--+---^.
             ##########)"},
-        PictureCase{"DoorEastOfANorthSouthCorridor", R"(
+                    PictureCase{"DoorEastOfANorthSouthCorridor", R"(
             #####
             ##|##
             ##|^.
             ##|##
-            #####)", R"(
+            #####)",
+                                R"(
             #####
             ##|##
             ##+^.
             ##|##
             #####)"},
-        // A cell that became floor earlier in the scan turns the cell north of it to floor;
-        // the cell south of it was tidied before and keeps its code.
-        PictureCase{"FloorSpreadsNorthwardOnly", R"(
+                    // A cell that became floor earlier in the scan turns the cell north of it to
+                    // floor; the cell south of it was tidied before and keeps its code.
+                    PictureCase{"FloorSpreadsNorthwardOnly", R"(
             #####
             #---#
             #---#
             #...#
             #---#
             #---#
-            #####)", R"(
+            #####)",
+                                R"(
             #####
             #...#
             #...#
@@ -189,54 +195,59 @@ TEST_P(TrimDeadEndsTest, WallsUpDeadEndsInBothSweepDirections) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrimDeadEndsTest,
-    testing::Values(
-        TrimCase{"DeadEndWestGoesInTheFirstSweep", R"(
+    testing::Values(TrimCase{"DeadEndWestGoesInTheFirstSweep", R"(
             ##########
             ######...#
             #........#
             ######...#
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             ######...#
             ######...#
             ######...#
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             ######...#
             ######...#
             ######...#
             ##########)"},
-        TrimCase{"DeadEndEastLosesOneCellThenTheRest", R"(
+                    TrimCase{"DeadEndEastLosesOneCellThenTheRest", R"(
             ##########
             #...######
             #........#
             #...######
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             #...######
             #.......##
             #...######
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             #...######
             #...######
             #...######
             ##########)"},
-        TrimCase{"DeadEndSouthGoesInTheFirstSweep", R"(
+                    TrimCase{"DeadEndSouthGoesInTheFirstSweep", R"(
             #####
             #...#
             #...#
             ##.##
             ##.##
             ##.##
-            #####)", R"(
+            #####)",
+                             R"(
             #####
             #...#
             #...#
             #####
             #####
             #####
-            #####)", R"(
+            #####)",
+                             R"(
             #####
             #...#
             #...#
@@ -244,21 +255,23 @@ INSTANTIATE_TEST_SUITE_P(
             #####
             #####
             #####)"},
-        TrimCase{"DeadEndNorthMostlyInTheSecondSweep", R"(
+                    TrimCase{"DeadEndNorthMostlyInTheSecondSweep", R"(
             #####
             ##.##
             ##.##
             ##.##
             #...#
             #...#
-            #####)", R"(
+            #####)",
+                             R"(
             #####
             #####
             ##.##
             ##.##
             #...#
             #...#
-            #####)", R"(
+            #####)",
+                             R"(
             #####
             #####
             #####
@@ -266,66 +279,74 @@ INSTANTIATE_TEST_SUITE_P(
             #...#
             #...#
             #####)"},
-        TrimCase{"PassageToADoorSurvives", R"(
+                    TrimCase{"PassageToADoorSurvives", R"(
             ##########
             #...######
             #.......^.
             #...######
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             #...######
             #.......^.
             #...######
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             #...######
             #.......^.
             #...######
             ##########)"},
-        // The cell in front of the door is marked, so its dead-end neighbour stays.
-        TrimCase{"DeadEndBesideTheCellInFrontOfADoorSurvives", R"(
+                    // The cell in front of the door is marked, so its dead-end neighbour stays.
+                    TrimCase{"DeadEndBesideTheCellInFrontOfADoorSurvives", R"(
             ########
             #...####
             #...^..#
             #...####
-            ########)", R"(
+            ########)",
+                             R"(
             ########
             #...####
             #...^..#
             #...####
-            ########)", R"(
+            ########)",
+                             R"(
             ########
             #...####
             #...^..#
             #...####
             ########)"},
-        TrimCase{"StartCellSurvivesItsDeadEndNeighbourDoesNot", R"(
+                    TrimCase{"StartCellSurvivesItsDeadEndNeighbourDoesNot", R"(
             ##########
             ####...###
             #.s....###
             ####...###
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             ####...###
             ##s....###
             ####...###
-            ##########)", R"(
+            ##########)",
+                             R"(
             ##########
             ####...###
             ##s....###
             ####...###
             ##########)"},
-        TrimCase{"CorridorDeadEndIsNeverTrimmed", R"(
+                    TrimCase{"CorridorDeadEndIsNeverTrimmed", R"(
             ########
             #...####
             #...---#
             #...####
-            ########)", R"(
+            ########)",
+                             R"(
             ########
             #...####
             #...---#
             #...####
-            ########)", R"(
+            ########)",
+                             R"(
             ########
             #...####
             #...---#

@@ -35,21 +35,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ProbeCase{"NoWall", 30, 30, kAxisRow, {}, std::nullopt},
         ProbeCase{"RowWallAtOne", 30, 30, kAxisRow, {{30, 31}}, kAxisRow},
-        ProbeCase{"ColumnWallAtOneTestedInTheSameStep", 30, 30, kAxisRow, {{31, 30}},
-                  kAxisColumn},
+        ProbeCase{"ColumnWallAtOneTestedInTheSameStep", 30, 30, kAxisRow, {{31, 30}}, kAxisColumn},
         // Starting on the column, the row is first tested at distance 2.
-        ProbeCase{"RowWallAtOneMissedFromColumnStart", 30, 30, kAxisColumn, {{30, 29}},
-                  std::nullopt},
+        ProbeCase{
+            "RowWallAtOneMissedFromColumnStart", 30, 30, kAxisColumn, {{30, 29}}, std::nullopt},
         ProbeCase{"RowWallAtTwoFromColumnStart", 30, 30, kAxisColumn, {{30, 32}}, kAxisRow},
         // Every later step tests the row before the column.
-        ProbeCase{"RowBeforeColumnAtTheSameDistance", 30, 30, kAxisColumn,
-                  {{30, 28}, {28, 30}}, kAxisRow},
+        ProbeCase{"RowBeforeColumnAtTheSameDistance",
+                  30,
+                  30,
+                  kAxisColumn,
+                  {{30, 28}, {28, 30}},
+                  kAxisRow},
         ProbeCase{"NearerColumnWins", 30, 30, kAxisRow, {{30, 33}, {28, 30}}, kAxisColumn},
         ProbeCase{"RowWallAtFourKeepsItsAxis", 30, 30, kAxisColumn, {{30, 26}}, kAxisRow},
         ProbeCase{"ColumnWallAtFourKeepsItsAxis", 30, 30, kAxisRow, {{26, 30}}, kAxisColumn},
         ProbeCase{"RowWallAtFiveDoesNotDecide", 30, 30, kAxisRow, {{30, 35}}, std::nullopt},
-        ProbeCase{"ColumnWallAtFiveDoesNotDecide", 30, 30, kAxisColumn, {{25, 30}},
-                  std::nullopt},
+        ProbeCase{"ColumnWallAtFiveDoesNotDecide", 30, 30, kAxisColumn, {{25, 30}}, std::nullopt},
         ProbeCase{"CornerSeedLooksOnlyInside", 0, 0, kAxisRow, {}, std::nullopt},
         ProbeCase{"EdgeSeedFindsWallInside", 63, 63, kAxisColumn, {{63, 61}}, kAxisRow}),
     [](const testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });

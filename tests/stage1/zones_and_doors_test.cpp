@@ -70,10 +70,10 @@ TEST(NumberZones, NumbersRoomsFromTheNorthThenFromTheWest) {
     EXPECT_EQ(run->level.zone_count, 3);
     EXPECT_EQ(zones.at(2, 10), 1);  // C
     EXPECT_EQ(zones.at(4, 9), 1);
-    EXPECT_EQ(zones.at(1, 1), 2);   // A
-    EXPECT_EQ(zones.at(3, 7), 3);   // B
-    EXPECT_EQ(zones.at(2, 8), 0);   // a door
-    EXPECT_EQ(zones.at(1, 8), 0);   // the corridor
+    EXPECT_EQ(zones.at(1, 1), 2);  // A
+    EXPECT_EQ(zones.at(3, 7), 3);  // B
+    EXPECT_EQ(zones.at(2, 8), 0);  // a door
+    EXPECT_EQ(zones.at(1, 8), 0);  // the corridor
     EXPECT_EQ(run->level.zones[3].start_zone, 1);
     EXPECT_EQ(run->level.zones[1].start_zone + run->level.zones[2].start_zone, 0);
 }

@@ -1,10 +1,10 @@
 #include "generator/stage2/items.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <climits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "placement_fixture.h"
 #include "tests/support/case_names.h"
@@ -25,14 +25,14 @@ TEST_P(AmmoForTest, GivesTheZoneItsAmmunition) {
     EXPECT_EQ(AmmoFor(GetParam().weapon), GetParam().ammo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Weapons, AmmoForTest,
-    ::testing::Values(AmmoCase{'A', '1'}, AmmoCase{'M', '2'}, AmmoCase{'P', '2'},
-                      AmmoCase{'C', '3'}, AmmoCase{'E', '4'}, AmmoCase{'U', '4'},
-                      AmmoCase{'R', '5'}, AmmoCase{'S', '6'}, AmmoCase{'H', 0},
-                      AmmoCase{'K', 0}, AmmoCase{'G', 'G'}, AmmoCase{'L', 'L'},
-                      AmmoCase{'T', 'T'}, AmmoCase{0, 0}),
-    test::NameByValue());
+INSTANTIATE_TEST_SUITE_P(Weapons, AmmoForTest,
+                         ::testing::Values(AmmoCase{'A', '1'}, AmmoCase{'M', '2'},
+                                           AmmoCase{'P', '2'}, AmmoCase{'C', '3'},
+                                           AmmoCase{'E', '4'}, AmmoCase{'U', '4'},
+                                           AmmoCase{'R', '5'}, AmmoCase{'S', '6'}, AmmoCase{'H', 0},
+                                           AmmoCase{'K', 0}, AmmoCase{'G', 'G'}, AmmoCase{'L', 'L'},
+                                           AmmoCase{'T', 'T'}, AmmoCase{0, 0}),
+                         test::NameByValue());
 
 TEST(ItemPlacementTries, TwentyPerUnitAtMostTwoThousand) {
     EXPECT_EQ(ItemPlacementTries(0), 0);
@@ -52,12 +52,12 @@ struct WeaponRowCase {
 };
 
 const WeaponRowCase kWeaponRowCases[] = {
-    {&DoFileSettings::weapon_357, 'A', 5},        {&DoFileSettings::weapon_9mmAR, 'M', 3},
-    {&DoFileSettings::weapon_9mmhandgun, 'P', 8}, {&DoFileSettings::weapon_crossbow, 'C', 3},
-    {&DoFileSettings::weapon_egon, 'E', 0},       {&DoFileSettings::weapon_gauss, 'U', 2},
+    {&DoFileSettings::weapon_357, 'A', 5},         {&DoFileSettings::weapon_9mmAR, 'M', 3},
+    {&DoFileSettings::weapon_9mmhandgun, 'P', 8},  {&DoFileSettings::weapon_crossbow, 'C', 3},
+    {&DoFileSettings::weapon_egon, 'E', 0},        {&DoFileSettings::weapon_gauss, 'U', 2},
     {&DoFileSettings::weapon_handgrenade, 'G', 3}, {&DoFileSettings::weapon_hornetgun, 'H', 2},
-    {&DoFileSettings::weapon_rpg, 'R', 2},        {&DoFileSettings::weapon_satchel, 'L', 3},
-    {&DoFileSettings::weapon_shotgun, 'S', 4},    {&DoFileSettings::weapon_snark, 'K', 3},
+    {&DoFileSettings::weapon_rpg, 'R', 2},         {&DoFileSettings::weapon_satchel, 'L', 3},
+    {&DoFileSettings::weapon_shotgun, 'S', 4},     {&DoFileSettings::weapon_snark, 'K', 3},
     {&DoFileSettings::weapon_tripmine, 'T', 3},
 };
 
@@ -90,8 +90,7 @@ TEST_P(WeaponRemoval, TheWeaponDrawThenItsOwnRemovalDraw) {
     EXPECT_GT(removed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WeaponRemoval, ::testing::Range(0, 13),
-    test::NameByValue());
+INSTANTIATE_TEST_SUITE_P(Rows, WeaponRemoval, ::testing::Range(0, 13), test::NameByValue());
 
 struct TierCase {
     const char* name;
@@ -117,20 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TierCase{"egon_in_a_dead_end", &DoFileSettings::weapon_egon, kTierDeadEnd, 'E'},
         TierCase{"egon_never_ordinary", &DoFileSettings::weapon_egon, kTierOrdinary, 0},
-        TierCase{"egon_at_the_start_by_fallback", &DoFileSettings::weapon_egon,
-                 kTierStartZone, 'E'},
-        TierCase{"tripmine_dead_end_fallback", &DoFileSettings::weapon_tripmine, kTierDeadEnd,
-                 'T'},
+        TierCase{"egon_at_the_start_by_fallback", &DoFileSettings::weapon_egon, kTierStartZone,
+                 'E'},
+        TierCase{"tripmine_dead_end_fallback", &DoFileSettings::weapon_tripmine, kTierDeadEnd, 'T'},
         TierCase{"tripmine_never_ordinary", &DoFileSettings::weapon_tripmine, kTierOrdinary, 0},
         TierCase{"magnum_in_a_dead_end_by_second_fallback", &DoFileSettings::weapon_357,
                  kTierDeadEnd, 'A'},
         TierCase{"crossbow_at_the_start_by_fallback", &DoFileSettings::weapon_crossbow,
                  kTierStartZone, 'C'},
-        TierCase{"handgun_at_the_start", &DoFileSettings::weapon_9mmhandgun, kTierStartZone,
-                 'P'},
+        TierCase{"handgun_at_the_start", &DoFileSettings::weapon_9mmhandgun, kTierStartZone, 'P'},
         TierCase{"shotgun_ordinary", &DoFileSettings::weapon_shotgun, kTierOrdinary, 'S'},
-        TierCase{"satchel_fallback_tier", &DoFileSettings::weapon_satchel,
-                 kTierDeadEndFallback, 'L'}),
+        TierCase{"satchel_fallback_tier", &DoFileSettings::weapon_satchel, kTierDeadEndFallback,
+                 'L'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EmptyPoolCase {
@@ -157,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Tiers, EmptyPool,
                                            EmptyPoolCase{kTierOrdinary, 60},
                                            EmptyPoolCase{kTierDeadEndFallback, 120},
                                            EmptyPoolCase{kTierDeadEnd, 180}),
-    test::NameByValue());
+                         test::NameByValue());
 
 // Room 1 holds the start and has one door; room 2 has two doors (an ordinary room); room 3
 // has one door (a dead end) and a few crates.
@@ -291,7 +288,8 @@ TEST(PlaceItems, TheStartZoneTakesALightWeaponAndItsAmmunition) {
             #........#
             #........^-
             #..s.....#
-            ##########)", seed);
+            ##########)",
+                                  seed);
         run->settings.weaponfrequency = 100;
         run->settings.weapon_9mmhandgun = 1;
         run->settings.weapon_rpg = 1;  // never for the start zone, bar the fallback
@@ -311,8 +309,7 @@ TEST(PlaceItems, AHornetGunLeavesTheZoneWithoutAmmunition) {
         Zone(item_level, item_level.start_zone).ammo_code = '2';
         item_level.run->settings.weapon_hornetgun = 1;
         PlaceItems(*item_level.run);
-        const std::string dead_end =
-            ItemsInZone(item_level.run->level, item_level.dead_end_zone);
+        const std::string dead_end = ItemsInZone(item_level.run->level, item_level.dead_end_zone);
         EXPECT_EQ(dead_end.find_first_not_of("H"), std::string::npos) << dead_end;
         EXPECT_FALSE(dead_end.empty());
         EXPECT_EQ(Zone(item_level, item_level.dead_end_zone).ammo_code, 0);

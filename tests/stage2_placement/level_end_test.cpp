@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "generator/grid/random.h"
-
 #include "placement_fixture.h"
 #include "tests/support/case_names.h"
 
@@ -21,7 +20,8 @@ TEST(FarthestCell, TiesGoToTheHighestRowThenTheHighestColumn) {
         #..s..#
         #.....#
         #.....#
-        #######)", 1);
+        #######)",
+                              1);
     Level& level = run->level;
     PlaceLevelEnd(*run);
     EXPECT_EQ(level.features.at(5, 5), LEVEL_END);
@@ -46,7 +46,8 @@ TEST_P(WalkPassability, CratesAndPitsBlockLooseCratesAndDoorsDoNot) {
     Grid layout = GridFromPicture(R"(
         ##########
         #........#
-        ##########)", WALL);
+        ##########)",
+                                  WALL);
     Grid features;
     layout.at(1, 4) = GetParam().layout;
     features.at(1, 4) = GetParam().feature;
@@ -86,9 +87,8 @@ TEST(FarthestCell, FollowsAWindingPathFarBeyondTheStoredPassNumbers) {
 }
 
 // The walk as the passes define it: a scan of the whole grid per pass.
-std::optional<CellPosition> FarthestCellByScans(int start_col, int start_row,
-                                                const Grid& layout, Grid& reach,
-                                                const Grid& features) {
+std::optional<CellPosition> FarthestCellByScans(int start_col, int start_row, const Grid& layout,
+                                                Grid& reach, const Grid& features) {
     std::optional<CellPosition> farthest;
     const auto mark = [](int pass) { return AsCode((pass - 1) % 250 + 1); };
     reach.at(start_row, start_col) = mark(1);
@@ -138,7 +138,8 @@ TEST(PlaceLevelEnd, ReplacesALooseCrateAndClearsTheScratch) {
     auto run = RunFromPicture(R"(
         ######
         #s...#
-        ######)", 1);
+        ######)",
+                              1);
     Level& level = run->level;
     level.features.at(1, 4) = LOOSE_CRATE;
     level.reach.cells.fill('.');
@@ -151,7 +152,8 @@ TEST(PlaceLevelEnd, AStartThatReachesNothingKeepsItsMarkAndGetsNoEnd) {
     auto run = RunFromPicture(R"(
         ###
         #s#
-        ###)", 1);
+        ###)",
+                              1);
     Level& level = run->level;
     level.features.at(1, 1) = START;
     PlaceLevelEnd(*run);

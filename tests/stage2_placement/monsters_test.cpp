@@ -1,10 +1,10 @@
 #include "generator/stage2/monsters.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <climits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "placement_fixture.h"
 #include "tests/support/case_names.h"
@@ -47,7 +47,8 @@ const Grid kStripes = GridFromPicture(R"(
     #######
     #.#.#.#
     #.#.#.#
-    #######)", WALL);
+    #######)",
+                                      WALL);
 
 struct WallLine {
     int row0, col0, row1, col1;
@@ -71,9 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WallLine{1, 1, 1, 5, 2}, WallLine{1, 5, 1, 1, 2},
                       WallLine{1, 1, 1, 6, 3},  // the last cell counts when it is a wall
                       WallLine{1, 6, 1, 1, 2},  // the first one never does
-                      WallLine{0, 1, 3, 1, 1}, WallLine{3, 1, 0, 1, 1},
-                      WallLine{1, 1, 2, 5, 2}, WallLine{2, 5, 1, 1, 2},
-                      WallLine{0, 0, 3, 6, 4}, WallLine{3, 6, 0, 0, 4}),
+                      WallLine{0, 1, 3, 1, 1}, WallLine{3, 1, 0, 1, 1}, WallLine{1, 1, 2, 5, 2},
+                      WallLine{2, 5, 1, 1, 2}, WallLine{0, 0, 3, 6, 4}, WallLine{3, 6, 0, 0, 4}),
     test::NameByValue());
 
 TEST(CountWallsOnLine, StopsAtEnoughAndOtherwiseCountsTheWholeLine) {
@@ -108,7 +108,8 @@ TEST_P(ClaimTwoByTwoTest, NeedsThreeFreeFloorCellsNorthAndEast) {
         ####
         #..#
         #..#
-        ####)", WALL);
+        ####)",
+                                  WALL);
     Grid features;
     Grid occupants;
     layout.at(1 + test.row, 1 + test.col) = test.layout;
@@ -193,8 +194,7 @@ TEST_P(LaneWalls, MonstersKeepTheirDistanceFromTheStart) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LaneWalls,
     ::testing::Values(LaneRule{"grunt", &DoFileSettings::monster_human_grunt, 'g', 5, false},
-                      LaneRule{"assassin", &DoFileSettings::monster_human_assassin, 'a', 8,
-                               true}),
+                      LaneRule{"assassin", &DoFileSettings::monster_human_assassin, 'a', 8, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlaceMonsters, NoLimitNoDraws) {
@@ -242,8 +242,10 @@ TEST(PlaceMonsters, BarnaclesNeverHangUnderSkyOrALightPoint) {
         auto run = Lane(seed);
         Level& level = run->level;
         for (int col = 11; col <= 33; col += 2) {
-            if (col <= 21) level.sky.at(1, col) = SKY;
-            else level.lights.at(1, col) = 'L';
+            if (col <= 21)
+                level.sky.at(1, col) = SKY;
+            else
+                level.lights.at(1, col) = 'L';
         }
         level.lights.at(1, 35) = '_';  // a run is no light point
         run->settings.monsterlimit = 100;
@@ -309,8 +311,7 @@ TEST_P(LargeMonsters, StandOnTwoByTwoFloor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LargeMonsters, ::testing::Values('f', 'q'),
-    test::NameByValue());
+INSTANTIATE_TEST_SUITE_P(Kinds, LargeMonsters, ::testing::Values('f', 'q'), test::NameByValue());
 
 TEST(PlaceMonsters, ARefusedKindLeavesTheZoneFreeForANewOne) {
     auto run = FarRoom(2);
@@ -389,7 +390,8 @@ TEST(PlaceMonsters, HeadcrabsCrawlInCorridorsWithoutTouchingTheZones) {
             #.s......................................#
             #........................................#
             #----------------------------------------#
-            ##########################################)", seed);
+            ##########################################)",
+                                  seed);
         Level& level = run->level;
         for (ZoneRecord& zone : level.zones) zone.lit = 1;
         run->settings.monsterlimit = 100;

@@ -1,10 +1,10 @@
 // Both layout stages on many seeds with the shipped settings.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "generator/grid/primitives.h"
 #include "generator/run.h"

@@ -14,7 +14,8 @@ TEST(RenumberZones, NumbersFromTheNorthAndRebuildsTheRecords) {
         #...#...#
         #...^...#
         #s..#####
-        #########)", 1);
+        #########)",
+                              1);
     Level& level = run->level;
     // The first stage's records are gone after renumbering.
     level.zones[1].crate_room = 'B';
@@ -107,8 +108,7 @@ TEST_P(SkyThreshold, OnlyZonesAboveOneHundredTenCellsOpenToTheSky) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, SkyThreshold, ::testing::Values(110, 111),
-    test::NameByValue());
+INSTANTIATE_TEST_SUITE_P(Cells, SkyThreshold, ::testing::Values(110, 111), test::NameByValue());
 
 // Two rooms side by side: zone 1 west (columns 1..13), zone 2 east (columns 15..17).
 constexpr std::string_view kTwoRooms = R"(
@@ -185,7 +185,7 @@ TEST_P(LightWalk, PointsLieOnAStepFourLatticeJoinedByRunsOfThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LightWalk, ::testing::Values(1u, 2u, 3u, 42u, 1234u),
-    test::NameByValue());
+                         test::NameByValue());
 
 // The walk in its plain recursive form, to check the order of points and draws against on
 // small zones.
@@ -200,10 +200,18 @@ int RecursiveWalk(const Grid& zone_id, const Grid& layout, Grid& lights, Random&
     const int s = random.Draw(4);
     for (int t = s; t < s + 3; ++t) {
         switch (t % 4) {
-            case 0: RecursiveWalk(zone_id, layout, lights, random, r - 4, c, r, c); break;
-            case 1: RecursiveWalk(zone_id, layout, lights, random, r, c - 4, r, c); break;
-            case 2: RecursiveWalk(zone_id, layout, lights, random, r + 4, c, r, c); break;
-            default: RecursiveWalk(zone_id, layout, lights, random, r, c + 4, r, c); break;
+            case 0:
+                RecursiveWalk(zone_id, layout, lights, random, r - 4, c, r, c);
+                break;
+            case 1:
+                RecursiveWalk(zone_id, layout, lights, random, r, c - 4, r, c);
+                break;
+            case 2:
+                RecursiveWalk(zone_id, layout, lights, random, r + 4, c, r, c);
+                break;
+            default:
+                RecursiveWalk(zone_id, layout, lights, random, r, c + 4, r, c);
+                break;
         }
     }
     return 1;
@@ -219,11 +227,10 @@ TEST(WalkLights, SameOrderAsTheRecursiveWalk) {
         Grid expected_lights = level.lights;
         Random expected_random = run->random;
         const int start_col = 1 + static_cast<int>(seed % 13);
-        RecursiveWalk(level.zone_id, level.layout, expected_lights, expected_random, 7,
-                      start_col, -1, -1);
+        RecursiveWalk(level.zone_id, level.layout, expected_lights, expected_random, 7, start_col,
+                      -1, -1);
         WalkLights(level.zone_id, level.layout, level.lights, run->random, 7, start_col, -1, -1);
-        EXPECT_EQ(GridToRawPicture(level.lights, 15, 19),
-                  GridToRawPicture(expected_lights, 15, 19))
+        EXPECT_EQ(GridToRawPicture(level.lights, 15, 19), GridToRawPicture(expected_lights, 15, 19))
             << "seed " << seed;
         EXPECT_EQ(run->random.state(), expected_random.state()) << "seed " << seed;
     }
@@ -254,7 +261,8 @@ TEST(WalkLights, AWalkwayTakesALightAndRunsCrossWalls) {
         #.###.#
         #.###.#
         #s###.#
-        #######)", 3);
+        #######)",
+                              3);
     Level& level = run->level;
     ASSERT_EQ(level.zone_id.at(1, 5), level.zone_id.at(1, 1));
     level.lights.at(1, 1) = 'L';  // the point the walk came from
@@ -297,7 +305,8 @@ TEST(LayLights, ZonesAreWalkedOnceAndTheWallsNever) {
         #............#...#
         #............#...#
         #s...........#...#
-        ##################)", 11);
+        ##################)",
+                              11);
     LayLights(*run);
     const Level& level = run->level;
     EXPECT_EQ(level.zones[1].lit, 1);
@@ -309,7 +318,8 @@ TEST(LayLights, ZonesAreWalkedOnceAndTheWallsNever) {
         int base_row = -1, base_col = -1;
         for (int row = 0; row < kGridSize; ++row) {
             for (int col = 0; col < kGridSize; ++col) {
-                if (level.lights.at(row, col) != 'L' || level.zone_id.at(row, col) != zone) continue;
+                if (level.lights.at(row, col) != 'L' || level.zone_id.at(row, col) != zone)
+                    continue;
                 if (base_row < 0) {
                     base_row = row;
                     base_col = col;
@@ -330,8 +340,8 @@ void LayLightsOnEveryPick(RunState& run) {
         const int row = run.random.Draw(62) + 1;
         ZoneRecord& zone = ZoneOfCell(level, row, col);
         if (zone.lit == 0) {
-            zone.lit = WalkLights(level.zone_id, level.layout, level.lights, run.random, row, col,
-                                  -1, -1);
+            zone.lit =
+                WalkLights(level.zone_id, level.layout, level.lights, run.random, row, col, -1, -1);
         }
     }
     for (int row = 0; row < kGridSize; ++row) {
@@ -359,7 +369,8 @@ TEST(LayLights, SameLevelAndDrawsAsTryingEveryPick) {
             #............#.#.#######.....#
             #............#.#.#.....#.....#
             #s...........#...#.....#.....#
-            ##############################)", seed);
+            ##############################)",
+                                  seed);
         Level& level = run->level;
         // Floor with no zone and with zone numbers that have no record: all go to record 0.
         level.zone_id.at(9, 14) = 0;
@@ -391,7 +402,8 @@ TEST(MarkPassageNodes, BesideDoorsAndAtWalkwayCorners) {
         #...#o=ooo#
         ##^##o=ooo#
         #.-.#o===.#
-        ###########)", WALL);
+        ###########)",
+                                   WALL);
     MarkPassageNodes(level);
     // Floor beside a door is a node in or out of a zone; a corridor cell never. The walkway
     // cell beside the door and the two walkway corners are nodes.

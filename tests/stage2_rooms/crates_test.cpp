@@ -46,15 +46,14 @@ TEST_P(TrialCrateTest, TakesBackCratesThatCutOffAnExit) {
     EXPECT_EQ(level.layout.at(test.crate_row, test.crate_col), kept ? TRIAL_CRATE : OPEN);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Crates, TrialCrateTest,
-    ::testing::Values(TrialCase{"InFrontOfTheFarDoor", 6, 4, false},
-                      TrialCase{"InFrontOfTheNearDoor", 2, 4, false},
-                      TrialCase{"OnTheNeck", 4, 4, false},
-                      TrialCase{"OnTheCellTriedFrom", 2, 1, false},
-                      TrialCase{"FarCorner", 6, 7, true},
-                      TrialCase{"BesideTheNeck", 3, 3, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Crates, TrialCrateTest,
+                         ::testing::Values(TrialCase{"InFrontOfTheFarDoor", 6, 4, false},
+                                           TrialCase{"InFrontOfTheNearDoor", 2, 4, false},
+                                           TrialCase{"OnTheNeck", 4, 4, false},
+                                           TrialCase{"OnTheCellTriedFrom", 2, 1, false},
+                                           TrialCase{"FarCorner", 6, 7, true},
+                                           TrialCase{"BesideTheNeck", 3, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrialCrate, CratesAlreadyPlacedCountAgainstTheNextOne) {
     Level level = LevelFromPicture(kNeckRoom);
@@ -110,10 +109,10 @@ TEST(TrialCrate, KnownCountsGiveTheSameTriesAsCountingEveryTime) {
         for (int attempt = 0; attempt < 400; ++attempt) {
             const int crate_row = random.Draw(10);
             const int crate_col = random.Draw(10);
-            const bool kept = PlaceTrialCrate(plain.layout, plain.exit_count, 6, 1, crate_row,
-                                              crate_col);
-            ASSERT_EQ(PlaceTrialCrate(known_level.layout, known_level.exit_count, 6, 1,
-                                      crate_row, crate_col, known),
+            const bool kept =
+                PlaceTrialCrate(plain.layout, plain.exit_count, 6, 1, crate_row, crate_col);
+            ASSERT_EQ(PlaceTrialCrate(known_level.layout, known_level.exit_count, 6, 1, crate_row,
+                                      crate_col, known),
                       kept)
                 << "seed " << seed << " try " << attempt;
             ASSERT_EQ(known_level.layout, plain.layout) << "seed " << seed << " try " << attempt;
@@ -198,7 +197,7 @@ TEST_P(CrateRoomSeedTest, SecondFillKeepsTheCratesOfTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crates, CrateRoomSeedTest, ::testing::Values(1u, 7u, 1234u, 99991u),
-    test::NameByValue());
+                         test::NameByValue());
 
 struct SkippedPick {
     const char* name;
@@ -298,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Crates, CrateNookTest,
                                            NookCase{"K###", true}, NookCase{"K#..", false},
                                            NookCase{"###.", false}, NookCase{"v##.", false},
                                            NookCase{"Kv#.", false}, NookCase{"1##.", false}),
-    test::NameByMember<&NookCase::sides>());
+                         test::NameByMember<&NookCase::sides>());
 
 TEST(CrateNooks, SmallCratesOfThePassDoNotCount) {
     Grid layout = GridFromPicture(R"(

@@ -35,18 +35,16 @@ TEST_P(LooseCandidateTest, FloorOutsideCrateRoomsAndDoorsEverywhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     LooseCrates, LooseCandidateTest,
-    ::testing::Values(CandidateCase{"CrateRoomFloor", OPEN, 0, 3, false},
-                      CandidateCase{"CrateRoomStaticCrate", OPEN, CRATE_TALL, 3, false},
-                      CandidateCase{"CrateRoomStack", OPEN, LOOSE_STACK, 3, false},
-                      CandidateCase{"CrateRoomLooseCrate", OPEN, LOOSE_CRATE, 3, true},
-                      CandidateCase{"CrateRoomDoor", DOOR, 0, 3, true},
-                      CandidateCase{"Floor", OPEN, 0, 4, true},
-                      CandidateCase{"FloorWithoutZone", OPEN, 0, 0, true},
-                      CandidateCase{"Door", DOOR, 0, 0, true},
-                      CandidateCase{"Wall", WALL, 0, 0, false},
-                      CandidateCase{"Corridor", CORRIDOR_H, 0, 0, false},
-                      CandidateCase{"Pit", PIT, 0, 4, false},
-                      CandidateCase{"Walkway", WALKWAY, 0, 4, false}),
+    ::testing::Values(
+        CandidateCase{"CrateRoomFloor", OPEN, 0, 3, false},
+        CandidateCase{"CrateRoomStaticCrate", OPEN, CRATE_TALL, 3, false},
+        CandidateCase{"CrateRoomStack", OPEN, LOOSE_STACK, 3, false},
+        CandidateCase{"CrateRoomLooseCrate", OPEN, LOOSE_CRATE, 3, true},
+        CandidateCase{"CrateRoomDoor", DOOR, 0, 3, true}, CandidateCase{"Floor", OPEN, 0, 4, true},
+        CandidateCase{"FloorWithoutZone", OPEN, 0, 0, true},
+        CandidateCase{"Door", DOOR, 0, 0, true}, CandidateCase{"Wall", WALL, 0, 0, false},
+        CandidateCase{"Corridor", CORRIDOR_H, 0, 0, false}, CandidateCase{"Pit", PIT, 0, 4, false},
+        CandidateCase{"Walkway", WALKWAY, 0, 4, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A level whose interior cells are all alike, so that every drawn cell behaves the same.

@@ -119,13 +119,13 @@ TEST_P(DoorOrderTest, OnlyADoorRecordedInTheSameOrderKeepsTheWall) {
     EXPECT_EQ(b, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OpenedWalls, DoorOrderTest,
-    ::testing::Values(DoorOrderCase{"SameOrder", 2, {2, 1}, false},
-                      DoorOrderCase{"ReversedOrder", 2, {1, 2}, true},
-                      DoorOrderCase{"OneSidedDoor", 2, {2, 0}, true},
-                      DoorOrderCase{"RecordBeyondTheDoorCount", 1, {2, 1}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OpenedWalls, DoorOrderTest,
+                         ::testing::Values(DoorOrderCase{"SameOrder", 2, {2, 1}, false},
+                                           DoorOrderCase{"ReversedOrder", 2, {1, 2}, true},
+                                           DoorOrderCase{"OneSidedDoor", 2, {2, 0}, true},
+                                           DoorOrderCase{
+                                               "RecordBeyondTheDoorCount", 1, {2, 1}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SharedWall, TheRecordsOfTheLevelBlockTheirOwnWall) {
     const Level level = LevelFromPicture(kTwoRooms);
@@ -156,13 +156,14 @@ TEST_P(SharedWallPickTest, IsNotOpened) {
     EXPECT_FALSE(IsSharedWall(level, test.row, test.col, a, b));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OpenedWalls, SharedWallPickTest,
-    ::testing::Values(PickCase{"BesidePit", 3, 1, PIT}, PickCase{"BesideWalkway", 3, 4, WALKWAY},
-                      PickCase{"Door", 3, 3, 0}, PickCase{"Floor", 4, 2, 0},
-                      PickCase{"Corridor", 1, 4, 0}, PickCase{"OneZone", 5, 2, 0},
-                      PickCase{"OnTheBorder", 0, 3, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OpenedWalls, SharedWallPickTest,
+                         ::testing::Values(PickCase{"BesidePit", 3, 1, PIT},
+                                           PickCase{"BesideWalkway", 3, 4, WALKWAY},
+                                           PickCase{"Door", 3, 3, 0}, PickCase{"Floor", 4, 2, 0},
+                                           PickCase{"Corridor", 1, 4, 0},
+                                           PickCase{"OneZone", 5, 2, 0},
+                                           PickCase{"OnTheBorder", 0, 3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenedCellExits, OnlyCellsWithoutACountGetOne) {
     Level level = LevelFromPicture(kTwoRooms);

@@ -128,8 +128,7 @@ TEST_P(RoomPhasesSweep, EveryRunEndsAndKeepsTheLevelSound) {
 }
 
 // Six hundred seeds in twelve groups of fifty.
-INSTANTIATE_TEST_SUITE_P(Seeds, RoomPhasesSweep, ::testing::Range(0, 12),
-    test::NameByValue());
+INSTANTIATE_TEST_SUITE_P(Seeds, RoomPhasesSweep, ::testing::Range(0, 12), test::NameByValue());
 
 }  // namespace
 }  // namespace qlix

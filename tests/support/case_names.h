@@ -17,7 +17,8 @@ constexpr std::size_t kMaxCaseNameLength = 40;
 // A cell code as a test shows it: the character when it is a letter or a digit, else its
 // number (a sign would vanish from the test name).
 inline std::string CodeText(std::uint8_t code) {
-    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
+    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+        (code >= 'a' && code <= 'z'))
         return std::string(1, static_cast<char>(code));
     return std::to_string(code);
 }

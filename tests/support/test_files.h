@@ -20,6 +20,8 @@ inline std::optional<std::string> ReadFileBytes(const std::filesystem::path& pat
 }
 
 // data/dofile.txt as the generator reads it.
-inline DoFileContent ShippedSettings() { return ReadDoFileText(ReadFileBytes(QLIX_DEFAULT_DOFILE)); }
+inline DoFileContent ShippedSettings() {
+    return ReadDoFileText(ReadFileBytes(QLIX_DEFAULT_DOFILE));
+}
 
 }  // namespace qlix

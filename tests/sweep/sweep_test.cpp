@@ -107,22 +107,24 @@ TEST_P(SweepTest, EveryRunEndsWithWellFormedOutput) {
 // sanitizers.
 std::vector<SweepCase> AllSweeps() {
     std::vector<SweepCase> cases = Shards("Default", QLIX_DEFAULT_DOFILE, 5000, 16);
-    for (const auto& [name, file] : std::vector<std::pair<std::string, const char*>>{
-             {"Zeros", SETTINGS("zeros.txt")},
-             {"MaxInt", SETTINGS("max_int.txt")},
-             {"TenDigits", SETTINGS("ten_digits.txt")},
-             {"Nothing", SETTINGS("nothing.txt")},
-             {"Realistic", SETTINGS("realistic.txt")},
-             {"Missing", nullptr},
-             {"Empty", SETTINGS("empty.txt")},
-             {"Garbage", SETTINGS("garbage.txt")}}) {
+    for (const auto& [name, file] :
+         std::vector<std::pair<std::string, const char*>>{{"Zeros", SETTINGS("zeros.txt")},
+                                                          {"MaxInt", SETTINGS("max_int.txt")},
+                                                          {"TenDigits", SETTINGS("ten_digits.txt")},
+                                                          {"Nothing", SETTINGS("nothing.txt")},
+                                                          {"Realistic", SETTINGS("realistic.txt")},
+                                                          {"Missing", nullptr},
+                                                          {"Empty", SETTINGS("empty.txt")},
+                                                          {"Garbage", SETTINGS("garbage.txt")}}) {
         for (const SweepCase& shard : Shards(name, file, 300, 1)) cases.push_back(shard);
     }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SweepTest, testing::ValuesIn(AllSweeps()),
-                         [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SweepCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace qlix
