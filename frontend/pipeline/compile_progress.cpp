@@ -1,17 +1,100 @@
 #include "frontend/pipeline/compile_progress.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
 namespace qlix {
 namespace {
 
 const QByteArray kTracePrefix = "+ ";
 const QByteArray kLaunchPrefix = "> ";
 
-QString LineText(QByteArray line) {
-    if (line.endsWith('\r')) line.chop(1);
-    return QString::fromLocal8Bit(line);
+QString LineText(const QByteArray& line) { return LastState(line); }
+
+bool IsBlank(const QByteArray& piece) { return piece.trimmed().isEmpty(); }
+
+// "  12 /  698": a counter a tool rewrites in place.
+std::optional<double> CounterFraction(const QString& line) {
+    static const QRegularExpression counter(QStringLiteral("^\\s*(\\d+)\\s*/\\s*(\\d+)\\s*$"));
+    const QRegularExpressionMatch match = counter.match(line);
+    if (!match.hasMatch()) return std::nullopt;
+    const double done = match.captured(1).toDouble();
+    const double total = match.captured(2).toDouble();
+    if (total <= 0) return std::nullopt;
+    return std::clamp(done / total, 0.0, 1.0);
+}
+
+// "10%...20%...30%": the last of the percentages a tool prints one after the other.
+std::optional<double> PercentFraction(const QString& line) {
+    static const QRegularExpression percents(
+        QStringLiteral("^\\s*\\[?\\s*(?:\\d{1,3}%\\.*\\s*)+\\]?\\s*(?:\\(.*\\))?\\s*$"));
+    if (!percents.match(line).hasMatch()) return std::nullopt;
+    static const QRegularExpression last(QStringLiteral("(\\d{1,3})%[^%]*$"));
+    const QRegularExpressionMatch match = last.match(line);
+    if (!match.hasMatch()) return std::nullopt;
+    return std::clamp(match.captured(1).toDouble() / 100.0, 0.0, 1.0);
 }
 
 }  // namespace
+
+QString LastState(const QByteArray& line) {
+    const QList<QByteArray> pieces = line.split('\r');
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        if (!IsBlank(pieces[i])) return QString::fromLocal8Bit(pieces[i]);
+    }
+    return QString();
+}
+
+QStringList OutputLines(const QByteArray& output) {
+    QStringList lines;
+    const QList<QByteArray> pieces = output.split('\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        // The split leaves an empty piece after the last line end.
+        if (i + 1 == pieces.size() && pieces[i].isEmpty()) break;
+        lines << LastState(pieces[i]);
+    }
+    return lines;
+}
+
+FailureDetails CondenseToolOutput(const QStringList& lines) {
+    FailureDetails details;
+    for (const QString& line : lines) {
+        if (IsErrorLine(line)) {
+            details.cause = line.trimmed();
+            if (details.cause.size() > kMaxCauseLength) {
+                details.cause = details.cause.left(kMaxCauseLength) + QStringLiteral("...");
+            }
+            break;
+        }
+    }
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty()) details.last_lines << line;
+    }
+    if (details.last_lines.size() > kDetailLines) {
+        details.last_lines = details.last_lines.mid(details.last_lines.size() - kDetailLines);
+    }
+    return details;
+}
+
+std::optional<double> ToolStepFraction(const ToolOutput& tool) {
+    for (qsizetype i = tool.lines.size() - 1; i >= 0; --i) {
+        const QString& line = tool.lines[i];
+        if (line.trimmed().isEmpty()) continue;
+        if (const std::optional<double> counter = CounterFraction(line)) return counter;
+        return PercentFraction(line);
+    }
+    return std::nullopt;
+}
+
+int CompileProgressSteps(const std::vector<ToolOutput>& tools) {
+    if (tools.empty()) return 0;
+    const double finished =
+        static_cast<double>(std::min<std::size_t>(tools.size(), kCompileToolCount) - 1);
+    const double running = ToolStepFraction(tools.back()).value_or(0.0);
+    const double share = (finished + running) / kCompileToolCount;
+    return static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * kProgressSteps));
+}
 
 std::optional<QByteArray> LastCompileOutput(const QByteArray& log_tail,
                                             const QString& script_path) {

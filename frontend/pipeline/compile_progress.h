@@ -42,6 +42,32 @@ std::optional<ToolOutput> FailedTool(const std::vector<ToolOutput>& tools);
 // The failure message with the failed tool's last lines below it: "<message>\n\n<tool> said:\n..."
 QString WithToolLines(const QString& message, const std::optional<ToolOutput>& failed);
 
+// A line of a tool's output as the user last saw it: a tool rewrites its counter in place with
+// carriage returns, so only the text after the last one that is not blank counts.
+QString LastState(const QByteArray& line);
+
+// Output text split into its lines, each as its last state.
+QStringList OutputLines(const QByteArray& output);
+
+// What a failure box shows of a tool's output: the cause first, the last lines below it.
+struct FailureDetails {
+    QString cause;           // the first error line, empty when the tool printed none
+    QStringList last_lines;  // its last kDetailLines lines that are not blank
+};
+inline constexpr int kDetailLines = 40;
+// The cause is one line; a tool's line can be long.
+inline constexpr int kMaxCauseLength = 300;
+FailureDetails CondenseToolOutput(const QStringList& lines);
+
+// How far a tool is in its current step, 0 to 1, from the counter it rewrites ("  12 /  698")
+// or the percentages it prints ("10%...20%..."); nothing when its last line is neither.
+std::optional<double> ToolStepFraction(const ToolOutput& tool);
+
+// The compile's progress over its four tools, 0 to kProgressSteps: the tools that finished,
+// and the running one's step as far as it tells.
+inline constexpr int kProgressSteps = 1000;
+int CompileProgressSteps(const std::vector<ToolOutput>& tools);
+
 // "m:ss" of a time in milliseconds.
 QString ElapsedText(qint64 elapsed_ms);
 

@@ -77,6 +77,9 @@ struct ProcessRequest {
     // Its output also goes to the pipeline log when it runs in a terminal emulator, so the
     // window can follow it there as well.
     bool log_output = false;
+    // It may be stopped with everything it starts (StopProcessTree), and its end is asked for
+    // (HasEnded): it runs in a process group or job of its own, never in a terminal emulator.
+    bool stoppable = false;
 };
 
 struct StartOutcome {
@@ -91,6 +94,17 @@ class ProcessLauncher {
 public:
     virtual ~ProcessLauncher() = default;
     virtual StartOutcome Start(const ProcessRequest& request) = 0;
+    // Ends a process started stoppable and every process it started. False when there was
+    // nothing this launcher could stop.
+    virtual bool StopProcessTree(qint64 pid) {
+        (void)pid;
+        return false;
+    }
+    // True once a process started stoppable is known to have ended.
+    virtual bool HasEnded(qint64 pid) {
+        (void)pid;
+        return false;
+    }
 };
 
 }  // namespace qlix

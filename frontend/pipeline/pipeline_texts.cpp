@@ -2,6 +2,12 @@
 
 #include <QDir>
 
+#include "frontend/core/text_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace qlix {
 namespace {
 
@@ -107,34 +113,44 @@ std::optional<QString> WithoutExtension(const QString& status_text) {
     return status_text.left(status_text.size() - 4);
 }
 
-QStringList CompileBatLines(const QString& base, const CompileFolders& folders) {
+QString ToolLine(const QString& tool, const char* options, const QString& base) {
+    QString line = tool + u' ';
+    if (options[0] != '\0') line += QString::fromLatin1(options) + u' ';
+    return line + base;
+}
+
+QStringList CompileBatLines(const QString& base, const CompileFolders& folders,
+                            CompileProfile profile) {
+    const ToolOptions options = CompileProfileOptions(profile);
     const QString maps = folders.game_dir + QStringLiteral("\\valve\\maps");
     return {
         QStringLiteral("@echo off"),
         QStringLiteral("copy ") + base + QStringLiteral(".map ") + Quoted(folders.tools_dir),
         QStringLiteral("if not exist ") + Quoted(maps + QStringLiteral("\\nul")) +
             QStringLiteral(" md ") + Quoted(maps),
-        QStringLiteral("cd ") + Quoted(folders.tools_dir),
-        QString::fromLatin1(folders.tools.csg) + u' ' + base,
-        QString::fromLatin1(folders.tools.bsp) + u' ' + base,
-        QString::fromLatin1(folders.tools.vis) + u' ' + base,
-        QString::fromLatin1(folders.tools.rad) + QStringLiteral(" -bounce 2 ") + base,
+        QStringLiteral("cd /d ") + Quoted(folders.tools_dir),
+        ToolLine(QString::fromLatin1(folders.tools.csg), options.csg, base),
+        ToolLine(QString::fromLatin1(folders.tools.bsp), options.bsp, base),
+        ToolLine(QString::fromLatin1(folders.tools.vis), options.vis, base),
+        ToolLine(QString::fromLatin1(folders.tools.rad), options.rad, base),
         QStringLiteral("copy ") + base + QStringLiteral(".bsp ") + Quoted(maps),
         QStringLiteral("del ") + base + QStringLiteral(".rad"),
-        QStringLiteral("cd ") + Quoted(folders.program_dir),
+        QStringLiteral("cd /d ") + Quoted(folders.program_dir),
         QStringLiteral("del batch.tmp"),
     };
 }
 
-QString CompileBatText(const QString& base, const CompileFolders& folders) {
-    return CompileBatLines(base, folders).join(kCrLf);
+QString CompileBatText(const QString& base, const CompileFolders& folders, CompileProfile profile) {
+    return CompileBatLines(base, folders, profile).join(kCrLf);
 }
 
 QString CompileWorkDir(const QString& program_dir) {
     return JoinPath(ScriptFlavour::Posix, program_dir, QStringLiteral("compile"));
 }
 
-QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir) {
+QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir,
+                      CompileProfile profile) {
+    const ToolOptions options = CompileProfileOptions(profile);
     const QString maps = ShellQuote(folders.game_dir + QStringLiteral("/valve/maps"));
     const QString work = ShellQuote(work_dir);
     const QString program = ShellQuote(folders.program_dir);
@@ -148,24 +164,44 @@ QString CompileShText(const QString& base, const CompileFolders& folders, const 
     };
     // Line for line what compile.bat does, but in the work folder, with LF line ends (sh
     // takes a CR for part of a word). The first cd stands for the batch being started in the
-    // program folder: a terminal emulator may start it elsewhere. Like the batch, nothing stops
-    // on a failed tool.
+    // program folder: a terminal emulator may start it elsewhere. A tool that fails stops the
+    // script before anything reaches the game: the level there stays the one that worked.
+    const QString failed = ShellQuote(kFailedToolFile);
+    const auto stop_on_failure = [&](const char* tool_name) {
+        return QStringLiteral(" || { status=$?; printf '%s %s\\n' ") +
+               ShellQuote(QString::fromLatin1(tool_name)) + QStringLiteral(" \"$status\" > ") +
+               failed + QStringLiteral("; cd -- ") + program +
+               QStringLiteral("; rm -f -- batch.tmp; exit 1; }");
+    };
+    const auto tool_line = [&](const char* tool_name, const char* tool_options) {
+        return ToolLine(tool(tool_name), tool_options, name) + stop_on_failure(tool_name);
+    };
     const QStringList lines = {
         QStringLiteral("#!/bin/sh"),
         QStringLiteral("cd -- ") + program + QStringLiteral(" || exit 1"),
         QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".map")) + u' ' + work,
         QStringLiteral("[ -d ") + maps + QStringLiteral(" ] || mkdir -p -- ") + maps,
         QStringLiteral("cd -- ") + work,
-        tool(folders.tools.csg) + u' ' + name,
-        tool(folders.tools.bsp) + u' ' + name,
-        tool(folders.tools.vis) + u' ' + name,
-        tool(folders.tools.rad) + QStringLiteral(" -bounce 2 ") + name,
+        QStringLiteral("rm -f -- ") + failed,
+        tool_line(folders.tools.csg, options.csg),
+        tool_line(folders.tools.bsp, options.bsp),
+        tool_line(folders.tools.vis, options.vis),
+        tool_line(folders.tools.rad, options.rad),
         QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".bsp")) + u' ' + maps,
         QStringLiteral("rm -f -- ") + ShellQuote(base + QStringLiteral(".rad")),
         QStringLiteral("cd -- ") + program,
         QStringLiteral("rm -f -- batch.tmp"),
     };
     return lines.join(u'\n') + u'\n';
+}
+
+std::optional<FailedToolRecord> ParseFailedTool(const QByteArray& bytes) {
+    const QList<QByteArray> words = bytes.simplified().split(' ');
+    if (words.size() != 2) return std::nullopt;
+    bool number = false;
+    const int status = words[1].toInt(&number);
+    if (!number || words[0].isEmpty()) return std::nullopt;
+    return FailedToolRecord{QString::fromLatin1(words[0]), status};
 }
 
 QString LightFileName(const QString& base) { return base + QStringLiteral(".rad"); }
@@ -196,6 +232,24 @@ QString WindowsGameProgram(const QString& game_dir) {
 
 QStringList PosixGamePrograms(const QString& game_dir) {
     return {game_dir + QStringLiteral("/hl.sh"), game_dir + QStringLiteral("/hl_linux")};
+}
+
+std::optional<QByteArray> BatchFileBytes(const QString& text) {
+#ifdef _WIN32
+    if (text.isEmpty()) return QByteArray();
+    const std::wstring wide = text.toStdWString();
+    BOOL used_default = FALSE;
+    const int length =
+        WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                            static_cast<int>(wide.size()), nullptr, 0, nullptr, &used_default);
+    if (length <= 0 || used_default) return std::nullopt;
+    QByteArray bytes(length, '\0');
+    WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                        bytes.data(), length, nullptr, nullptr);
+    return bytes;
+#else
+    return ToFileNameBytes(text);
+#endif
 }
 
 QString ShellQuote(const QString& text) {

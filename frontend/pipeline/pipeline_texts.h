@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "frontend/core/compile_profile.h"
 #include "frontend/core/tool_sets.h"
 
 namespace qlix {
@@ -72,11 +73,17 @@ struct CompileFolders {
 };
 
 // The twelve lines of compile.bat for the map base name (file name without ".map"), naming the
-// tools of folders.tools. A % in a folder is written %%, so that the batch reads the folder as
-// it is.
-QStringList CompileBatLines(const QString& base, const CompileFolders& folders);
+// tools of folders.tools with the profile's options. A % in a folder is written %%, so that
+// the batch reads the folder as it is. The folder changes are cd /d, which also change the
+// drive: the tools may sit on another drive than the programs.
+QStringList CompileBatLines(const QString& base, const CompileFolders& folders,
+                            CompileProfile profile = CompileProfile::Normal);
 // The lines joined by CR LF, no line end after the last.
-QString CompileBatText(const QString& base, const CompileFolders& folders);
+QString CompileBatText(const QString& base, const CompileFolders& folders,
+                       CompileProfile profile = CompileProfile::Normal);
+
+// A tool's line: its name, its options, the map's base name, one blank between each.
+QString ToolLine(const QString& tool, const char* options, const QString& base);
 
 // The folder compile.sh compiles in, program_dir + "/compile". The tools may be installed
 // where the user cannot write (/usr/bin), so the map, the light file and what the tools make
@@ -85,8 +92,21 @@ QString CompileWorkDir(const QString& program_dir);
 
 // compile.sh: the steps of the batch for /bin/sh, in the work folder instead of the tools
 // folder: the map is copied into work_dir and the tools run there by their full paths. Every
-// folder and name is single-quoted.
-QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir);
+// folder and name is single-quoted. Unlike the batch it stops at the first tool that fails:
+// nothing is copied into the game, the failed tool's name and status go into
+// kFailedToolFile in the work folder, and the marker goes all the same.
+QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir,
+                      CompileProfile profile = CompileProfile::Normal);
+
+// Written by compile.sh into its work folder when a tool fails: "<tool> <status>".
+inline const QString kFailedToolFile = QStringLiteral("failed_tool.txt");
+
+// What kFailedToolFile says: the tool's name and its exit status.
+struct FailedToolRecord {
+    QString tool;
+    int status = 0;
+};
+std::optional<FailedToolRecord> ParseFailedTool(const QByteArray& bytes);
 
 // The light file, base + ".rad" where the tools compile, and its one line.
 QString LightFileName(const QString& base);
@@ -106,6 +126,11 @@ QStringList GameArguments(const QString& map);
 // The Windows game program and the two POSIX launchers, in the order they are preferred.
 QString WindowsGameProgram(const QString& game_dir);
 QStringList PosixGamePrograms(const QString& game_dir);
+
+// The bytes of compile.bat and temp.bat: the command interpreter reads a batch file in the
+// console's (OEM) code page, not in the one other files use. Nothing when a character has no
+// form there, so the batch would name another folder. Elsewhere the file-name encoding.
+std::optional<QByteArray> BatchFileBytes(const QString& text);
 
 // One word for /bin/sh: the text in single quotes, each embedded ' written as '\''.
 QString ShellQuote(const QString& text);

@@ -1,12 +1,20 @@
 #include "frontend/pipeline/process_launcher.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #endif
 
 namespace qlix {
@@ -48,6 +56,80 @@ QString SystemProgram(const QString& program) {
 }
 #endif
 
+#ifdef __linux__
+// The state letter and process group of /proc/<pid>/stat; the name before them is in
+// parentheses and may hold blanks, so the fields are counted from the last ')'.
+bool ReadProcessStat(const QString& pid, char* state, qint64* group) {
+    QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.read(4096);
+    const qsizetype name_end = text.lastIndexOf(')');
+    if (name_end < 0) return false;
+    const QList<QByteArray> fields = text.mid(name_end + 2).split(' ');
+    if (fields.size() < 3 || fields[0].isEmpty()) return false;
+    *state = fields[0][0];
+    *group = fields[2].toLongLong();
+    return true;
+}
+#endif
+
+#ifndef Q_OS_WIN
+// A process that has ended but is not yet reaped by its new parent counts as ended.
+bool ProcessLives(qint64 pid) {
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+#ifdef __linux__
+    char state = 0;
+    qint64 group = 0;
+    if (ReadProcessStat(QString::number(pid), &state, &group)) return state != 'Z';
+#endif
+    return true;
+}
+
+bool GroupLives(pid_t group) {
+    if (kill(-group, 0) != 0) return false;
+#ifdef __linux__
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        char state = 0;
+        qint64 process_group = 0;
+        if (ReadProcessStat(entry, &state, &process_group) && process_group == group &&
+            state != 'Z') {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+#endif
+
+#ifdef Q_OS_WIN
+// One argument on a Windows command line, as the C runtime splits it again.
+QString WindowsArgument(const QString& argument) {
+    if (!argument.isEmpty() && !argument.contains(u' ') && !argument.contains(u'\t') &&
+        !argument.contains(u'"')) {
+        return argument;
+    }
+    QString quoted = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == u'"')
+            quoted += QString(backslashes * 2 + 1, u'\\');
+        else
+            quoted += QString(backslashes, u'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted += QString(backslashes * 2, u'\\');
+    return quoted + u'"';
+}
+#endif
+
 }  // namespace
 
 LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour, const QString& terminal,
@@ -58,7 +140,8 @@ LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour, cons
     plan.working_dir = request.working_dir;
     if (flavour == ScriptFlavour::Windows) return plan;
 
-    if (request.shows_console && !terminal.isEmpty()) {
+    // A terminal emulator runs its command in a session of its own, out of reach of a stop.
+    if (request.shows_console && !terminal.isEmpty() && !request.stoppable) {
         plan.program = terminal;
         if (request.log_output) {
             plan.copy_file = log_path;
@@ -94,8 +177,93 @@ QString FindTerminalEmulator() {
 QtProcessLauncher::QtProcessLauncher(QString terminal, QString log_path, ScriptFlavour flavour)
     : terminal_(std::move(terminal)), log_path_(std::move(log_path)), flavour_(flavour) {}
 
+// The processes go on when the window closes (the compile finishes without it); only the
+// handles are let go.
+QtProcessLauncher::~QtProcessLauncher() {
+#ifdef Q_OS_WIN
+    for (const auto& [pid, tree] : trees_) {
+        CloseHandle(tree.job);
+        CloseHandle(tree.process);
+    }
+#endif
+}
+
+bool QtProcessLauncher::StopProcessTree(qint64 pid) {
+    const auto found = trees_.find(pid);
+    if (found == trees_.end()) return false;
+#ifdef Q_OS_WIN
+    TerminateJobObject(found->second.job, 1);
+    WaitForSingleObject(found->second.process, static_cast<DWORD>(kStopGraceMs));
+    return true;
+#else
+    const pid_t group = static_cast<pid_t>(found->second.group);
+    // Never our own group: that would stop the window too.
+    if (group <= 1 || group == getpgrp()) {
+        kill(static_cast<pid_t>(pid), SIGKILL);
+        return true;
+    }
+    // Asked first, so a tool can tidy up; what is left after the grace is killed.
+    kill(-group, SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    while (GroupLives(group) && waited.elapsed() < kStopGraceMs) QThread::msleep(10);
+    if (GroupLives(group)) kill(-group, SIGKILL);
+    return true;
+#endif
+}
+
+bool QtProcessLauncher::HasEnded(qint64 pid) {
+    const auto found = trees_.find(pid);
+    if (found == trees_.end()) return false;
+#ifdef Q_OS_WIN
+    return WaitForSingleObject(found->second.process, 0) == WAIT_OBJECT_0;
+#else
+    return !ProcessLives(pid);
+#endif
+}
+
+#ifdef Q_OS_WIN
+// Started suspended, put into a job of its own and only then let run, so that nothing it starts
+// escapes the job. The handle stays: its end is asked for through it.
+StartOutcome QtProcessLauncher::StartInJob(const ProcessRequest& request, const LaunchPlan& plan) {
+    StartOutcome outcome;
+    const QString program = SystemProgram(plan.program);
+    QString command_line = WindowsArgument(program);
+    for (const QString& argument : plan.arguments) command_line += u' ' + WindowsArgument(argument);
+    std::wstring command = command_line.toStdWString();
+    const std::wstring program_wide = program.toStdWString();
+    const std::wstring folder = plan.working_dir.toStdWString();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(
+        request.style == WindowStyle::NormalFocus ? SW_SHOWNORMAL : SW_SHOWMINIMIZED);
+    PROCESS_INFORMATION info{};
+    const DWORD flags = CREATE_SUSPENDED | CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT;
+    if (!CreateProcessW(program_wide.c_str(), command.data(), nullptr, nullptr, FALSE, flags,
+                        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+        outcome.error = QStringLiteral("Windows error %1").arg(GetLastError());
+        return outcome;
+    }
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job != nullptr && !AssignProcessToJobObject(job, info.hProcess)) {
+        CloseHandle(job);
+        job = nullptr;
+    }
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+    outcome.started = true;
+    outcome.pid = static_cast<qint64>(info.dwProcessId);
+    trees_[outcome.pid] = Tree{0, job, info.hProcess};
+    return outcome;
+}
+#endif
+
 StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
     const LaunchPlan plan = PlanLaunch(request, flavour_, terminal_, log_path_);
+#ifdef Q_OS_WIN
+    if (request.stoppable) return StartInJob(request, plan);
+#endif
     QProcess process;
 #ifdef Q_OS_WIN
     process.setProgram(SystemProgram(plan.program));
@@ -130,6 +298,14 @@ StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
     }
     outcome.pid = pid;
     if (plan.show_log) outcome.log_path = plan.output_file;
+#ifndef Q_OS_WIN
+    // A detached process starts in a session and process group of its own, which everything
+    // it starts shares.
+    if (request.stoppable) {
+        const pid_t group = getpgid(static_cast<pid_t>(pid));
+        trees_[pid] = Tree{group > 0 ? group : 0, nullptr, nullptr};
+    }
+#endif
     return outcome;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 
 #include "frontend/pipeline/pipeline_ports.h"
 #include "frontend/pipeline/pipeline_texts.h"
@@ -36,16 +37,39 @@ QString FindTerminalEmulator();
 // The log is started afresh once it has grown past this size.
 inline constexpr qint64 kMaxLogBytes = 1 << 20;
 
+// How long a stopped process tree is given to end by itself before it is killed.
+inline constexpr int kStopGraceMs = 400;
+
 class QtProcessLauncher final : public ProcessLauncher {
 public:
     QtProcessLauncher(QString terminal, QString log_path,
                       ScriptFlavour flavour = HostScriptFlavour());
+    ~QtProcessLauncher() override;
+    QtProcessLauncher(const QtProcessLauncher&) = delete;
+    QtProcessLauncher& operator=(const QtProcessLauncher&) = delete;
+
     StartOutcome Start(const ProcessRequest& request) override;
+    // Linux: the process group the process was started in (every process it starts stays in
+    // it); Windows: the job object it was started in.
+    bool StopProcessTree(qint64 pid) override;
+    bool HasEnded(qint64 pid) override;
 
 private:
+    // What a stoppable start keeps: the process group (POSIX) or the job and process handles
+    // (Windows).
+    struct Tree {
+        qint64 group = 0;
+        void* job = nullptr;
+        void* process = nullptr;
+    };
+#ifdef Q_OS_WIN
+    StartOutcome StartInJob(const ProcessRequest& request, const LaunchPlan& plan);
+#endif
+
     QString terminal_;
     QString log_path_;
     ScriptFlavour flavour_;
+    std::map<qint64, Tree> trees_;
 };
 
 }  // namespace qlix

@@ -12,6 +12,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <QWinEventNotifier>
+#endif
 
 namespace qlix {
 
@@ -34,6 +39,12 @@ StepWatcher::StepWatcher(QString program_dir, std::function<void()> on_change)
 StepWatcher::~StepWatcher() {
 #ifdef __linux__
     for (const auto& notifier : processes_) close(static_cast<int>(notifier->socket()));
+#endif
+#ifdef Q_OS_WIN
+    for (auto& [notifier, handle] : windows_processes_) {
+        notifier->setEnabled(false);
+        CloseHandle(handle);
+    }
 #endif
 }
 
@@ -63,9 +74,40 @@ void StepWatcher::WatchProcess(qint64 pid) {
     QObject::connect(raw, &QSocketNotifier::activated, &watcher_,
                      [this, raw] { ProcessEnded(raw); });
     processes_.push_back(std::move(notifier));
+#elif defined(Q_OS_WIN)
+    if (pid <= 0) return;
+    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (handle == nullptr) {
+        // Already gone: look once, soon.
+        QTimer::singleShot(0, &watcher_, [this] { on_change_(); });
+        return;
+    }
+    auto notifier = std::make_unique<QWinEventNotifier>(handle);
+    QWinEventNotifier* raw = notifier.get();
+    QObject::connect(raw, &QWinEventNotifier::activated, &watcher_,
+                     [this, raw] { WindowsProcessEnded(raw); });
+    windows_processes_.emplace_back(std::move(notifier), handle);
 #else
     (void)pid;
 #endif
+}
+
+void StepWatcher::WindowsProcessEnded(QWinEventNotifier* notifier) {
+#ifdef Q_OS_WIN
+    notifier->setEnabled(false);
+    const auto found =
+        std::find_if(windows_processes_.begin(), windows_processes_.end(),
+                     [notifier](const auto& owned) { return owned.first.get() == notifier; });
+    if (found != windows_processes_.end()) {
+        CloseHandle(found->second);
+        // Not deleted inside its own signal.
+        found->first.release()->deleteLater();
+        windows_processes_.erase(found);
+    }
+#else
+    (void)notifier;
+#endif
+    on_change_();
 }
 
 void StepWatcher::ProcessEnded(QSocketNotifier* notifier) {

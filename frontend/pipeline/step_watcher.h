@@ -11,6 +11,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QWinEventNotifier;
 
 namespace qlix {
 
@@ -21,19 +22,24 @@ public:
     StepWatcher(const StepWatcher&) = delete;
     StepWatcher& operator=(const StepWatcher&) = delete;
 
-    // Also looks when this process ends (Linux; elsewhere the files alone tell).
+    // Also looks when this process ends (Linux: its process descriptor; Windows: its handle).
     void WatchProcess(qint64 pid);
 
 private:
     void FolderChanged();
     void WatchPreview();
     void ProcessEnded(QSocketNotifier* notifier);
+    void WindowsProcessEnded(QWinEventNotifier* notifier);
 
     QString program_dir_;
     QString preview_path_;
     std::function<void()> on_change_;
     QFileSystemWatcher watcher_;
     std::vector<std::unique_ptr<QSocketNotifier>> processes_;
+#ifdef _WIN32
+    // Each notifier with the process handle it waits on.
+    std::vector<std::pair<std::unique_ptr<QWinEventNotifier>, void*>> windows_processes_;
+#endif
 };
 
 }  // namespace qlix

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
 namespace qlix {
 namespace {
 
@@ -127,6 +129,82 @@ TEST(CompileProgress, EndedLineNamesTheLevel) {
               QStringLiteral("Compiled quellix.bsp after 0:13"));
     EXPECT_EQ(CompileEndedText(QString(), std::nullopt, 1000),
               QStringLiteral("No level after 0:01"));
+}
+
+// The real tools rewrite a counter in place: "\r     0 /  4656\r     1 /  4656...".
+TEST(ToolOutputLines, TextRewrittenWithCarriageReturnsCountsAsItsLastState) {
+    EXPECT_EQ(LastState("\r     0 /  4656\r     1 /  4656\r  4655 /  4656\r   "),
+              QStringLiteral("  4655 /  4656"));
+    EXPECT_EQ(LastState("hlcsg v3.4\r"), QStringLiteral("hlcsg v3.4"));
+    EXPECT_EQ(LastState("\r\r"), QString());
+    EXPECT_EQ(OutputLines("a\r\nFaces:\n\r 1 / 9\r 9 / 9\r (0.08 seconds)\nlast"),
+              QStringList({"a", "Faces:", " (0.08 seconds)", "last"}));
+}
+
+TEST(ToolOutputLines, TheCauseComesFirstAndTheDetailsAreTheLastLines) {
+    QStringList lines;
+    for (int i = 0; i < 3 * kDetailLines; ++i) lines << QStringLiteral("counter %1").arg(i);
+    lines << ""
+          << "Error: Could not open wad file /hl/valve/halflife.wad"
+          << "Error: Could not find wad file"
+          << "   ";
+    const FailureDetails details = CondenseToolOutput(lines);
+    EXPECT_EQ(details.cause,
+              QStringLiteral("Error: Could not open wad file /hl/valve/halflife.wad"));
+    ASSERT_EQ(details.last_lines.size(), kDetailLines);
+    EXPECT_EQ(details.last_lines.back(), QStringLiteral("Error: Could not find wad file"));
+
+    const FailureDetails quiet = CondenseToolOutput({"Segmentation fault"});
+    EXPECT_TRUE(quiet.cause.isEmpty());
+    EXPECT_EQ(quiet.last_lines, QStringList({"Segmentation fault"}));
+    const FailureDetails long_line =
+        CondenseToolOutput({QStringLiteral("Error: ") + QString(2000, u'x')});
+    EXPECT_EQ(long_line.cause.size(), kMaxCauseLength + 3);
+}
+
+struct FractionCase {
+    const char* name;
+    const char* last_line;
+    double fraction;  // < 0: none
+};
+
+class ToolStep : public testing::TestWithParam<FractionCase> {};
+
+TEST_P(ToolStep, FractionComesFromTheToolsCounterOrPercentages) {
+    const ToolOutput tool{
+        QStringLiteral("hlrad"),
+        {QStringLiteral("BuildFacelights:"), QString::fromUtf8(GetParam().last_line)}};
+    const std::optional<double> fraction = ToolStepFraction(tool);
+    if (GetParam().fraction < 0) {
+        EXPECT_FALSE(fraction);
+    } else {
+        ASSERT_TRUE(fraction);
+        EXPECT_DOUBLE_EQ(*fraction, GetParam().fraction);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ToolStep,
+    testing::Values(FractionCase{"Counter", "  1164 /  4656", 0.25},
+                    FractionCase{"CounterDone", "  4656 /  4656", 1.0},
+                    FractionCase{"CounterOfNothing", "     0 /     0", -1},
+                    FractionCase{"Percentages", "10%...20%...30%...", 0.3},
+                    FractionCase{"PercentagesWithTime", "10%...90%... (0.05 seconds)", 0.9},
+                    // A table's fullness is no progress.
+                    FractionCase{"Fullness", "planes  1201/32768  24020/655360  ( 3.7%)", -1},
+                    FractionCase{"Words", "Bounce 1 GatherLight:", -1}),
+    test::NameByField());
+
+TEST(CompileProgressBar, RunsOverTheFourToolsFromTheRunningToolsStep) {
+    const ToolOutput done{QStringLiteral("hlcsg"), {QStringLiteral("done")}};
+    const ToolOutput half{QStringLiteral("hlvis"), {QStringLiteral("  50 / 100")}};
+    EXPECT_EQ(CompileProgressSteps({}), 0);
+    EXPECT_EQ(CompileProgressSteps({done}), 0);
+    EXPECT_EQ(CompileProgressSteps({done, done, half}), kProgressSteps * 5 / 8);
+    EXPECT_EQ(
+        CompileProgressSteps({done, done, done,
+                              ToolOutput{QStringLiteral("hlrad"), {QStringLiteral(" 100 / 100")}}}),
+        kProgressSteps);
 }
 
 }  // namespace

@@ -4,18 +4,24 @@
 //                   (relative to the working folder); the file appears whole, by rename
 //   --print-args    print every argument, one per line, to standard output
 //   --read-input    read standard input to its end first
+//   --pid FILE      write its process id to FILE first (whole, by rename)
+//   --sleep MS      wait this long before ending (a tool that hangs)
 //   --window FILE   (Windows) write how it was asked to show its window: "show N", N the
 //                   STARTUPINFO's wShowWindow, or "default" when it was not asked
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 int main(int argc, char** argv) {
@@ -25,6 +31,8 @@ int main(int argc, char** argv) {
     bool print_args = false;
     bool read_input = false;
     std::string window;
+    long sleep_ms = 0;
+    std::string pid_file;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--exit" && i + 1 < arguments.size()) {
             status = std::atoi(arguments[++i].c_str());
@@ -34,9 +42,24 @@ int main(int argc, char** argv) {
             print_args = true;
         } else if (arguments[i] == "--read-input") {
             read_input = true;
+        } else if (arguments[i] == "--pid" && i + 1 < arguments.size()) {
+            pid_file = arguments[++i];
+        } else if (arguments[i] == "--sleep" && i + 1 < arguments.size()) {
+            sleep_ms = std::atol(arguments[++i].c_str());
         } else if (arguments[i] == "--window" && i + 1 < arguments.size()) {
             window = arguments[++i];
         }
+    }
+    if (!pid_file.empty()) {
+        {
+            std::ofstream out(pid_file + ".part", std::ios::binary);
+#ifdef _WIN32
+            out << GetCurrentProcessId();
+#else
+            out << getpid();
+#endif
+        }
+        std::filesystem::rename(pid_file + ".part", pid_file);
     }
     if (read_input) {
         std::string ignored;
@@ -71,5 +94,6 @@ int main(int argc, char** argv) {
         std::filesystem::rename(window + ".part", window);
     }
 #endif
+    if (sleep_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleep_ms));
     return status;
 }

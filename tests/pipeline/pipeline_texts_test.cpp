@@ -22,14 +22,14 @@ TEST(CompileBat, HasTheTwelveLinesForTheFoldersAndTheName) {
         "copy quellix.map \"C:\\Program Files\\zhlt\"",
         "if not exist \"C:\\Sierra\\Half-Life\\valve\\maps\\nul\" md "
         "\"C:\\Sierra\\Half-Life\\valve\\maps\"",
-        "cd \"C:\\Program Files\\zhlt\"",
+        "cd /d \"C:\\Program Files\\zhlt\"",
         "hlcsg quellix",
         "hlbsp quellix",
         "hlvis quellix",
         "hlrad -bounce 2 quellix",
         "copy quellix.bsp \"C:\\Sierra\\Half-Life\\valve\\maps\"",
         "del quellix.rad",
-        "cd \"C:\\Games\\Quellix\"",
+        "cd /d \"C:\\Games\\Quellix\"",
         "del batch.tmp",
     };
     const QStringList lines = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
@@ -45,9 +45,9 @@ TEST(CompileBat, FoldersWithAPercentSignAreNotExpandedByTheBatch) {
     EXPECT_EQ(lines[1], QStringLiteral("copy m.map \"D:\\%%PATH%%\""));
     EXPECT_EQ(lines[2], QStringLiteral("if not exist \"D:\\100%% HL\\valve\\maps\\nul\" md "
                                        "\"D:\\100%% HL\\valve\\maps\""));
-    EXPECT_EQ(lines[3], QStringLiteral("cd \"D:\\%%PATH%%\""));
+    EXPECT_EQ(lines[3], QStringLiteral("cd /d \"D:\\%%PATH%%\""));
     EXPECT_EQ(lines[8], QStringLiteral("copy m.bsp \"D:\\100%% HL\\valve\\maps\""));
-    EXPECT_EQ(lines[10], QStringLiteral("cd \"D:\\Q & A\""));
+    EXPECT_EQ(lines[10], QStringLiteral("cd /d \"D:\\Q & A\""));
 }
 
 TEST(CompileBat, JoinsItsLinesWithCrLfAndNoLineEndAfterTheLast) {
@@ -82,11 +82,42 @@ TEST(CompileSh, NamesTheToolsOfTheSetFound) {
     const QStringList lines =
         CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
             .split(u'\n');
-    ASSERT_GT(lines.size(), 8);
-    EXPECT_EQ(lines.mid(5, 4),
-              (QStringList{"'/home/u/.local/bin/sdHLCSG' 'm'", "'/home/u/.local/bin/sdHLBSP' 'm'",
-                           "'/home/u/.local/bin/sdHLVIS' 'm'",
-                           "'/home/u/.local/bin/sdHLRAD' -bounce 2 'm'"}));
+    ASSERT_GT(lines.size(), 9);
+    const QStringList expected{
+        "'/home/u/.local/bin/sdHLCSG' 'm' || ", "'/home/u/.local/bin/sdHLBSP' 'm' || ",
+        "'/home/u/.local/bin/sdHLVIS' 'm' || ", "'/home/u/.local/bin/sdHLRAD' -bounce 2 'm' || "};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(lines[6 + i].startsWith(expected[i])) << lines[6 + i].toStdString();
+    }
+}
+
+// Only the two tools whose thoroughness the profile chooses get other options.
+TEST(CompileBat, TheProfilesChangeOnlyTheLinesOfVisAndRad) {
+    const QStringList normal = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
+    EXPECT_EQ(CompileBatLines(QStringLiteral("quellix"), kWindowsFolders, CompileProfile::Normal),
+              normal);
+    const QStringList quick =
+        CompileBatLines(QStringLiteral("quellix"), kWindowsFolders, CompileProfile::Quick);
+    EXPECT_EQ(quick[6], QStringLiteral("hlvis -fast quellix"));
+    EXPECT_EQ(quick[7], QStringLiteral("hlrad -fast -bounce 1 quellix"));
+    const QStringList final_lines =
+        CompileBatLines(QStringLiteral("quellix"), kWindowsFolders, CompileProfile::Final);
+    EXPECT_EQ(final_lines[6], QStringLiteral("hlvis -full quellix"));
+    EXPECT_EQ(final_lines[7], QStringLiteral("hlrad -extra -bounce 2 quellix"));
+    for (const QStringList& lines : {quick, final_lines}) {
+        EXPECT_EQ(lines.mid(0, 6), normal.mid(0, 6));
+        EXPECT_EQ(lines.mid(8), normal.mid(8));
+    }
+}
+
+TEST(CompileSh, TheFailedToolRecordNamesTheToolAndItsStatus) {
+    const std::optional<FailedToolRecord> record = ParseFailedTool("sdHLRAD 1\n");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->tool, QStringLiteral("sdHLRAD"));
+    EXPECT_EQ(record->status, 1);
+    EXPECT_FALSE(ParseFailedTool(""));
+    EXPECT_FALSE(ParseFailedTool("hlrad"));
+    EXPECT_FALSE(ParseFailedTool("hlrad one"));
 }
 
 TEST(LightFile, IsNamedAfterTheMapAndHoldsOneLineWithoutLineEnd) {
@@ -194,21 +225,31 @@ TEST(CompileSh, WorksInAFolderInsideTheProgramFolder) {
 
 TEST(CompileSh, DoesWhatTheBatchDoesLineForLineInTheWorkFolder) {
     const CompileFolders folders{"/games/hl", "/usr/bin", "/home/u/quellix"};
-    EXPECT_EQ(CompileShText(QStringLiteral("quellix"), folders,
-                            QStringLiteral("/home/u/quellix/compile")),
-              QStringLiteral("#!/bin/sh\n"
-                             "cd -- '/home/u/quellix' || exit 1\n"
-                             "cp -- 'quellix.map' '/home/u/quellix/compile'\n"
-                             "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
-                             "cd -- '/home/u/quellix/compile'\n"
-                             "'/usr/bin/hlcsg' 'quellix'\n"
-                             "'/usr/bin/hlbsp' 'quellix'\n"
-                             "'/usr/bin/hlvis' 'quellix'\n"
-                             "'/usr/bin/hlrad' -bounce 2 'quellix'\n"
-                             "cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
-                             "rm -f -- 'quellix.rad'\n"
-                             "cd -- '/home/u/quellix'\n"
-                             "rm -f -- batch.tmp\n"));
+    EXPECT_EQ(
+        CompileShText(QStringLiteral("quellix"), folders,
+                      QStringLiteral("/home/u/quellix/compile")),
+        QStringLiteral("#!/bin/sh\n"
+                       "cd -- '/home/u/quellix' || exit 1\n"
+                       "cp -- 'quellix.map' '/home/u/quellix/compile'\n"
+                       "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
+                       "cd -- '/home/u/quellix/compile'\n"
+                       "rm -f -- 'failed_tool.txt'\n"
+                       "'/usr/bin/hlcsg' 'quellix' || { status=$?; printf '%s %s\\n' "
+                       "'hlcsg' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
+                       "rm -f -- batch.tmp; exit 1; }\n"
+                       "'/usr/bin/hlbsp' 'quellix' || { status=$?; printf '%s %s\\n' "
+                       "'hlbsp' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
+                       "rm -f -- batch.tmp; exit 1; }\n"
+                       "'/usr/bin/hlvis' 'quellix' || { status=$?; printf '%s %s\\n' "
+                       "'hlvis' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
+                       "rm -f -- batch.tmp; exit 1; }\n"
+                       "'/usr/bin/hlrad' -bounce 2 'quellix' || { status=$?; printf '%s %s\\n' "
+                       "'hlrad' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
+                       "rm -f -- batch.tmp; exit 1; }\n"
+                       "cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
+                       "rm -f -- 'quellix.rad'\n"
+                       "cd -- '/home/u/quellix'\n"
+                       "rm -f -- batch.tmp\n"));
 }
 
 struct ToolPathCase {
@@ -228,8 +269,9 @@ TEST_P(CompileShTools, RunsEachToolByItsFullPathAsOneWord) {
     const QStringList lines =
         CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
             .split(u'\n');
-    ASSERT_GT(lines.size(), 5);
-    EXPECT_EQ(lines[5], QString::fromUtf8(GetParam().hlcsg_line));
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_TRUE(lines[6].startsWith(QString::fromUtf8(GetParam().hlcsg_line) + " || "))
+        << lines[6].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,6 +349,49 @@ TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
     EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
     EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/pwned")));
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("/pwned")));
+}
+
+// A tool that fails stops the script: nothing after it runs and nothing reaches the game.
+TEST(CompileSh, StopsAtTheFirstFailingToolAndCopiesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "compile.sh is the Linux batch";
+#endif
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const CompileFolders folders{root.path() + QStringLiteral("/game"),
+                                 root.path() + QStringLiteral("/tools"),
+                                 root.path() + QStringLiteral("/prog")};
+    const QString maps = folders.game_dir + QStringLiteral("/valve/maps");
+    for (const QString& dir : {maps, folders.tools_dir, folders.program_dir}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+    }
+    const QString work_dir = CompileWorkDir(folders.program_dir);
+    ASSERT_TRUE(QDir().mkpath(work_dir));
+    const QByteArray record = "echo \"$0\" >> calls.txt\n";
+    for (const char* tool : {"hlcsg", "hlvis"}) {
+        WriteFile(folders.tools_dir + u'/' + QLatin1String(tool), "#!/bin/sh\n" + record, true);
+    }
+    WriteFile(folders.tools_dir + QStringLiteral("/hlbsp"),
+              "#!/bin/sh\n" + record + "printf new > \"$1.bsp\"\n", true);
+    WriteFile(folders.tools_dir + QStringLiteral("/hlrad"),
+              "#!/bin/sh\n" + record + "echo 'Error: LEAK'\nexit 3\n", true);
+    WriteFile(maps + QStringLiteral("/m.bsp"), "good");
+    WriteFile(work_dir + QStringLiteral("/failed_tool.txt"), "hlcsg 1\n");  // an earlier run's
+    WriteFile(folders.program_dir + QStringLiteral("/m.map"), "map");
+    WriteFile(folders.program_dir + QStringLiteral("/batch.tmp"), "");
+    WriteFile(folders.program_dir + QStringLiteral("/compile.sh"),
+              CompileShText(QStringLiteral("m"), folders, work_dir).toLocal8Bit());
+
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {folders.program_dir + QStringLiteral("/compile.sh")});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_NE(shell.exitCode(), 0);
+    const QByteArray tools = folders.tools_dir.toLocal8Bit();
+    EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/calls.txt")),
+              tools + "/hlcsg\n" + tools + "/hlbsp\n" + tools + "/hlvis\n" + tools + "/hlrad\n");
+    EXPECT_EQ(ReadFile(maps + QStringLiteral("/m.bsp")), "good");
+    EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/failed_tool.txt")), "hlrad 3\n");
+    EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
 }
 
 }  // namespace

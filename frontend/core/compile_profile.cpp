@@ -1,0 +1,58 @@
+#include "frontend/core/compile_profile.h"
+
+#include "frontend/core/text_files.h"
+
+namespace qlix {
+
+QString CompileProfileName(CompileProfile profile) {
+    switch (profile) {
+        case CompileProfile::Normal:
+            return QStringLiteral("Normal");
+        case CompileProfile::Quick:
+            return QStringLiteral("Quick");
+        case CompileProfile::Final:
+            return QStringLiteral("Final");
+    }
+    return QStringLiteral("Normal");
+}
+
+std::optional<CompileProfile> CompileProfileNamed(const QString& name) {
+    for (const CompileProfile profile : kCompileProfiles) {
+        if (CompileProfileName(profile) == name) return profile;
+    }
+    return std::nullopt;
+}
+
+ToolOptions CompileProfileOptions(CompileProfile profile) {
+    switch (profile) {
+        case CompileProfile::Normal:
+            return {"", "", "", "-bounce 2"};
+        case CompileProfile::Quick:
+            return {"", "", "-fast", "-fast -bounce 1"};
+        case CompileProfile::Final:
+            return {"", "", "-full", "-extra -bounce 2"};
+    }
+    return {"", "", "", "-bounce 2"};
+}
+
+CompileProfile ParseCompileProfile(const QByteArray& bytes) {
+    return CompileProfileNamed(QString::fromLatin1(bytes.trimmed()))
+        .value_or(CompileProfile::Normal);
+}
+
+QByteArray CompileProfileBytes(CompileProfile profile) {
+    return CompileProfileName(profile).toLatin1() + "\r\n";
+}
+
+CompileProfile ReadCompileProfile(const QString& program_dir) {
+    const std::optional<QByteArray> bytes =
+        ReadWholeFile(ProgramFile(program_dir, kCompileProfileFile));
+    return bytes ? ParseCompileProfile(*bytes) : CompileProfile::Normal;
+}
+
+bool WriteCompileProfile(const QString& program_dir, CompileProfile profile) {
+    return WriteWholeFile(ProgramFile(program_dir, kCompileProfileFile),
+                          CompileProfileBytes(profile));
+}
+
+}  // namespace qlix

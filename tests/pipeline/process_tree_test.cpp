@@ -1,0 +1,103 @@
+// Stopping a compile: the launcher ends the started process and every process it started, and
+// tells when a process it started has ended.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "frontend/pipeline/process_launcher.h"
+#include "pipeline_test_programs.h"
+#include "process_test_support.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
+namespace qlix {
+namespace {
+
+using testing_support::ReadWhole;
+using testing_support::WaitForFile;
+using testing_support::WaitUntil;
+using testing_support::WriteBytes;
+
+bool ProcessAlive(qint64 pid) {
+#ifdef _WIN32
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return false;
+    const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return alive;
+#else
+    // One that has ended but is not yet reaped counts as ended.
+    if (kill(static_cast<pid_t>(pid), 0) != 0) return false;
+    const QByteArray stat = ReadWhole(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name_end = stat.lastIndexOf(')');
+    return name_end < 0 || stat.mid(name_end + 2, 1) != "Z";
+#endif
+}
+
+// A script that starts a tool which hangs, as VIS can, and waits for it.
+ProcessRequest HangingScript(const QString& work) {
+    const QString tool = QDir::toNativeSeparators(QStringLiteral(QLIX_FAKE_TOOL_PATH));
+    ProcessRequest request;
+    request.working_dir = work;
+    request.stoppable = true;
+#ifdef _WIN32
+    WriteBytes(work + QStringLiteral("/hang.bat"),
+               "@echo off\r\n\"" + tool.toLocal8Bit() + "\" --pid tool.pid --sleep 60000\r\n");
+    request.program = QStringLiteral("cmd.exe");
+    request.arguments = {QStringLiteral("/c"), QStringLiteral("hang.bat")};
+#else
+    WriteBytes(work + QStringLiteral("/hang.sh"),
+               "'" + tool.toLocal8Bit() + "' --pid tool.pid --sleep 60000\n");
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {work + QStringLiteral("/hang.sh")};
+#endif
+    return request;
+}
+
+TEST(ProcessTree, StoppingEndsTheScriptAndTheToolItStartedWithinASecond) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QtProcessLauncher launcher(QString(), root.path() + QStringLiteral("/quellix.log"));
+    const StartOutcome outcome = launcher.Start(HangingScript(root.path()));
+    ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
+    ASSERT_TRUE(WaitForFile(root.path() + QStringLiteral("/tool.pid")));
+    const qint64 tool = ReadWhole(root.path() + QStringLiteral("/tool.pid")).toLongLong();
+    ASSERT_GT(tool, 0);
+    EXPECT_TRUE(ProcessAlive(tool));
+    EXPECT_FALSE(launcher.HasEnded(outcome.pid));
+
+    QElapsedTimer stopping;
+    stopping.start();
+    EXPECT_TRUE(launcher.StopProcessTree(outcome.pid));
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessAlive(tool) && launcher.HasEnded(outcome.pid); }));
+    EXPECT_LT(stopping.elapsed(), 1000);
+}
+
+TEST(ProcessTree, AnEndedProcessIsToldAndOnlyProcessesStartedStoppableAreStopped) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QtProcessLauncher launcher(QString(), root.path() + QStringLiteral("/quellix.log"));
+    ProcessRequest request;
+    request.program = QStringLiteral(QLIX_FAKE_TOOL_PATH);
+    request.arguments = {QStringLiteral("--exit"), QStringLiteral("3")};
+    request.working_dir = root.path();
+    request.stoppable = true;
+    const StartOutcome outcome = launcher.Start(request);
+    ASSERT_TRUE(outcome.started);
+    EXPECT_TRUE(WaitUntil([&] { return launcher.HasEnded(outcome.pid); }));
+
+    request.stoppable = false;
+    const StartOutcome other = launcher.Start(request);
+    ASSERT_TRUE(other.started);
+    EXPECT_FALSE(launcher.StopProcessTree(other.pid));
+    EXPECT_FALSE(launcher.HasEnded(other.pid));
+}
+
+}  // namespace
+}  // namespace qlix
