@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 namespace qlix {
 
@@ -38,6 +40,41 @@ std::optional<QByteArray> DiskFiles::ReadEnd(const QString& path, qint64 max_byt
     const qint64 size = file.size();
     if (size > max_bytes && !file.seek(size - max_bytes)) return std::nullopt;
     return file.read(max_bytes);
+}
+
+std::optional<qint64> DiskFiles::Size(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    return info.size();
+}
+
+namespace {
+
+std::filesystem::path FileSystemPath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+}  // namespace
+
+// Copied beside the target first and renamed over it, so the target is never half a copy.
+bool DiskFiles::Copy(const QString& from, const QString& to) {
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(from, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(FileSystemPath(part), FileSystemPath(to), error);
+    if (error) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 std::optional<QDateTime> DiskFiles::LastModified(const QString& path) {

@@ -14,6 +14,8 @@ public:
     std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override;
     std::optional<QDateTime> LastModified(const QString& path) override;
     std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override;
+    std::optional<qint64> Size(const QString& path) override;
+    bool Copy(const QString& from, const QString& to) override;
 };
 
 }  // namespace qlix

@@ -61,6 +61,17 @@ public:
         (void)max_bytes;
         return std::nullopt;
     }
+    // The file's size; nothing when it does not exist or cannot be asked.
+    virtual std::optional<qint64> Size(const QString& path) {
+        (void)path;
+        return std::nullopt;
+    }
+    // Replaces `to` with a whole copy of `from`; on failure `to` is as it was.
+    virtual bool Copy(const QString& from, const QString& to) {
+        (void)from;
+        (void)to;
+        return false;
+    }
 };
 
 // The window styles of a started process.

@@ -102,6 +102,18 @@ public:
         if (found == files.end()) return std::nullopt;
         return found->second.right(max_bytes);
     }
+    std::optional<qint64> Size(const QString& path) override {
+        auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        return found->second.size();
+    }
+    bool Copy(const QString& from, const QString& to) override {
+        auto found = files.find(from);
+        if (found == files.end() || unwritable.contains(to)) return false;
+        files[to] = found->second;
+        times[to] = now;
+        return true;
+    }
     std::optional<QDateTime> LastModified(const QString& path) override {
         if (files.count(path) == 0) return std::nullopt;
         auto found = times.find(path);

@@ -1,0 +1,136 @@
+#include "frontend/pipeline/compile_outcome.h"
+
+#include "frontend/pipeline/pipeline_texts.h"
+
+namespace qlix {
+namespace {
+
+// Some file systems keep file times to two seconds only.
+constexpr int kTimeSlackSeconds = 2;
+// The tools' error file holds a few lines; this bounds what a stray file can make us read.
+constexpr qint64 kErrorFileBytes = 64 * 1024;
+
+bool WrittenSince(PipelineFiles& files, const QString& path,
+                  const std::optional<QDateTime>& since) {
+    const std::optional<QDateTime> modified = files.LastModified(path);
+    if (!modified) return false;
+    return !since || *modified >= since->addSecs(-kTimeSlackSeconds);
+}
+
+// The cause a tool wrote into its error file during this compile, and the tool's name when
+// the line starts with it ("sdHLRAD: Error: ...").
+struct ErrorFileCause {
+    QString tool;
+    QString cause;
+};
+
+std::optional<ErrorFileCause> CauseFromErrorFile(const CompileRecord& record,
+                                                 PipelineFiles& files) {
+    if (record.error_file.isEmpty() || !WrittenSince(files, record.error_file, record.started)) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = files.ReadStart(record.error_file, kErrorFileBytes);
+    if (!bytes) return std::nullopt;
+    const FailureDetails details = CondenseToolOutput(OutputLines(*bytes));
+    if (details.cause.isEmpty()) return std::nullopt;
+    ErrorFileCause found;
+    found.cause = details.cause;
+    const qsizetype colon = found.cause.indexOf(QStringLiteral(": "));
+    if (colon > 0 && !found.cause.left(colon).contains(u' ')) {
+        found.tool = found.cause.left(colon);
+        found.cause = found.cause.mid(colon + 2);
+    }
+    return found;
+}
+
+const ToolOutput* OutputOf(const std::optional<std::vector<ToolOutput>>& tools,
+                           const QString& name) {
+    if (!tools) return nullptr;
+    for (const ToolOutput& tool : *tools) {
+        if (tool.name == name) return &tool;
+    }
+    return nullptr;
+}
+
+QString WithCause(QString message, const QString& cause) {
+    if (!cause.isEmpty()) message += QStringLiteral("\n\n") + cause;
+    return message;
+}
+
+}  // namespace
+
+QString ToolOfVerdict(LevelVerdict verdict, const ToolSet& tools) {
+    switch (verdict) {
+        case LevelVerdict::NoLighting:
+            return QString::fromLatin1(tools.rad);
+        case LevelVerdict::NoVisibility:
+            return QString::fromLatin1(tools.vis);
+        default:
+            return QString::fromLatin1(tools.csg) + QStringLiteral(" or ") +
+                   QString::fromLatin1(tools.bsp);
+    }
+}
+
+LevelVerdict LevelInMaps(const QString& game_bsp, PipelineFiles& files,
+                         const LevelExpectations& expected) {
+    const std::optional<qint64> size = files.Size(game_bsp);
+    const std::optional<QByteArray> header = files.ReadStart(game_bsp, kBspHeaderBytes);
+    if (!size || !header) return LevelVerdict::TooShort;
+    return CheckCompiledLevel(*header, *size, expected);
+}
+
+QString EarlierLevelKeptText(const QString& game_bsp) {
+    return QStringLiteral("The level that was in the game before, ") + game_bsp +
+           QStringLiteral(", is kept.");
+}
+
+CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
+                              const std::optional<std::vector<ToolOutput>>& tools) {
+    CompileJudgement judgement;
+    // compile.sh names the tool that failed and its status.
+    if (!record.failed_tool_file.isEmpty() &&
+        WrittenSince(files, record.failed_tool_file, record.started)) {
+        const std::optional<QByteArray> bytes = files.ReadStart(record.failed_tool_file, 256);
+        if (const std::optional<FailedToolRecord> failed =
+                bytes ? ParseFailedTool(*bytes) : std::nullopt) {
+            const ToolOutput* output = OutputOf(tools, failed->tool);
+            const FailureDetails details =
+                output ? CondenseToolOutput(output->lines) : FailureDetails{};
+            judgement.message = WithCause(failed->tool + QStringLiteral(" failed (exit status ") +
+                                              QString::number(failed->status) +
+                                              QStringLiteral("), so the compile stopped."),
+                                          details.cause);
+            judgement.details = details.last_lines.join(u'\n');
+            return judgement;
+        }
+    }
+
+    const bool fresh = WrittenSince(files, record.game_bsp, record.started);
+    const LevelVerdict verdict =
+        fresh ? LevelInMaps(record.game_bsp, files, record.expected) : LevelVerdict::TooShort;
+    if (fresh && verdict == LevelVerdict::Complete) {
+        judgement.complete = true;
+        return judgement;
+    }
+    const std::optional<ErrorFileCause> from_file = CauseFromErrorFile(record, files);
+    const QString tool = from_file && !from_file->tool.isEmpty()
+                             ? from_file->tool
+                             : ToolOfVerdict(verdict, record.tools);
+    QString message = fresh ? QStringLiteral("The compile did not make a complete level: ") +
+                                  record.game_bsp + u' ' + LevelVerdictText(verdict) + u'.'
+                            : QStringLiteral("The compile did not make ") + record.game_bsp + u'.';
+    message += QStringLiteral(" ") + tool + QStringLiteral(" failed.");
+    judgement.message = WithCause(message, from_file ? from_file->cause : QString());
+    const ToolOutput* output = OutputOf(tools, tool);
+    if (output == nullptr && tools && !tools->empty()) output = &tools->back();
+    if (output != nullptr) {
+        const FailureDetails details = CondenseToolOutput(output->lines);
+        if (judgement.message == message && !details.cause.isEmpty()) {
+            judgement.message = WithCause(message, details.cause);
+        }
+        judgement.details = details.last_lines.join(u'\n');
+    }
+    return judgement;
+}
+
+}  // namespace qlix

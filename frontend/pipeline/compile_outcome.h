@@ -1,0 +1,52 @@
+#pragma once
+// What a compile that has ended made: whether the level that reached the game's maps folder is
+// complete, and when it is not, a message that names the tool and quotes its cause, with the
+// tool's last lines as details. Judged from the files the compile leaves, through
+// PipelineFiles.
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "frontend/core/tool_sets.h"
+#include "frontend/pipeline/compile_progress.h"
+#include "frontend/pipeline/compiled_level.h"
+#include "frontend/pipeline/pipeline_ports.h"
+
+namespace qlix {
+
+// What COMPILE notes for judging the compile once it has ended.
+struct CompileRecord {
+    QString game_bsp;  // the level in the game's maps folder
+    // Where the level that was in maps before is kept; empty when there was none.
+    QString backup;
+    std::optional<QDateTime> started;  // the light file's time
+    QString failed_tool_file;          // compile.sh's record of a failed tool; empty on Windows
+    QString error_file;                // the tools' own error file (base + ".err")
+    ToolSet tools = kClassicToolSet;
+    LevelExpectations expected;
+};
+
+struct CompileJudgement {
+    bool complete = false;
+    QString message;  // empty when complete
+    QString details;  // the failed tool's last lines, for the box's details part
+};
+
+// The tool whose work is missing from a level judged so: RAD for light, VIS for visibility,
+// the first two for a level not written at all.
+QString ToolOfVerdict(LevelVerdict verdict, const ToolSet& tools);
+
+// tools: the compile's output, tool by tool, where it can be read (the log on Linux).
+CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
+                              const std::optional<std::vector<ToolOutput>>& tools);
+
+// The level as it stands in the game's maps folder.
+LevelVerdict LevelInMaps(const QString& game_bsp, PipelineFiles& files,
+                         const LevelExpectations& expected = {});
+
+// The line added to a failure message when the earlier level went back into maps.
+QString EarlierLevelKeptText(const QString& game_bsp);
+
+}  // namespace qlix

@@ -1,0 +1,110 @@
+// Judging an ended compile by what it left: the level in the game, compile.sh's record of a
+// failed tool, the tools' error file and their output.
+#include "frontend/pipeline/compile_outcome.h"
+
+#include <gtest/gtest.h>
+
+#include "pipeline_fakes.h"
+
+namespace qlix {
+namespace {
+
+using testing_support::FakeFiles;
+
+// A level header with every lump 16 bytes long behind it; `unlit` leaves the light lump empty.
+QByteArray Level(bool unlit = false) {
+    QByteArray bytes(kBspHeaderBytes + 16 * kBspLumpCount, '\0');
+    bytes[0] = 30;
+    for (int i = 0; i < kBspLumpCount; ++i) {
+        const int offset = static_cast<int>(kBspHeaderBytes) + 16 * i;
+        bytes[4 + i * 8] = static_cast<char>(offset & 0xFF);
+        bytes[5 + i * 8] = static_cast<char>(offset >> 8);
+        bytes[8 + i * 8] = (unlit && i == kBspLightingLump) ? 0 : 16;
+    }
+    return bytes;
+}
+
+class JudgeCompileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        record.game_bsp = QStringLiteral("/hl/valve/maps/quellix.bsp");
+        record.started = files.now;
+        record.failed_tool_file = QStringLiteral("/q/compile/failed_tool.txt");
+        record.error_file = QStringLiteral("/q/compile/quellix.err");
+        record.tools = kToolSets[2];
+    }
+    FakeFiles files;
+    CompileRecord record;
+};
+
+TEST_F(JudgeCompileTest, ACompleteLevelWrittenSinceCompileIsSuccess) {
+    files.files[record.game_bsp] = Level();
+    EXPECT_TRUE(JudgeCompile(record, files, std::nullopt).complete);
+    // The same level from before the compile is not this compile's.
+    files.times[record.game_bsp] = files.now.addSecs(-60);
+    const CompileJudgement old = JudgeCompile(record, files, std::nullopt);
+    EXPECT_FALSE(old.complete);
+    EXPECT_EQ(old.message, QStringLiteral("The compile did not make /hl/valve/maps/quellix.bsp. "
+                                          "sdHLCSG or sdHLBSP failed."));
+}
+
+TEST_F(JudgeCompileTest, AFailedToolIsNamedWithItsStatusAndCauseAndItsLastLinesAsDetails) {
+    files.files[record.game_bsp] = Level();
+    files.times[record.game_bsp] = files.now.addSecs(-600);  // the good level, untouched
+    files.files[record.failed_tool_file] = "sdHLRAD 1\n";
+    const std::vector<ToolOutput> tools = {
+        {QStringLiteral("sdHLCSG"), {QStringLiteral("ok")}},
+        {QStringLiteral("sdHLRAD"),
+         {QStringLiteral("Load Textures:"), QStringLiteral("Error: LEAK in hull 0"),
+          QStringLiteral("  12 /  698")}}};
+    const CompileJudgement judgement = JudgeCompile(record, files, tools);
+    EXPECT_FALSE(judgement.complete);
+    EXPECT_EQ(judgement.message,
+              QStringLiteral("sdHLRAD failed (exit status 1), so the compile stopped.\n\n"
+                             "Error: LEAK in hull 0"));
+    EXPECT_EQ(judgement.details,
+              QStringLiteral("Load Textures:\nError: LEAK in hull 0\n  12 /  698"));
+}
+
+// On Windows the batch goes on after a failed tool: the level it copied tells which failed,
+// the tools' error file why.
+TEST_F(JudgeCompileTest, AnUnlitLevelNamesRadAndQuotesTheErrorFile) {
+    record.failed_tool_file.clear();
+    files.files[record.game_bsp] = Level(true);
+    files.files[record.error_file] =
+        "sdHLRAD: Error: Could not open wad file C:\\hl\\valve\\halflife.wad\r\n\r\n";
+    const CompileJudgement judgement = JudgeCompile(record, files, std::nullopt);
+    EXPECT_FALSE(judgement.complete);
+    EXPECT_EQ(judgement.message,
+              QStringLiteral("The compile did not make a complete level: "
+                             "/hl/valve/maps/quellix.bsp it holds no light data (RAD did not "
+                             "finish). sdHLRAD failed.\n\n"
+                             "Error: Could not open wad file C:\\hl\\valve\\halflife.wad"));
+    // An error file of an earlier compile says nothing about this one.
+    files.times[record.error_file] = files.now.addSecs(-600);
+    EXPECT_EQ(JudgeCompile(record, files, std::nullopt).message,
+              QStringLiteral("The compile did not make a complete level: "
+                             "/hl/valve/maps/quellix.bsp it holds no light data (RAD did not "
+                             "finish). sdHLRAD failed."));
+}
+
+TEST_F(JudgeCompileTest, AnOldFailureRecordOrOneThatSaysNothingIsNotThisCompilesAnswer) {
+    files.files[record.game_bsp] = Level();
+    files.files[record.failed_tool_file] = "sdHLCSG 1\n";
+    files.times[record.failed_tool_file] = files.now.addSecs(-600);
+    EXPECT_TRUE(JudgeCompile(record, files, std::nullopt).complete);
+    files.files[record.failed_tool_file] = "garbage";
+    files.times[record.failed_tool_file] = files.now;
+    EXPECT_TRUE(JudgeCompile(record, files, std::nullopt).complete);
+}
+
+TEST(LevelInMaps, ReadsTheHeaderAndSizeOfTheFile) {
+    FakeFiles files;
+    EXPECT_EQ(LevelInMaps(QStringLiteral("/none.bsp"), files), LevelVerdict::TooShort);
+    files.files[QStringLiteral("/cut.bsp")] = Level().left(200);
+    EXPECT_EQ(LevelInMaps(QStringLiteral("/cut.bsp"), files), LevelVerdict::LumpOutside);
+    EXPECT_EQ(ToolOfVerdict(LevelVerdict::NoVisibility, kClassicToolSet), QStringLiteral("hlvis"));
+}
+
+}  // namespace
+}  // namespace qlix
