@@ -1,0 +1,69 @@
+// The window's memory over a restart: the map waiting in the program folder and its compiled
+// level in the game.
+#include "frontend/pipeline/remembered_levels.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/pipeline/compiled_level.h"
+#include "pipeline_fakes.h"
+
+namespace qlix {
+namespace {
+
+using testing_support::FakeFiles;
+
+QByteArray CompleteLevel() {
+    QByteArray bytes(kBspHeaderBytes + 16 * kBspLumpCount, '\0');
+    bytes[0] = 30;
+    for (int i = 0; i < kBspLumpCount; ++i) {
+        const int offset = static_cast<int>(kBspHeaderBytes) + 16 * i;
+        bytes[4 + i * 8] = static_cast<char>(offset & 0xFF);
+        bytes[5 + i * 8] = static_cast<char>(offset >> 8);
+        bytes[8 + i * 8] = 16;
+    }
+    return bytes;
+}
+
+class RememberedLevelsTest : public testing::Test {
+protected:
+    RememberedLevels Find() {
+        return FindRememberedLevels(ScriptFlavour::Posix, "/q", "/hl", files);
+    }
+    FakeFiles files;
+};
+
+TEST_F(RememberedLevelsTest, TheWaitingMapAndItsCompiledLevelAreShownAgain) {
+    files.files["/q/map_prev.txt"] = "quellix.map\r\nseed: 42\r\n";
+    files.files["/q/quellix.map"] = "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n";
+    files.times["/q/quellix.map"] = files.now.addSecs(-60);
+    files.files["/hl/valve/maps/quellix.bsp"] = CompleteLevel();
+    RememberedLevels found = Find();
+    EXPECT_EQ(found.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_EQ(found.compiled_level, QStringLiteral("quellix.bsp"));
+
+    // A level compiled from an earlier map of that name is not this map's.
+    files.times["/hl/valve/maps/quellix.bsp"] = files.now.addSecs(-120);
+    found = Find();
+    EXPECT_EQ(found.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_TRUE(found.compiled_level.isEmpty());
+    // An unfinished level is nothing to play.
+    files.files["/hl/valve/maps/quellix.bsp"] = CompleteLevel().left(100);
+    files.times["/hl/valve/maps/quellix.bsp"] = files.now;
+    EXPECT_TRUE(Find().compiled_level.isEmpty());
+}
+
+TEST_F(RememberedLevelsTest, NothingWaitsWithoutAFinishedMapOfAPlainName) {
+    EXPECT_TRUE(Find().generated_map.isEmpty());
+    files.files["/q/map_prev.txt"] = "quellix.map";  // the name's line not ended yet
+    files.files["/q/quellix.map"] = "{\r\n}\r\n";
+    EXPECT_TRUE(Find().generated_map.isEmpty());
+    files.files["/q/map_prev.txt"] = "quellix.map\r\n";
+    files.files["/q/quellix.map"] = "{\r\n\"classname\" \"worldspawn\"\r\n{\r\n( 0 0 0 )";
+    EXPECT_TRUE(Find().generated_map.isEmpty());
+    files.files["/q/map_prev.txt"] = "../elsewhere.map\r\n";
+    files.files["/q/../elsewhere.map"] = "{\r\n}\r\n";
+    EXPECT_TRUE(Find().generated_map.isEmpty());
+}
+
+}  // namespace
+}  // namespace qlix
