@@ -80,15 +80,21 @@ Form4::Form4(bool zhlt, FolderStyle style, const QString& start_folder, QWidget*
     dir1_ = new QListWidget(this);
     dir1_->setObjectName(QStringLiteral("Dir1"));
     twips.Place(dir1_, 240, 840, 2415, 2340);
+    auto* choose = new QPushButton(QStringLiteral("OK"), this);
+    choose->setObjectName(QStringLiteral("cmdChoose"));
+    choose->setDefault(true);
+    twips.Place(choose, 2880, 2400, 1260, 345);
+    // Esc as well.
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdOK"));
-    cancel->setDefault(true);
+    cancel->setAutoDefault(false);
     twips.Place(cancel, 2880, 2880, 1260, 345);
 
     drive1_->addItems(DriveRoots(style_));
     connect(drive1_, &QComboBox::activated, this, [this](int index) { PickDrive(index); });
     connect(dir1_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { SetFolder(item->data(kPathRole).toString()); });
+    connect(choose, &QPushButton::clicked, this, [this] { ChooseShownFolder(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     MakeToolDialog(*this,
@@ -112,18 +118,26 @@ void Form4::PickDrive(int index) {
     SetFolder(root);
 }
 
-void Form4::SetFolder(const QString& folder) {
-    if (!Reachable(folder)) return;
-    folder_ = QDir(folder).absolutePath();
-    ShowFolder();
-    const QString native =
-        style_ == FolderStyle::Drives ? QDir::toNativeSeparators(folder_) : folder_;
+QString Form4::StoredForm(const QString& folder) const {
+    QString stored = style_ == FolderStyle::Drives ? QDir::toNativeSeparators(folder) : folder;
     // A root as found keeps its separator; every other folder is stored without one.
-    QString stored = native;
     if (stored.size() > 1 &&
         (stored.endsWith(QLatin1Char('/')) || stored.endsWith(QLatin1Char('\\')))) {
         stored.chop(1);
     }
+    return stored;
+}
+
+void Form4::ChooseShownFolder() {
+    found_ = StoredForm(folder_);
+    accept();
+}
+
+void Form4::SetFolder(const QString& folder) {
+    if (!Reachable(folder)) return;
+    folder_ = QDir(folder).absolutePath();
+    ShowFolder();
+    const QString stored = StoredForm(folder_);
     const bool holds = ZHLT ? FolderHoldsTools(stored, style_) : FolderHoldsGame(stored, style_);
     if (!holds) return;
     found_ = stored;

@@ -1,9 +1,11 @@
 #pragma once
 // Form4, the folder browser: a drive list and a folder list. Opening a folder that holds the
 // program looked for (a compile-tool set of kToolSets when ZHLT is set, else the game)
-// closes the browser with that folder as its result; Cancel closes it with none.
+// closes the browser with that folder as its result; OK takes the folder shown as it is;
+// Cancel closes it with none.
 //
-// Controls: Label1 "Looking for:", Drive1 (drive list), Dir1 (folder list), cmdOK "Cancel".
+// Controls: Label1 "Looking for:", Drive1 (drive list), Dir1 (folder list), cmdChoose "OK",
+// cmdOK "Cancel".
 // Where there are no drive letters, Drive1 offers the file system's roots the user can
 // reach, and the home folder.
 
@@ -27,6 +29,8 @@ public:
     void SetFolder(const QString& folder);
     // Picks a drive of the drive list by its index.
     void PickDrive(int index);
+    // OK: the folder shown becomes the result, whatever it holds (the next check tells).
+    void ChooseShownFolder();
 
     QString CurrentFolder() const { return folder_; }
     // The folder that holds the program, with the platform's separators; empty until found.
@@ -41,6 +45,8 @@ public:
 
 private:
     void ShowFolder();
+    // The folder as it is stored: the platform's separators, no separator at the end.
+    QString StoredForm(const QString& folder) const;
 
     bool ZHLT;
     FolderStyle style_;

@@ -12,6 +12,32 @@
 
 namespace qlix {
 
+SettingsTexts SettingsDialogTexts(FolderStyle style, const std::optional<ToolSet>& tools_found) {
+    if (style == FolderStyle::Drives) {
+        return {
+            QStringLiteral("Game Directory: (location of HL.EXE)"),
+            QStringLiteral("Compile Directory: (location of ZHLT)"),
+            QStringLiteral("You need to have Zoner's Half-Life Compile Tools to compile maps so "
+                           "that they can be played in Half-Life. If you need to get them, go "
+                           "to ") +
+                kToolsDownloadPage,
+            QStringLiteral("P.S. Get the one labelled win32 installer.")};
+    }
+    const ToolSet& tools = tools_found.value_or(kClassicToolSet);
+    const QString names = QString::fromLatin1(tools.csg) + QStringLiteral(", ") +
+                          QString::fromLatin1(tools.bsp) + QStringLiteral(", ") +
+                          QString::fromLatin1(tools.vis) + QStringLiteral(", ") +
+                          QString::fromLatin1(tools.rad);
+    return {
+        QStringLiteral("Game Directory: (location of hl_linux)"),
+        QStringLiteral("Compile Directory: (location of ") + QString::fromLatin1(tools.csg) + u')',
+        QStringLiteral("You need the map compile tools (") + names +
+            QStringLiteral(") to compile maps so that they can be played in Half-Life. If "
+                           "you need to get them, go to ") +
+            kToolsDownloadPage,
+        QStringLiteral("P.S. Get the Linux build; Quellix finds hlcsg... and sdHLCSG...")};
+}
+
 Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPrompts& prompts,
              QWidget* parent)
     : QDialog(parent),
@@ -23,7 +49,9 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     setWindowTitle(QStringLiteral("Settings"));
     const TwipsLayout twips(*this);
 
-    auto* label1 = new QLabel(QStringLiteral("Game Directory: (location of HL.EXE)"), this);
+    const SettingsTexts texts =
+        SettingsDialogTexts(style_, ToolSetInFolder(folders_.zhltDIR, style_));
+    auto* label1 = new QLabel(texts.game_label, this);
     label1->setObjectName(QStringLiteral("Label1"));
     twips.PlaceAtSize(label1, 120, 240);
     auto* command1 = new QPushButton(QStringLiteral("Browse"), this);
@@ -33,9 +61,9 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     text1_->setObjectName(QStringLiteral("Text1"));
     twips.Place(text1_, 120, 480, 4455, 375);
 
-    auto* label2 = new QLabel(QStringLiteral("Compile Directory: (location of ZHLT)"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    twips.PlaceAtSize(label2, 120, 1080);
+    label2_ = new QLabel(texts.tools_label, this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    twips.PlaceAtSize(label2_, 120, 1080);
     auto* command2 = new QPushButton(QStringLiteral("Browse"), this);
     command2->setObjectName(QStringLiteral("Command2"));
     twips.Place(command2, 3720, 1040, 855, 255);
@@ -43,11 +71,7 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     text2_->setObjectName(QStringLiteral("Text2"));
     twips.Place(text2_, 120, 1320, 4455, 375);
 
-    auto* label3 = new QLabel(
-        QStringLiteral("You need to have Zoner's Half-Life Compile Tools to compile maps so that "
-                       "they can be played in Half-Life. If you need to get them, go to ") +
-            kZhltDownloadPage,
-        this);
+    auto* label3 = new QLabel(texts.get_tools, this);
     label3->setObjectName(QStringLiteral("Label3"));
     label3->setWordWrap(true);
     label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -55,7 +79,7 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     // The text wraps to as many lines as the font needs; what follows moves down with it.
     label3->resize(label3->width(),
                    std::max(label3->height(), label3->heightForWidth(label3->width())));
-    auto* label4 = new QLabel(QStringLiteral("P.S. Get the one labelled win32 installer."), this);
+    auto* label4 = new QLabel(texts.postscript, this);
     label4->setObjectName(QStringLiteral("Label4"));
     label4->adjustSize();
     label4->move(twips.Px(120),
@@ -73,9 +97,16 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     connect(command1, &QPushButton::clicked, this, [this] { Browse(false); });
     connect(command2, &QPushButton::clicked, this, [this] { Browse(true); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(text2_, &QLineEdit::textChanged, this, [this] { ShowToolNames(); });
 
     MakeToolDialog(*this, QSize(twips.Px(4680),
                                 std::max(twips.Px(3090), ok->geometry().bottom() + twips.Px(120))));
+}
+
+void Form2::ShowToolNames() {
+    label2_->setText(
+        SettingsDialogTexts(style_, ToolSetInFolder(text2_->text(), style_)).tools_label);
+    label2_->adjustSize();
 }
 
 void Form2::Browse(bool zhlt) {

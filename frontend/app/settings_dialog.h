@@ -6,9 +6,11 @@
 // Command2 "Browse" (for the compile tools), Text2 (tools folder), Label3, Label4, cmdOK.
 
 #include <QDialog>
+#include <optional>
 
 #include "frontend/core/folders.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,7 +18,19 @@ namespace qlix {
 
 class WindowPrompts;
 
-inline const QString kZhltDownloadPage = QStringLiteral("http://zhlt.info/");
+// Where the compile tools players use today are published, for Windows and Linux.
+inline const QString kToolsDownloadPage =
+    QStringLiteral("https://github.com/seedee/SDHLT/releases");
+
+// The dialog's texts for the platform: Windows speaks of HL.EXE and Zoner's tools as it always
+// did; elsewhere of hl_linux and of the tools by the names of the set the tools folder holds.
+struct SettingsTexts {
+    QString game_label;
+    QString tools_label;
+    QString get_tools;
+    QString postscript;
+};
+SettingsTexts SettingsDialogTexts(FolderStyle style, const std::optional<ToolSet>& tools_found);
 
 class Form2 : public QDialog {
     Q_OBJECT
@@ -36,12 +50,16 @@ public:
     void done(int result) override;
 
 private:
+    // The compile folder's label names the tools the folder typed holds.
+    void ShowToolNames();
+
     Folders& folders_;
     FolderStyle style_;
     QString start_folder_;
     WindowPrompts& prompts_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
+    QLabel* label2_ = nullptr;
 };
 
 }  // namespace qlix
