@@ -15,6 +15,13 @@ void QtPrompts::ShowMessage(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+void QtPrompts::ShowFailure(QWidget* parent, const QString& text, const QString& details) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle), text, QMessageBox::Ok,
+                    parent);
+    if (!details.isEmpty()) box.setDetailedText(details);
+    box.exec();
+}
+
 bool QtPrompts::AskYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle), text,
                     QMessageBox::Yes | QMessageBox::No, parent);

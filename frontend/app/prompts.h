@@ -14,6 +14,13 @@ public:
     virtual ~WindowPrompts() = default;
     // An OK box captioned with the application title.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // An OK box that reports a failure: the text (the cause first) and, when there are any,
+    // details in a part the user opens and scrolls, so the box fits the screen however long
+    // they are.
+    virtual void ShowFailure(QWidget* parent, const QString& text, const QString& details) {
+        (void)details;
+        ShowMessage(parent, text);
+    }
     // A Yes/No box captioned with the application title; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
     // Shows the dialog modally and returns when it is closed.
@@ -25,6 +32,7 @@ public:
 class QtPrompts final : public WindowPrompts {
 public:
     void ShowMessage(QWidget* parent, const QString& text) override;
+    void ShowFailure(QWidget* parent, const QString& text, const QString& details) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
     void RunDialog(QDialog& dialog) override;
     bool OpenDocument(const QString& path) override;

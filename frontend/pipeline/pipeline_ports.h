@@ -30,8 +30,13 @@ public:
     // Writes dofile.txt from the window; false when it could not (the user has been told).
     virtual bool SaveDoFile() = 0;
     virtual void ShowMessage(const QString& text) = 0;  // an OK box
-    virtual void ProcessEvents() = 0;                   // pending events, once
-    virtual void CloseWindow() = 0;                     // the window's own closing sequence
+    // An OK box for a failure, its details (a tool's last lines) in a part that opens.
+    virtual void ShowFailure(const QString& text, const QString& details) {
+        (void)details;
+        ShowMessage(text);
+    }
+    virtual void ProcessEvents() = 0;  // pending events, once
+    virtual void CloseWindow() = 0;    // the window's own closing sequence
 
     // A new preview file has arrived.
     virtual void PreviewArrived(const QString& preview_path) = 0;

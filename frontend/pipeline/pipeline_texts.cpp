@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/log_follower.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -213,6 +214,8 @@ QString OpenDocumentCommand(const QString& document) { return QStringLiteral("st
 QString TempBatText(const QString& command) {
     return QStringLiteral("@echo off") + kCrLf + command;
 }
+
+QByteArray ReadablePreview(const QByteArray& preview) { return LogText(preview).toUtf8(); }
 
 QString TempShText(const QString& document) {
     return QStringLiteral("#!/bin/sh\nxdg-open ") + ShellQuote(document) + u'\n';

@@ -116,6 +116,11 @@ QString LightFileText();
 QString OpenDocumentCommand(const QString& document);
 // "@echo off", CR LF, the command.
 QString TempBatText(const QString& command);
+// The preview as a desktop's text viewer reads it (outside Windows): the picture's code page
+// 437 bytes turned into UTF-8, NUL as a blank, LF line ends.
+inline const QString kReadablePreviewFile = QStringLiteral("map_prev_utf8.txt");
+QByteArray ReadablePreview(const QByteArray& preview);
+
 // temp.sh: opens the document with xdg-open.
 QString TempShText(const QString& document);
 

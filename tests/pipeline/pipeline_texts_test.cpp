@@ -285,6 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
+TEST(ReadablePreview, PictureBytesBecomeUtf8AndNulABlank) {
+    EXPECT_EQ(ReadablePreview(QByteArray("quellix.map\r\nseed: 42\r\n\xdb\xb0\x00/\r\n", 29)),
+              QByteArray("quellix.map\nseed: 42\n\u2588\u2591 /\n"));
+}
+
 TEST(TempSh, OpensTheDocumentWithXdgOpen) {
     EXPECT_EQ(TempShText(QStringLiteral("map_prev.txt")),
               QStringLiteral("#!/bin/sh\nxdg-open 'map_prev.txt'\n"));
