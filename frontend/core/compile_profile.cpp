@@ -1,5 +1,6 @@
 #include "frontend/core/compile_profile.h"
 
+#include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -46,12 +47,12 @@ QByteArray CompileProfileBytes(CompileProfile profile) {
 
 CompileProfile ReadCompileProfile(const QString& program_dir) {
     const std::optional<QByteArray> bytes =
-        ReadWholeFile(ProgramFile(program_dir, kCompileProfileFile));
+        ReadWholeFile(JoinPath(HostPlatform(), program_dir, kCompileProfileFile));
     return bytes ? ParseCompileProfile(*bytes) : CompileProfile::Normal;
 }
 
 bool WriteCompileProfile(const QString& program_dir, CompileProfile profile) {
-    return WriteWholeFile(ProgramFile(program_dir, kCompileProfileFile),
+    return WriteWholeFile(JoinPath(HostPlatform(), program_dir, kCompileProfileFile),
                           CompileProfileBytes(profile));
 }
 

@@ -132,13 +132,13 @@ QString WindowsArgument(const QString& argument) {
 
 }  // namespace
 
-LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour, const QString& terminal,
+LaunchPlan PlanLaunch(const ProcessRequest& request, Platform platform, const QString& terminal,
                       const QString& log_path) {
     LaunchPlan plan;
     plan.program = request.program;
     plan.arguments = request.arguments;
     plan.working_dir = request.working_dir;
-    if (flavour == ScriptFlavour::Windows) return plan;
+    if (platform == Platform::Windows) return plan;
 
     // A terminal emulator runs its command in a session of its own, out of reach of a stop.
     if (request.shows_console && !terminal.isEmpty() && !request.stoppable) {
@@ -174,8 +174,8 @@ QString FindTerminalEmulator() {
     return QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
 }
 
-QtProcessLauncher::QtProcessLauncher(QString terminal, QString log_path, ScriptFlavour flavour)
-    : terminal_(std::move(terminal)), log_path_(std::move(log_path)), flavour_(flavour) {}
+QtProcessLauncher::QtProcessLauncher(QString terminal, QString log_path, Platform platform)
+    : terminal_(std::move(terminal)), log_path_(std::move(log_path)), platform_(platform) {}
 
 // The processes go on when the window closes (the compile finishes without it); only the
 // handles are let go.
@@ -260,7 +260,7 @@ StartOutcome QtProcessLauncher::StartInJob(const ProcessRequest& request, const 
 #endif
 
 StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
-    const LaunchPlan plan = PlanLaunch(request, flavour_, terminal_, log_path_);
+    const LaunchPlan plan = PlanLaunch(request, platform_, terminal_, log_path_);
 #ifdef Q_OS_WIN
     if (request.stoppable) return StartInJob(request, plan);
 #endif

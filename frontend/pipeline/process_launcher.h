@@ -28,7 +28,7 @@ struct LaunchPlan {
 };
 
 // terminal: the terminal emulator's program, empty when there is none to use.
-LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour, const QString& terminal,
+LaunchPlan PlanLaunch(const ProcessRequest& request, Platform platform, const QString& terminal,
                       const QString& log_path);
 
 // x-terminal-emulator when it is on the search path, else empty.
@@ -42,8 +42,7 @@ inline constexpr int kStopGraceMs = 400;
 
 class QtProcessLauncher final : public ProcessLauncher {
 public:
-    QtProcessLauncher(QString terminal, QString log_path,
-                      ScriptFlavour flavour = HostScriptFlavour());
+    QtProcessLauncher(QString terminal, QString log_path, Platform platform = HostPlatform());
     ~QtProcessLauncher() override;
     QtProcessLauncher(const QtProcessLauncher&) = delete;
     QtProcessLauncher& operator=(const QtProcessLauncher&) = delete;
@@ -68,7 +67,7 @@ private:
 
     QString terminal_;
     QString log_path_;
-    ScriptFlavour flavour_;
+    Platform platform_;
     std::map<qint64, Tree> trees_;
 };
 

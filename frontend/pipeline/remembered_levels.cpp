@@ -13,24 +13,24 @@ constexpr qint64 kMapTailBytes = 256;
 
 bool MapLooksFinished(const QByteArray& tail) { return tail.trimmed().endsWith('}'); }
 
-RememberedLevels FindRememberedLevels(ScriptFlavour flavour, const QString& program_dir,
+RememberedLevels FindRememberedLevels(Platform platform, const QString& program_dir,
                                       const QString& game_dir, PipelineFiles& files) {
     RememberedLevels found;
     const std::optional<QByteArray> start =
-        files.ReadStart(JoinPath(flavour, program_dir, kMapPreviewFile), kPreviewNameBytes);
+        files.ReadStart(JoinPath(platform, program_dir, kMapPreviewFile), kPreviewNameBytes);
     const std::optional<QByteArray> line = start ? FirstCompleteLine(*start) : std::nullopt;
     if (!line) return found;
     const QString map_name = QString::fromLocal8Bit(*line);
     const std::optional<QString> base = WithoutExtension(map_name);
     // Only a plain file name of ours: the preview's line names a file in the program folder.
     if (!base || map_name != CleanMapName(*base) + QStringLiteral(".map")) return found;
-    const QString map = JoinPath(flavour, program_dir, map_name);
+    const QString map = JoinPath(platform, program_dir, map_name);
     const std::optional<QByteArray> tail = files.ReadEnd(map, kMapTailBytes);
     if (!tail || !MapLooksFinished(*tail)) return found;
     found.generated_map = map_name;
 
     if (game_dir.isEmpty()) return found;
-    const QString bsp = GameMapsBsp(flavour, game_dir, *base);
+    const QString bsp = GameMapsBsp(platform, game_dir, *base);
     const std::optional<QDateTime> map_time = files.LastModified(map);
     const std::optional<QDateTime> bsp_time = files.LastModified(bsp);
     if (map_time && bsp_time && *bsp_time >= *map_time &&

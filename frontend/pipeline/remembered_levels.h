@@ -18,7 +18,7 @@ struct RememberedLevels {
 // A .map the generator finished: its last line that is not blank closes an entity.
 bool MapLooksFinished(const QByteArray& tail);
 
-RememberedLevels FindRememberedLevels(ScriptFlavour flavour, const QString& program_dir,
+RememberedLevels FindRememberedLevels(Platform platform, const QString& program_dir,
                                       const QString& game_dir, PipelineFiles& files);
 
 }  // namespace qlix

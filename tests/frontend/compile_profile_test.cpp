@@ -37,7 +37,9 @@ TEST(CompileProfile, IsKeptInItsOwnFileAndConfigTxtStaysTwoLines) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(ReadCompileProfile(dir.path()), CompileProfile::Normal);
-    const ConfigFolders folders{QStringLiteral("/games/hl"), QStringLiteral("/usr/bin")};
+    Folders folders;
+    folders.game_dir = QStringLiteral("/games/hl");
+    folders.tools_dir = QStringLiteral("/usr/bin");
     ASSERT_TRUE(WriteConfigFile(dir.path(), folders));
     ASSERT_TRUE(WriteCompileProfile(dir.path(), CompileProfile::Quick));
     EXPECT_EQ(ReadCompileProfile(dir.path()), CompileProfile::Quick);

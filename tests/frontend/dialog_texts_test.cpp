@@ -16,12 +16,12 @@ namespace qlix {
 namespace {
 
 TEST(SettingsTexts, WindowsKeepsItsTextsAndLinuxNamesHlLinuxAndTheToolsFound) {
-    const SettingsTexts windows = SettingsDialogTexts(FolderStyle::Drives, std::nullopt);
+    const SettingsDialogLabels windows = SettingsDialogTexts(Platform::Windows, std::nullopt);
     EXPECT_EQ(windows.game_label, QStringLiteral("Game Directory: (location of HL.EXE)"));
     EXPECT_EQ(windows.tools_label, QStringLiteral("Compile Directory: (location of ZHLT)"));
     EXPECT_EQ(windows.postscript, QStringLiteral("P.S. Get the one labelled win32 installer."));
 
-    const SettingsTexts linux_texts = SettingsDialogTexts(FolderStyle::Posix, kToolSets[2]);
+    const SettingsDialogLabels linux_texts = SettingsDialogTexts(Platform::Posix, kToolSets[2]);
     EXPECT_EQ(linux_texts.game_label, QStringLiteral("Game Directory: (location of hl_linux)"));
     EXPECT_EQ(linux_texts.tools_label, QStringLiteral("Compile Directory: (location of sdHLCSG)"));
     EXPECT_TRUE(
@@ -33,12 +33,12 @@ TEST(SettingsTexts, WindowsKeepsItsTextsAndLinuxNamesHlLinuxAndTheToolsFound) {
         EXPECT_FALSE(text.contains(QStringLiteral("ZHLT"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("win32"))) << text.toStdString();
     }
-    EXPECT_EQ(SettingsDialogTexts(FolderStyle::Posix, std::nullopt).tools_label,
+    EXPECT_EQ(SettingsDialogTexts(Platform::Posix, std::nullopt).tools_label,
               QStringLiteral("Compile Directory: (location of hlcsg)"));
 }
 
 TEST(SettingsTexts, TheCompileLabelFollowsTheFolderTyped) {
-    if (HostFolderStyle() != FolderStyle::Posix) GTEST_SKIP() << "Windows keeps its own label";
+    if (HostPlatform() != Platform::Posix) GTEST_SKIP() << "Windows keeps its own label";
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     QFile tool(root.path() + QStringLiteral("/sdHLCSG"));
@@ -46,11 +46,11 @@ TEST(SettingsTexts, TheCompileLabelFollowsTheFolderTyped) {
     tool.close();
     Folders folders;
     FakePrompts prompts;
-    Form2 dialog(folders, FolderStyle::Posix, root.path(), prompts);
+    SettingsDialog dialog(folders, Platform::Posix, root.path(), prompts);
     auto* label2 = dialog.findChild<QLabel*>(QStringLiteral("Label2"));
     ASSERT_NE(label2, nullptr);
     EXPECT_EQ(label2->text(), QStringLiteral("Compile Directory: (location of hlcsg)"));
-    dialog.Text2()->setText(root.path());
+    dialog.ToolsFolderBox()->setText(root.path());
     EXPECT_EQ(label2->text(), QStringLiteral("Compile Directory: (location of sdHLCSG)"));
 }
 
@@ -59,10 +59,10 @@ TEST(FolderBrowser, OkTakesTheFolderShownAndCancelTakesNothing) {
     ASSERT_TRUE(root.isValid());
     const QString folder = root.path() + QStringLiteral("/empty");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const FolderStyle style = HostFolderStyle();
-    const QString stored = style == FolderStyle::Drives ? QDir::toNativeSeparators(folder) : folder;
+    const Platform style = HostPlatform();
+    const QString stored = style == Platform::Windows ? QDir::toNativeSeparators(folder) : folder;
     {
-        Form4 browser(true, style, folder);
+        FolderBrowser browser(true, style, folder);
         auto* ok = browser.findChild<QPushButton*>(QStringLiteral("cmdChoose"));
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->text(), QStringLiteral("OK"));
@@ -71,7 +71,7 @@ TEST(FolderBrowser, OkTakesTheFolderShownAndCancelTakesNothing) {
         EXPECT_EQ(browser.FoundFolder(), stored);
     }
     {
-        Form4 browser(true, style, folder);
+        FolderBrowser browser(true, style, folder);
         auto* cancel = browser.findChild<QPushButton*>(QStringLiteral("cmdOK"));
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));

@@ -26,9 +26,7 @@ QByteArray CompleteLevel() {
 
 class RememberedLevelsTest : public testing::Test {
 protected:
-    RememberedLevels Find() {
-        return FindRememberedLevels(ScriptFlavour::Posix, "/q", "/hl", files);
-    }
+    RememberedLevels Find() { return FindRememberedLevels(Platform::Posix, "/q", "/hl", files); }
     FakeFiles files;
 };
 
