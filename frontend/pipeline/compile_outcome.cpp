@@ -1,5 +1,7 @@
 #include "frontend/pipeline/compile_outcome.h"
 
+#include <algorithm>
+
 #include "frontend/pipeline/pipeline_texts.h"
 
 namespace qlix {
@@ -105,31 +107,58 @@ CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
         }
     }
 
-    const bool fresh = WrittenSince(files, record.game_bsp, record.started);
-    const LevelVerdict verdict =
-        fresh ? LevelInMaps(record.game_bsp, files, record.expected) : LevelVerdict::TooShort;
-    if (fresh && verdict == LevelVerdict::Complete) {
-        judgement.complete = true;
+    // What the tools made where they compile; a level there that is older than the compile
+    // is one no tool replaced.
+    const bool built_fresh =
+        record.built_bsp.isEmpty() || WrittenSince(files, record.built_bsp, record.started);
+    LevelVerdict verdict = LevelVerdict::TooShort;
+    if (built_fresh) {
+        verdict = record.built_bsp.isEmpty()
+                      ? LevelVerdict::Complete
+                      : LevelInMaps(record.built_bsp, files, record.expected);
+    }
+    const bool game_fresh = WrittenSince(files, record.game_bsp, record.started);
+    if (verdict == LevelVerdict::Complete) {
+        if (!game_fresh) {
+            judgement.message = QStringLiteral(
+                                    "The level was compiled, but could not be copied "
+                                    "into the game: ") +
+                                record.game_bsp + u'.';
+            return judgement;
+        }
+        verdict = LevelInMaps(record.game_bsp, files, record.expected);
+        if (verdict == LevelVerdict::Complete) {
+            judgement.complete = true;
+            return judgement;
+        }
+        judgement.message = QStringLiteral("The level copied into the game is not complete: ") +
+                            record.game_bsp + u' ' + LevelVerdictText(verdict) + u'.';
         return judgement;
     }
+
     const std::optional<ErrorFileCause> from_file = CauseFromErrorFile(record, files);
-    const QString tool = from_file && !from_file->tool.isEmpty()
-                             ? from_file->tool
-                             : ToolOfVerdict(verdict, record.tools);
-    QString message = fresh ? QStringLiteral("The compile did not make a complete level: ") +
-                                  record.game_bsp + u' ' + LevelVerdictText(verdict) + u'.'
-                            : QStringLiteral("The compile did not make ") + record.game_bsp + u'.';
-    message += QStringLiteral(" ") + tool + QStringLiteral(" failed.");
-    judgement.message = WithCause(message, from_file ? from_file->cause : QString());
-    const ToolOutput* output = OutputOf(tools, tool);
-    if (output == nullptr && tools && !tools->empty()) output = &tools->back();
-    if (output != nullptr) {
-        const FailureDetails details = CondenseToolOutput(output->lines);
-        if (judgement.message == message && !details.cause.isEmpty()) {
-            judgement.message = WithCause(message, details.cause);
-        }
-        judgement.details = details.last_lines.join(u'\n');
+    // The tool to name: the one the error file names, else the first whose output holds an
+    // error line, else the one whose work is missing.
+    std::optional<ToolOutput> output;
+    if (tools) output = FailedTool(*tools);
+    if (output && !std::any_of(output->lines.begin(), output->lines.end(), IsErrorLine)) {
+        output.reset();
     }
+    QString tool = ToolOfVerdict(verdict, record.tools);
+    if (from_file && !from_file->tool.isEmpty()) {
+        tool = from_file->tool;
+    } else if (output) {
+        tool = output->name;
+    }
+    if (const ToolOutput* named = OutputOf(tools, tool)) output = *named;
+    QString message = built_fresh
+                          ? QStringLiteral("The compile did not make a complete level: ") +
+                                record.game_bsp + u' ' + LevelVerdictText(verdict) + u'.'
+                          : QStringLiteral("The compile did not make ") + record.game_bsp + u'.';
+    message += QStringLiteral(" ") + tool + QStringLiteral(" failed.");
+    const FailureDetails details = output ? CondenseToolOutput(output->lines) : FailureDetails{};
+    judgement.message = WithCause(message, from_file ? from_file->cause : details.cause);
+    judgement.details = details.last_lines.join(u'\n');
     return judgement;
 }
 

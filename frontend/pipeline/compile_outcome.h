@@ -18,7 +18,8 @@ namespace qlix {
 
 // What COMPILE notes for judging the compile once it has ended.
 struct CompileRecord {
-    QString game_bsp;  // the level in the game's maps folder
+    QString built_bsp;  // the level where the tools compile
+    QString game_bsp;   // its copy in the game's maps folder
     // Where the level that was in maps before is kept; empty when there was none.
     QString backup;
     std::optional<QDateTime> started;  // the light file's time

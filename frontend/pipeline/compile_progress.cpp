@@ -164,6 +164,22 @@ QString WithToolLines(const QString& message, const std::optional<ToolOutput>& f
            lines.join(u'\n');
 }
 
+std::vector<ToolOutput> ToolsBegunInToolsLog(const QByteArray& tools_log,
+                                             const std::array<QString, kCompileToolCount>& names) {
+    static const QRegularExpression begin(QStringLiteral("^-+\\s+BEGIN\\s+(\\S+)\\s+-+\\s*$"));
+    std::size_t begun = 0;
+    for (const QString& line : OutputLines(tools_log)) {
+        const QRegularExpressionMatch match = begin.match(line);
+        if (!match.hasMatch()) continue;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (match.captured(1).compare(names[i], Qt::CaseInsensitive) == 0) begun = i + 1;
+        }
+    }
+    std::vector<ToolOutput> tools;
+    for (std::size_t i = 0; i < begun; ++i) tools.push_back({names[i], {}});
+    return tools;
+}
+
 QString ElapsedText(qint64 elapsed_ms) {
     const qint64 seconds = elapsed_ms < 0 ? 0 : elapsed_ms / 1000;
     return QString::number(seconds / 60) + u':' +

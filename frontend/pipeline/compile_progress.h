@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,12 @@ std::optional<double> ToolStepFraction(const ToolOutput& tool);
 // and the running one's step as far as it tells.
 inline constexpr int kProgressSteps = 1000;
 int CompileProgressSteps(const std::vector<ToolOutput>& tools);
+
+// The tools as far as their own log (base + ".log", which each tool begins with a line
+// "-----  BEGIN  <tool> -----") shows them: the tools of the set up to the one that began
+// last, without their output. Empty when none has begun.
+std::vector<ToolOutput> ToolsBegunInToolsLog(const QByteArray& tools_log,
+                                             const std::array<QString, kCompileToolCount>& names);
 
 // "m:ss" of a time in milliseconds.
 QString ElapsedText(qint64 elapsed_ms);

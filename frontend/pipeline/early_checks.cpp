@@ -9,7 +9,7 @@ bool CompileRunning(const PipelineState& state) {
 void CheckStepsNow(PipelineState& state, PipelineEnv& env) {
     if (state.preview_pending) CheckPreviewReady(state, env);
     if (!CompileRunning(state)) return;
-    if (env.files.Exists(JoinPath(env.platform, env.program_dir, kBatchMarkerFile))) return;
+    if (!CompileHasEnded(state, env)) return;
     // The delay only waits for the marker to go; once it has gone there is nothing to wait
     // for. Ended before the report, as the report's message box lets ticks run.
     state.compile_delay_ticks = 0;

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/compile_outcome.h"
 
 namespace qlix {
 namespace {
@@ -10,6 +11,8 @@ namespace {
 // The map name the generator writes first is short; this is ample for it and bounds what a
 // stray file can make us read.
 constexpr qint64 kPreviewStartBytes = 64 * 1024;
+// A preview is its name, its seed and 64 lines of 64 cells.
+constexpr qint64 kWholePreviewBytes = 1024 * 1024;
 // The compile's output in the log: the four tools of one map print far less than this.
 constexpr qint64 kCompileOutputBytes = 512 * 1024;
 
@@ -51,6 +54,21 @@ ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
         .value_or(kClassicToolSet);
 }
 
+// The scripts' bytes: a batch in the console's code page, which the command interpreter reads
+// it in; nothing when a folder's name has no form there.
+std::optional<QByteArray> ScriptBytes(const PipelineEnv& env, const QString& text) {
+    if (env.platform == Platform::Windows) return BatchFileBytes(text);
+    return FileBytes(text);
+}
+
+QString UnwritableInBatchText(const QString& script_name) {
+    return QStringLiteral("Could not write ") + script_name +
+           QStringLiteral(
+               ": a folder's name holds a letter the command interpreter cannot read "
+               "in a batch file. Move the game, the compile tools or Quellix to a "
+               "folder without it.");
+}
+
 // The window shows the state, then the user reads the message.
 void Report(PipelineState& state, PipelineEnv& env, const QString& text) {
     env.host.ShowState(state);
@@ -68,12 +86,41 @@ bool WrittenSince(PipelineFiles& files, const QString& path,
     return !since || *modified >= since->addSecs(-kFileTimeSlackSeconds);
 }
 
-// The batch deletes its marker whether or not the tools succeeded. A .bsp older than the
-// compile where the tools compile is one a tool failed to replace; an older one in the game
-// is one the copy failed to replace.
-bool CompileLeftItsLevel(const PipelineState& state, PipelineEnv& env) {
-    return WrittenSince(env.files, state.compile_built_bsp, state.compile_started) &&
-           WrittenSince(env.files, state.compile_game_bsp, state.compile_started);
+// The tools' names as the scripts call them.
+std::array<QString, kCompileToolCount> ToolNames(const ToolSet& tools) {
+    return {QString::fromLatin1(tools.csg), QString::fromLatin1(tools.bsp),
+            QString::fromLatin1(tools.vis), QString::fromLatin1(tools.rad)};
+}
+
+// The level the compile may have replaced goes back: the copy kept at COMPILE, or, when the
+// game had none, nothing at all instead of a level that is not complete.
+void PutBackEarlierLevel(PipelineState& state, PipelineEnv& env) {
+    if (!state.compile_backup.isEmpty()) {
+        if (env.files.Copy(state.compile_backup, state.compile_game_bsp)) {
+            env.files.Remove(state.compile_backup);
+        }
+        state.compile_backup.clear();
+        return;
+    }
+    if (WrittenSince(env.files, state.compile_game_bsp, state.compile_started)) {
+        env.files.Remove(state.compile_game_bsp);
+    }
+}
+
+// The map goes back under GENERATE for another COMPILE, unless a newer generation has taken
+// that place (or is writing a map of the same name now).
+void GiveBackCompiledMap(PipelineState& state) {
+    if (state.generated_map.isEmpty() && !state.preview_pending) {
+        state.generated_map = state.compiling_map;
+    }
+}
+
+void EndCompile(PipelineState& state) {
+    state.compile_watch = false;
+    state.compile_delay_ticks = 0;
+    state.compile_enabled = true;
+    state.compiling_level.clear();
+    state.compile_pid = 0;
 }
 
 }  // namespace
@@ -209,6 +256,24 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
     ShowLogWhenUsed(env, outcome);
 }
 
+// The preview for the document opener: on Windows the file itself (Notepad reads its code
+// page); elsewhere a UTF-8 copy, since a desktop's text viewer would show the picture's bytes
+// as garbage.
+void OpenPreviewDocument(PipelineState& state, PipelineEnv& env) {
+    if (env.platform == Platform::Windows) {
+        RunThroughTempBat(state, env, kMapPreviewFile);
+        return;
+    }
+    const std::optional<QByteArray> preview =
+        env.files.ReadStart(InProgramDir(env, kMapPreviewFile), kWholePreviewBytes);
+    const QString readable = InProgramDir(env, kReadablePreviewFile);
+    if (!preview || !env.files.WriteWhole(readable, ReadablePreview(*preview))) {
+        Report(state, env, WriteFailureText(readable));
+        return;
+    }
+    RunThroughTempBat(state, env, kReadablePreviewFile);
+}
+
 void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
     const QString preview = InProgramDir(env, kMapPreviewFile);
     if (!env.files.Exists(preview)) return;
@@ -220,7 +285,7 @@ void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
 
     state.preview_pending = false;
     state.generated_map = QString::fromLocal8Bit(*line);
-    if (state.choices.notepad_preview) RunThroughTempBat(state, env, kMapPreviewFile);
+    if (state.choices.notepad_preview) OpenPreviewDocument(state, env);
     state.generate_enabled = true;
     env.host.ShowState(state);
     env.host.PreviewArrived(preview);
@@ -269,6 +334,28 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
     state.compile_built_bsp = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".bsp"));
     state.compile_game_bsp = GameMapsBsp(env.platform, folders.game_dir, *base);
     state.compile_started = env.files.LastModified(light);
+    state.compile_failed_tool_file = env.platform == Platform::Windows
+                                         ? QString()
+                                         : JoinPath(env.platform, compile_dir, kFailedToolFile);
+    state.compile_error_file = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".err"));
+    state.compile_tools_log = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".log"));
+    state.compile_tools = folders.tools;
+    state.compile_stopped = false;
+    state.compile_failed = false;
+
+    // The batch copies whatever the tools made over the level in the game: a copy of that level
+    // goes back if the new one is not complete.
+    state.compile_backup.clear();
+    if (env.files.Exists(state.compile_game_bsp)) {
+        const QString backup = InProgramDir(env, kPreviousLevelFile);
+        if (!env.files.Copy(state.compile_game_bsp, backup)) {
+            give_back(QStringLiteral("Could not keep a copy of ") + state.compile_game_bsp +
+                      QStringLiteral(" in ") + backup +
+                      QStringLiteral(", so the compile did not start."));
+            return;
+        }
+        state.compile_backup = backup;
+    }
 
     const QString marker = InProgramDir(env, kBatchMarkerFile);
     bool created_marker = false;
@@ -286,20 +373,39 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
 
     const QString script_name = CompileScriptName(env.platform);
     const QString script = InProgramDir(env, script_name);
+    const CompileProfile profile = state.choices.compile_profile;
     const QString script_text = env.platform == Platform::Windows
-                                    ? CompileBatText(*base, folders)
-                                    : CompileShText(*base, folders, compile_dir);
-    if (!env.files.WriteWhole(script, FileBytes(script_text))) {
+                                    ? CompileBatText(*base, folders, profile)
+                                    : CompileShText(*base, folders, compile_dir, profile);
+    const std::optional<QByteArray> script_bytes = ScriptBytes(env, script_text);
+    // Without its backup the earlier level would be left in the program folder for nothing.
+    auto drop_backup = [&] {
+        if (!state.compile_backup.isEmpty()) env.files.Remove(state.compile_backup);
+        state.compile_backup.clear();
+    };
+    if (!script_bytes) {
         drop_marker();
+        drop_backup();
+        give_back(UnwritableInBatchText(script_name));
+        return;
+    }
+    if (!env.files.WriteWhole(script, *script_bytes)) {
+        drop_marker();
+        drop_backup();
         give_back(WriteFailureText(script));
         return;
     }
 
     ProcessRequest request =
         ScriptRequest(env.platform, env.program_dir, script_name, WindowStyle::NormalFocus, true);
+    // In a process group (Linux) or job (Windows) of its own, so that Cancel can end every tool
+    // it started.
+    request.stoppable = true;
     if (env.platform == Platform::Posix) {
         // The shell announces each command before it runs it: the window reads from these lines
-        // which tool is running. The batch's lines stay as they are; its output is its console's.
+        // which tool is running. Being stoppable, its output goes to the log the window shows
+        // (a terminal emulator would put the tools out of Cancel's reach). The batch's lines
+        // stay as they are; its output is its console's.
         request.arguments.prepend(QStringLiteral("-x"));
         request.log_output = true;
         state.compile_tools_prefix =
@@ -310,33 +416,80 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         drop_marker();
+        drop_backup();
         give_back(StartFailureText(script_name, outcome.error));
         return;
     }
+    state.compile_pid = outcome.pid;
     state.compile_delay_ticks = kCompileDelayTicks;
     env.host.ShowState(state);
     ShowLogWhenUsed(env, outcome);
 }
 
+bool CompileHasEnded(PipelineState& state, PipelineEnv& env) {
+    const QString marker = InProgramDir(env, kBatchMarkerFile);
+    if (!env.files.Exists(marker)) return true;
+    // A batch whose window was closed, or that stopped before its last line, leaves the marker.
+    if (state.compile_pid == 0 || !env.launcher.HasEnded(state.compile_pid)) return false;
+    env.files.Remove(marker);
+    return true;
+}
+
 void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
-    if (env.files.Exists(InProgramDir(env, kBatchMarkerFile))) return;
-    state.compile_watch = false;
-    state.compile_enabled = true;
+    if (!CompileHasEnded(state, env)) return;
     const QString compiled = state.compiling_level;
-    state.compiling_level.clear();
-    if (CompileLeftItsLevel(state, env)) {
+    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state, env);
+    EndCompile(state);
+
+    CompileRecord record;
+    record.built_bsp = state.compile_built_bsp;
+    record.game_bsp = state.compile_game_bsp;
+    record.backup = state.compile_backup;
+    record.started = state.compile_started;
+    record.failed_tool_file = state.compile_failed_tool_file;
+    record.error_file = state.compile_error_file;
+    record.tools = state.compile_tools;
+    const CompileJudgement judgement = JudgeCompile(record, env.files, tools);
+    GiveBackCompiledMap(state);
+    if (judgement.complete) {
+        if (!state.compile_backup.isEmpty()) env.files.Remove(state.compile_backup);
+        state.compile_backup.clear();
         state.compiled_level = compiled;
         env.host.ShowState(state);
         return;
     }
-    // Nothing to play. The map goes back under GENERATE for another COMPILE, unless a newer
-    // generation has taken that place (or is writing a map of the same name now).
-    if (state.generated_map.isEmpty() && !state.preview_pending)
-        state.generated_map = state.compiling_map;
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state, env);
-    Report(state, env,
-           WithToolLines(CompileFailedText(state.compile_game_bsp),
-                         tools ? FailedTool(*tools) : std::nullopt));
+    // Nothing to play: the game keeps the level it had.
+    const bool had_level = !state.compile_backup.isEmpty();
+    PutBackEarlierLevel(state, env);
+    state.compile_failed = true;
+    QString message = judgement.message;
+    if (had_level) message += QStringLiteral("\n\n") + EarlierLevelKeptText(state.compile_game_bsp);
+    env.host.ShowState(state);
+    env.host.ShowFailure(message, judgement.details);
+}
+
+void StopCompile(PipelineState& state, PipelineEnv& env) {
+    if (state.compile_delay_ticks <= 0 && !state.compile_watch) return;
+    if (state.compile_pid != 0) env.launcher.StopProcessTree(state.compile_pid);
+    env.files.Remove(InProgramDir(env, kBatchMarkerFile));
+    EndCompile(state);
+    PutBackEarlierLevel(state, env);
+    GiveBackCompiledMap(state);
+    state.compile_stopped = true;
+    env.host.ShowState(state);
+}
+
+std::optional<std::vector<ToolOutput>> CompileToolsKnown(const PipelineState& state,
+                                                         PipelineEnv& env) {
+    if (env.platform != Platform::Windows) return CompileToolsSoFar(state, env);
+    if (state.compile_tools_log.isEmpty() ||
+        !WrittenSince(env.files, state.compile_tools_log, state.compile_started)) {
+        return std::vector<ToolOutput>{};
+    }
+    const std::optional<QByteArray> log =
+        env.files.ReadEnd(state.compile_tools_log, kCompileOutputBytes);
+    if (!log) return std::nullopt;
+    return ToolsBegunInToolsLog(*log, ToolNames(state.compile_tools));
 }
 
 std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& state,
@@ -385,7 +538,12 @@ void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& do
     const QString text = env.platform == Platform::Windows
                              ? TempBatText(OpenDocumentCommand(document))
                              : TempShText(document);
-    if (!env.files.WriteWhole(script, FileBytes(text))) {
+    const std::optional<QByteArray> bytes = ScriptBytes(env, text);
+    if (!bytes) {
+        Report(state, env, UnwritableInBatchText(script_name));
+        return;
+    }
+    if (!env.files.WriteWhole(script, *bytes)) {
         Report(state, env, WriteFailureText(script));
         return;
     }

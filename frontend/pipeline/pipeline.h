@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "frontend/core/compile_profile.h"
 #include "frontend/pipeline/compile_progress.h"
 #include "frontend/pipeline/pipeline_ports.h"
 #include "frontend/pipeline/pipeline_texts.h"
@@ -23,6 +24,7 @@ struct WindowChoices {
     QString map_name = QStringLiteral("quellix");
     bool console_preview = false;  // "On command prompt"
     bool notepad_preview = true;   // "In Notepad"
+    CompileProfile compile_profile = CompileProfile::Normal;
 };
 
 struct PipelineState {
@@ -47,6 +49,20 @@ struct PipelineState {
     std::optional<QDateTime> compile_started;
     // The tools folder as the compile script names its tools, to find them in its output.
     QString compile_tools_prefix;
+    // The running compile's process (the batch or the script), to stop it and to learn that it
+    // ended; 0 when not known.
+    qint64 compile_pid = 0;
+    // Where the level that was in the game's maps folder before the compile is kept until the
+    // new one is known to be complete; empty when there was none.
+    QString compile_backup;
+    // compile.sh's record of a failed tool, and the tools' own error and log files.
+    QString compile_failed_tool_file;
+    QString compile_error_file;
+    QString compile_tools_log;
+    ToolSet compile_tools = kClassicToolSet;
+    // How the last compile ended, for the window's line.
+    bool compile_stopped = false;
+    bool compile_failed = false;
 };
 
 struct PipelineEnv {
@@ -70,6 +86,12 @@ inline constexpr int kFileTimeSlackSeconds = 2;
 void ClickGenerate(PipelineState& state, PipelineEnv& env);
 void ClickCompile(PipelineState& state, PipelineEnv& env);
 void ClickPlay(PipelineState& state, PipelineEnv& env);
+// Stops the running compile: its whole process tree ends, the marker goes, and the level that
+// was in the game before stays (or goes back) there. Nothing when no compile runs.
+void StopCompile(PipelineState& state, PipelineEnv& env);
+// The compile has ended: its marker is gone, or its process has ended without deleting it
+// (the marker then goes).
+bool CompileHasEnded(PipelineState& state, PipelineEnv& env);
 
 // Opens a document of the program folder with its associated program, through temp.bat
 // ("start <document>") or temp.sh (xdg-open).
@@ -88,6 +110,14 @@ QString GameMapsBsp(Platform platform, const QString& game_dir, const QString& b
 
 // The message when the compile's marker is gone but the level is not in the game.
 QString CompileFailedText(const QString& game_bsp);
+
+// Where the level in the game's maps folder is kept while a compile may replace it.
+inline const QString kPreviousLevelFile = QStringLiteral("previous_level.bsp");
+
+// The compile's progress, 0 to kProgressSteps, and its running tools as far as known: from the
+// log on Linux, from the tools' own log (which tool began last) on Windows.
+std::optional<std::vector<ToolOutput>> CompileToolsKnown(const PipelineState& state,
+                                                         PipelineEnv& env);
 
 // The running or ended compile's tools as its output in the pipeline log shows them;
 // nothing where its output is not in the log.

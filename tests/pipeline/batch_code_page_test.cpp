@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "frontend/pipeline/compiled_level.h"
 #include "frontend/pipeline/pipeline_texts.h"
 #include "process_test_support.h"
 #include "windows_stand_ins.h"
@@ -60,8 +61,8 @@ TEST(BatchCodePage, AccentedFoldersAndToolsOnAnotherDriveCompileAndCopyTheLevel)
     EXPECT_TRUE(
         ReadWhole(tools_dir + QStringLiteral("\\calls.txt")).contains("|hlrad -bounce 2 cp"))
         << cmd.readAll().toStdString();
-    EXPECT_TRUE(
-        ReadWhole(game_dir + QStringLiteral("\\valve\\maps\\cp.bsp")).startsWith("compiled"));
+    const QByteArray bsp = ReadWhole(game_dir + QStringLiteral("\\valve\\maps\\cp.bsp"));
+    EXPECT_EQ(CheckCompiledLevel(bsp.left(kBspHeaderBytes), bsp.size()), LevelVerdict::Complete);
     // md made the folder named, no namesake with another letter.
     EXPECT_EQ(QDir(base + QStringLiteral("\\Spiele")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("M\u00fcller")});

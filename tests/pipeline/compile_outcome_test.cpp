@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "level_bytes.h"
 #include "pipeline_fakes.h"
 
 namespace qlix {
@@ -11,22 +12,14 @@ namespace {
 
 using testing_support::FakeFiles;
 
-// A level header with every lump 16 bytes long behind it; `unlit` leaves the light lump empty.
-QByteArray Level(bool unlit = false) {
-    QByteArray bytes(kBspHeaderBytes + 16 * kBspLumpCount, '\0');
-    bytes[0] = 30;
-    for (int i = 0; i < kBspLumpCount; ++i) {
-        const int offset = static_cast<int>(kBspHeaderBytes) + 16 * i;
-        bytes[4 + i * 8] = static_cast<char>(offset & 0xFF);
-        bytes[5 + i * 8] = static_cast<char>(offset >> 8);
-        bytes[8 + i * 8] = (unlit && i == kBspLightingLump) ? 0 : 16;
-    }
-    return bytes;
-}
+using testing_support::LevelBytes;
+
+QByteArray Level(bool unlit = false) { return LevelBytes(true, !unlit); }
 
 class JudgeCompileTest : public testing::Test {
 protected:
     void SetUp() override {
+        record.built_bsp = QStringLiteral("/q/compile/quellix.bsp");
         record.game_bsp = QStringLiteral("/hl/valve/maps/quellix.bsp");
         record.started = files.now;
         record.failed_tool_file = QStringLiteral("/q/compile/failed_tool.txt");
@@ -38,14 +31,27 @@ protected:
 };
 
 TEST_F(JudgeCompileTest, ACompleteLevelWrittenSinceCompileIsSuccess) {
+    files.files[record.built_bsp] = Level();
     files.files[record.game_bsp] = Level();
     EXPECT_TRUE(JudgeCompile(record, files, std::nullopt).complete);
-    // The same level from before the compile is not this compile's.
+    // The same level from before the compile is not this compile's: the copy failed.
     files.times[record.game_bsp] = files.now.addSecs(-60);
-    const CompileJudgement old = JudgeCompile(record, files, std::nullopt);
+    CompileJudgement old = JudgeCompile(record, files, std::nullopt);
     EXPECT_FALSE(old.complete);
+    EXPECT_EQ(old.message, QStringLiteral("The level was compiled, but could not be copied into "
+                                          "the game: /hl/valve/maps/quellix.bsp."));
+    // Nor is a level no tool replaced.
+    files.times[record.built_bsp] = files.now.addSecs(-60);
+    old = JudgeCompile(record, files, std::nullopt);
     EXPECT_EQ(old.message, QStringLiteral("The compile did not make /hl/valve/maps/quellix.bsp. "
                                           "sdHLCSG or sdHLBSP failed."));
+    // A copy cut short.
+    files.times[record.built_bsp] = files.now;
+    files.files[record.game_bsp] = Level().left(200);
+    files.times[record.game_bsp] = files.now;
+    EXPECT_EQ(JudgeCompile(record, files, std::nullopt).message,
+              QStringLiteral("The level copied into the game is not complete: "
+                             "/hl/valve/maps/quellix.bsp it was cut short."));
 }
 
 TEST_F(JudgeCompileTest, AFailedToolIsNamedWithItsStatusAndCauseAndItsLastLinesAsDetails) {
@@ -70,6 +76,7 @@ TEST_F(JudgeCompileTest, AFailedToolIsNamedWithItsStatusAndCauseAndItsLastLinesA
 // the tools' error file why.
 TEST_F(JudgeCompileTest, AnUnlitLevelNamesRadAndQuotesTheErrorFile) {
     record.failed_tool_file.clear();
+    files.files[record.built_bsp] = Level(true);
     files.files[record.game_bsp] = Level(true);
     files.files[record.error_file] =
         "sdHLRAD: Error: Could not open wad file C:\\hl\\valve\\halflife.wad\r\n\r\n";
@@ -89,6 +96,7 @@ TEST_F(JudgeCompileTest, AnUnlitLevelNamesRadAndQuotesTheErrorFile) {
 }
 
 TEST_F(JudgeCompileTest, AnOldFailureRecordOrOneThatSaysNothingIsNotThisCompilesAnswer) {
+    files.files[record.built_bsp] = Level();
     files.files[record.game_bsp] = Level();
     files.files[record.failed_tool_file] = "sdHLCSG 1\n";
     files.times[record.failed_tool_file] = files.now.addSecs(-600);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "level_bytes.h"
 #include "pipeline_fakes.h"
 
 namespace qlix {
@@ -32,8 +33,9 @@ public:
     // What compile.bat leaves: the level where the tools compile and in the game, or not.
     void EndCompile(const QString& base, bool made_level) {
         if (made_level) {
-            files.WriteWhole(host.tools_dir + u'\\' + base + ".bsp", "bsp");
-            files.WriteWhole(host.game_dir + "\\valve\\maps\\" + base + ".bsp", "bsp");
+            files.WriteWhole(host.tools_dir + u'\\' + base + ".bsp", testing_support::LevelBytes());
+            files.WriteWhole(host.game_dir + "\\valve\\maps\\" + base + ".bsp",
+                             testing_support::LevelBytes());
         }
         files.Remove(InProgram("batch.tmp"));
     }
@@ -238,22 +240,26 @@ TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
         w.state.generated_map = QStringLiteral("quellix.map");
         ClickCompile(w.state, w.env);
         EXPECT_EQ(w.state.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
+        // compile.sh stopped at hlbsp, which failed, and said so in its work folder.
         w.files.files["/home/u/quellix/quellix.log"] =
             "> /bin/sh -x /home/u/quellix/compile.sh\n"
             "+ /opt/zhlt/hlcsg quellix\nok\n"
-            "+ /opt/zhlt/hlbsp quellix\nWarning: === LEAK in hull 0 ===\n"
-            "+ /opt/zhlt/hlvis quellix\n+ /opt/zhlt/hlrad -bounce 2 quellix\n"
-            "+ cp -- quellix.bsp /games/hl/valve/maps\ncp: cannot stat 'quellix.bsp'\n";
+            "+ /opt/zhlt/hlbsp quellix\nhlbsp v3.4\r\n\r  1 / 9\r  9 / 9\r\n"
+            "Warning: === LEAK in hull 0 ===\n"
+            "+ status=1\n+ printf '%s %s\\n' hlbsp 1\n";
+        w.files.files["/home/u/quellix/compile/failed_tool.txt"] = "hlbsp 1\n";
         w.files.Remove("/home/u/quellix/batch.tmp");
         if (by_event) {
             CheckStepsNow(w.state, w.env);
         } else {
             for (int i = 0; i < kTicksToSettle; ++i) TimerTick(w.state, w.env);
         }
-        EXPECT_EQ(w.host.messages,
-                  QStringList({CompileFailedText("/games/hl/valve/maps/quellix.bsp") +
-                               "\n\nhlbsp said:\nWarning: === LEAK in hull 0 ==="}))
+        EXPECT_EQ(w.host.messages, QStringList({"hlbsp failed (exit status 1), so the compile "
+                                                "stopped.\n\nWarning: === LEAK in hull 0 ==="}))
             << (by_event ? "event" : "ticks");
+        // The counter's last state only, among the tool's last lines.
+        EXPECT_EQ(w.host.failure_details,
+                  QStringList({"hlbsp v3.4\n  9 / 9\nWarning: === LEAK in hull 0 ==="}));
     }
 }
 

@@ -110,9 +110,9 @@ TEST_F(EarlyWindowTest, MarkerGoneShowsTheCompiledNameWithoutWaitingForTheFifthT
     Controls().compile_button->click();
     ASSERT_FALSE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(Controls().compile_progress->text().startsWith("Compiling"));
-    WriteBytes(CompileFile("quellix.bsp"), "bsp");
+    WriteBytes(CompileFile("quellix.bsp"), testing_support::LevelBytes());
     ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
-    WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
+    WriteBytes(File("valve/maps/quellix.bsp"), testing_support::LevelBytes());
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     ASSERT_TRUE(EventsUntil([&] { return Controls().compile_button->isEnabled(); }));
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
@@ -241,8 +241,10 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
     EXPECT_TRUE(c.compiled_level_box->text().isEmpty());
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));  // offered again
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0], CompileFailedText(game_dir + "/valve/maps/quellix.bsp") +
-                                       "\n\nhlrad said:\nhlrad v3.4\nError: LEAK in hull 0");
+    EXPECT_EQ(prompts.messages[0],
+              "hlrad failed (exit status 1), so the compile stopped.\n\nError: LEAK in hull 0");
+    // Nothing reached the game.
+    EXPECT_FALSE(QFile::exists(game_dir + "/valve/maps/quellix.bsp"));
     EXPECT_TRUE(c.compile_progress->text().startsWith("No level: hlrad failed after 0:"))
         << c.compile_progress->text().toStdString();
     EXPECT_EQ(window.Pipeline().State().compile_delay_ticks, 0);
@@ -301,7 +303,8 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
         << c.compile_progress->text().toStdString();
     ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
     EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp").startsWith("compiled {"));
+    EXPECT_TRUE(testing_support::AfterTheLevel(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp"))
+                    .startsWith("compiled"));
     EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 quellix\n"));
     EXPECT_TRUE(c.compile_progress->text().startsWith("Compiled quellix.bsp after 0:"))
         << c.compile_progress->text().toStdString();

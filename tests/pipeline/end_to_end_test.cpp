@@ -157,10 +157,12 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
                                                       "/hlrad -bounce 2 e2e\n");
     EXPECT_EQ(ReadWhole(work_dir + "/light_seen.txt"), "LITEPANEL1      240 250 220 4000");
     EXPECT_FALSE(QFile::exists(work_dir + "/e2e.rad"));
-    EXPECT_TRUE(ReadWhole(work_dir + "/e2e.bsp").startsWith("compiled {"));
+    EXPECT_TRUE(
+        testing_support::AfterTheLevel(ReadWhole(work_dir + "/e2e.bsp")).startsWith("compiled"));
     EXPECT_EQ(FolderContent(tools_dir), tools_before);
     const QByteArray bsp = ReadWhole(game_dir + "/valve/maps/e2e.bsp");
-    EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
+    EXPECT_TRUE(testing_support::AfterTheLevel(bsp).startsWith("compiled {")) << bsp.toStdString();
+    EXPECT_EQ(CheckCompiledLevel(bsp.left(kBspHeaderBytes), bsp.size()), LevelVerdict::Complete);
 
     // PLAY!: the game starts on the level and the window closes.
     ClickPlay(state, env);
@@ -238,7 +240,8 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     EXPECT_EQ(ReadWhole(tools_dir + "\\light_seen.txt"), "LITEPANEL1      240 250 220 4000");
     EXPECT_FALSE(QFile::exists(tools_dir + "\\e2e.rad"));
     const QByteArray bsp = ReadWhole(game_dir + "\\valve\\maps\\e2e.bsp");
-    EXPECT_TRUE(bsp.startsWith("compiled {")) << bsp.toStdString();
+    EXPECT_TRUE(testing_support::AfterTheLevel(bsp).startsWith("compiled {")) << bsp.toStdString();
+    EXPECT_EQ(CheckCompiledLevel(bsp.left(kBspHeaderBytes), bsp.size()), LevelVerdict::Complete);
 
     // PLAY!: hl.exe -console +map e2e, started from the program folder.
     ClickPlay(state, env);

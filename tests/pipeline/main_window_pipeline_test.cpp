@@ -85,7 +85,10 @@ TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
     if (kWindows) {
         EXPECT_EQ(ReadWhole(File("temp.bat")), "@echo off\r\nstart map_prev.txt");
     } else {
-        EXPECT_EQ(ReadWhole(File("temp.sh")), "#!/bin/sh\nxdg-open 'map_prev.txt'\n");
+        // A desktop's text viewer gets the preview in UTF-8.
+        EXPECT_EQ(ReadWhole(File("temp.sh")), "#!/bin/sh\nxdg-open 'map_prev_utf8.txt'\n");
+        EXPECT_EQ(ReadWhole(File("map_prev_utf8.txt")),
+                  ReadablePreview(ReadWhole(File("map_prev.txt"))));
     }
     ASSERT_EQ(launcher.requests.size(), 2u);
     EXPECT_EQ(launcher.requests[1].arguments,
@@ -126,9 +129,9 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
 
     // The script's work: the level in its work folder and in the game (the program folder
     // here), then the marker goes.
-    WriteBytes(CompileFile("quellix.bsp"), "bsp");
+    WriteBytes(CompileFile("quellix.bsp"), testing_support::LevelBytes());
     ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
-    WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
+    WriteBytes(File("valve/maps/quellix.bsp"), testing_support::LevelBytes());
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     Ticks(4);
     EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
@@ -144,7 +147,9 @@ TEST_F(PipelineWindowTest, CompileThatMadeNoLevelSaysSoAndOffersTheMapAgain) {
     Controls().compile_button->click();
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     Ticks(5);
-    EXPECT_EQ(prompts.messages, QStringList({CompileFailedText(File("valve/maps/quellix.bsp"))}));
+    EXPECT_EQ(prompts.messages,
+              QStringList({"The compile did not make " + File("valve/maps/quellix.bsp") +
+                           ". hlcsg or hlbsp failed."}));
     EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
     EXPECT_EQ(Controls().generated_map_box->text(), QStringLiteral("quellix.map"));
     EXPECT_TRUE(Controls().compile_button->isEnabled());
@@ -268,7 +273,8 @@ TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
         return c.compile_button->isEnabled();
     }));
     EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("window.bsp"));
-    EXPECT_TRUE(ReadWhole(game_dir + "/valve/maps/window.bsp").startsWith("compiled {"));
+    EXPECT_TRUE(testing_support::AfterTheLevel(ReadWhole(game_dir + "/valve/maps/window.bsp"))
+                    .startsWith("compiled"));
     // No terminal offscreen: the compile's output is in the log window.
     auto* log = window.findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(log, nullptr);
@@ -324,7 +330,8 @@ TEST(WindowEndToEnd, WindowsGenerateCompileAndPlayThroughTheButtons) {
         return c.compile_button->isEnabled();
     }));
     EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("window.bsp"));
-    EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\window.bsp").startsWith("compiled {"));
+    EXPECT_TRUE(testing_support::AfterTheLevel(ReadWhole(game_dir + "\\valve\\maps\\window.bsp"))
+                    .startsWith("compiled"));
     EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 window\n"));
 
     c.play_button->click();

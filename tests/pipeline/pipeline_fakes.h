@@ -45,6 +45,12 @@ public:
         calls << QStringLiteral("Message");
         messages << text;
     }
+    // A failure box: its text among the messages, its details here.
+    QStringList failure_details;
+    void ShowFailure(const QString& text, const QString& details) override {
+        ShowMessage(text);
+        failure_details << details;
+    }
     void ProcessEvents() override { calls << QStringLiteral("ProcessEvents"); }
     void CloseWindow() override {
         calls << QStringLiteral("Close");
@@ -125,6 +131,17 @@ class FakeLauncher : public ProcessLauncher {
 public:
     std::vector<ProcessRequest> requests;
     bool fail = false;
+    qint64 next_pid = 4242;
+    QSet<qint64> ended;     // processes HasEnded tells as ended
+    QList<qint64> stopped;  // every StopProcessTree asked for
+    std::function<void(qint64)> on_stop;
+    bool StopProcessTree(qint64 pid) override {
+        stopped << pid;
+        if (on_stop) on_stop(pid);
+        ended << pid;
+        return true;
+    }
+    bool HasEnded(qint64 pid) override { return ended.contains(pid); }
     QString log_path;  // handed back as the log to show
     std::function<void(const ProcessRequest&)> on_start;
 
@@ -136,6 +153,7 @@ public:
             return outcome;
         }
         outcome.started = true;
+        outcome.pid = next_pid++;
         outcome.log_path = log_path;
         if (on_start) on_start(request);
         return outcome;

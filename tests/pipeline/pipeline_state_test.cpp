@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/pipeline/pipeline.h"
+#include "level_bytes.h"
 #include "pipeline_fakes.h"
 #include "tests/support/case_names.h"
 
@@ -39,8 +40,8 @@ protected:
     // What the batch leaves when every step worked: the level in the tools folder and in the
     // game, and no marker.
     void FinishCompile(const QString& base) {
-        files.WriteWhole(ToolsBsp(base), "bsp");
-        files.WriteWhole(GameBsp(base), "bsp");
+        files.WriteWhole(ToolsBsp(base), testing_support::LevelBytes());
+        files.WriteWhole(GameBsp(base), testing_support::LevelBytes());
         files.Remove(Marker());
     }
 
@@ -310,6 +311,7 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
     EXPECT_EQ(request.working_dir, QStringLiteral("C:\\Quellix"));
     EXPECT_EQ(request.style, WindowStyle::NormalFocus);
     EXPECT_TRUE(request.shows_console);
+    EXPECT_TRUE(request.stoppable);
 
     EXPECT_TRUE(state.generated_map.isEmpty());
     EXPECT_TRUE(state.compiled_level.isEmpty());
@@ -371,6 +373,7 @@ struct CompileEnd {
     int tools_bsp_age;  // seconds before the compile started; -1: no such file
     int game_bsp_age;
     bool compiled;
+    bool copy_failed;  // the tools made the level, the copy did not reach the game
     friend std::ostream& operator<<(std::ostream& out, const CompileEnd& end) {
         return out << end.name;
     }
@@ -386,7 +389,7 @@ TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
     files.now = started.addSecs(30);
     const auto put = [&](const QString& path, int age) {
         if (age < 0) return;
-        files.files[path] = "bsp";
+        files.files[path] = testing_support::LevelBytes();
         files.times[path] = started.addSecs(-age);
     };
     put(ToolsBsp(QStringLiteral("quellix")), end.tools_bsp_age);
@@ -397,29 +400,32 @@ TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
     EXPECT_FALSE(state.compile_watch);
     EXPECT_TRUE(state.compile_enabled);
     EXPECT_TRUE(state.compiling_level.isEmpty());
+    // The map waits under GENERATE again, for another COMPILE.
+    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
     if (end.compiled) {
         EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
-        EXPECT_TRUE(state.generated_map.isEmpty());
         EXPECT_TRUE(host.messages.isEmpty());
     } else {
         EXPECT_TRUE(state.compiled_level.isEmpty());
-        // The map waits under GENERATE again, for another COMPILE.
-        EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
         const QString game_bsp = QStringLiteral("C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp");
-        EXPECT_EQ(host.messages, QStringList({CompileFailedText(game_bsp)}));
+        const QString message =
+            end.copy_failed
+                ? "The level was compiled, but could not be copied into the game: " + game_bsp + "."
+                : "The compile did not make " + game_bsp + ". hlcsg or hlbsp failed.";
+        EXPECT_EQ(host.messages, QStringList({message}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, CompileOutcome,
-    testing::Values(CompileEnd{"BothWritten", 0, 0, true},
+    testing::Values(CompileEnd{"BothWritten", 0, 0, true, false},
                     // File times kept to two seconds.
-                    CompileEnd{"WrittenWithinTheFileTimeSlack", 2, 2, true},
-                    CompileEnd{"NoBspMade", -1, -1, false},
-                    CompileEnd{"ToolsFailedAndAnOldBspWasCopied", 600, 600, false},
-                    CompileEnd{"ToolsFailedAndTheCopyFoundNothing", -1, 600, false},
-                    CompileEnd{"CopyIntoTheGameFailed", 0, -1, false},
-                    CompileEnd{"CopyIntoTheGameLeftAnOldLevel", 0, 600, false}),
+                    CompileEnd{"WrittenWithinTheFileTimeSlack", 2, 2, true, false},
+                    CompileEnd{"NoBspMade", -1, -1, false, false},
+                    CompileEnd{"ToolsFailedAndAnOldBspWasCopied", 600, 600, false, false},
+                    CompileEnd{"ToolsFailedAndTheCopyFoundNothing", -1, 600, false, false},
+                    CompileEnd{"CopyIntoTheGameFailed", 0, -1, false, true},
+                    CompileEnd{"CopyIntoTheGameLeftAnOldLevel", 0, 600, false, true}),
     [](const testing::TestParamInfo<CompileEnd>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -663,6 +669,8 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
     // Traced, so that the window can tell from the output which tool runs.
     EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-x", "/home/u/quellix/compile.sh"}));
     EXPECT_TRUE(launcher.requests[0].log_output);
+    // It may be stopped whole, so it runs outside a terminal emulator.
+    EXPECT_TRUE(launcher.requests[0].stoppable);
     EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
     // Where compile.sh leaves the level.
     EXPECT_EQ(state.compile_built_bsp, QStringLiteral("/home/u/quellix/compile/quellix.bsp"));
@@ -687,6 +695,7 @@ struct PosixCompileEnd {
     const char* name;
     std::vector<const char*> written;  // files written during the compile
     bool compiled;
+    const char* message;
     friend std::ostream& operator<<(std::ostream& out, const PosixCompileEnd& c) {
         return out << c.name;
     }
@@ -699,7 +708,9 @@ TEST_P(PosixCompileOutcome, LooksForTheLevelInTheWorkFolder) {
     state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     files.now = files.now.addSecs(30);
-    for (const char* path : GetParam().written) files.WriteWhole(QString::fromUtf8(path), "bsp");
+    for (const char* path : GetParam().written) {
+        files.WriteWhole(QString::fromUtf8(path), testing_support::LevelBytes());
+    }
     files.Remove(InProgram(QStringLiteral("batch.tmp")));
     Ticks(5);
     EXPECT_TRUE(state.compile_enabled);
@@ -709,8 +720,7 @@ TEST_P(PosixCompileOutcome, LooksForTheLevelInTheWorkFolder) {
     } else {
         EXPECT_TRUE(state.compiled_level.isEmpty());
         EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
-        EXPECT_EQ(host.messages, QStringList({CompileFailedText(
-                                     QStringLiteral("/games/half-life/valve/maps/quellix.bsp"))}));
+        EXPECT_EQ(host.messages, QStringList({QString::fromUtf8(GetParam().message)}));
     }
 }
 
@@ -720,11 +730,18 @@ INSTANTIATE_TEST_SUITE_P(
         PosixCompileEnd{
             "WorkFolderAndGame",
             {"/home/u/quellix/compile/quellix.bsp", "/games/half-life/valve/maps/quellix.bsp"},
-            true},
+            true,
+            ""},
         PosixCompileEnd{"ToolsFolderAndGame",
                         {"/opt/zhlt/quellix.bsp", "/games/half-life/valve/maps/quellix.bsp"},
-                        false},
-        PosixCompileEnd{"WorkFolderOnly", {"/home/u/quellix/compile/quellix.bsp"}, false}),
+                        false,
+                        "The compile did not make /games/half-life/valve/maps/quellix.bsp. "
+                        "hlcsg or hlbsp failed."},
+        PosixCompileEnd{"WorkFolderOnly",
+                        {"/home/u/quellix/compile/quellix.bsp"},
+                        false,
+                        "The level was compiled, but could not be copied into the game: "
+                        "/games/half-life/valve/maps/quellix.bsp."}),
     [](const testing::TestParamInfo<PosixCompileEnd>& param_info) {
         return std::string(param_info.param.name);
     });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/pipeline/compiled_level.h"
+#include "level_bytes.h"
 #include "pipeline_fakes.h"
 
 namespace qlix {
@@ -12,17 +13,7 @@ namespace {
 
 using testing_support::FakeFiles;
 
-QByteArray CompleteLevel() {
-    QByteArray bytes(kBspHeaderBytes + 16 * kBspLumpCount, '\0');
-    bytes[0] = 30;
-    for (int i = 0; i < kBspLumpCount; ++i) {
-        const int offset = static_cast<int>(kBspHeaderBytes) + 16 * i;
-        bytes[4 + i * 8] = static_cast<char>(offset & 0xFF);
-        bytes[5 + i * 8] = static_cast<char>(offset >> 8);
-        bytes[8 + i * 8] = 16;
-    }
-    return bytes;
-}
+QByteArray CompleteLevel() { return testing_support::LevelBytes(); }
 
 class RememberedLevelsTest : public testing::Test {
 protected:

@@ -4,26 +4,45 @@
 #include <QByteArray>
 #include <QString>
 
+#include "level_bytes.h"
 #include "process_test_support.h"
 
 namespace qlix::testing_support {
 
 // Each tool appends its call, as the path it was started by and its arguments, to calls.txt
-// in the folder it compiles in; hlbsp also writes the .bsp it is asked for, from the .map that
-// must lie there, and hlrad copies the light file it finds there. Nothing is written beside
-// the tools, which may lie in a folder nobody can write to.
+// in the folder it compiles in. hlbsp writes the .bsp it is asked for, from the .map that must
+// lie there: a level without visibility and light, then "compiled " and the map's first bytes;
+// hlvis adds the visibility, hlrad the light (each rewrites the header) and copies the light
+// file it finds there. Nothing is written beside the tools, which may lie in a folder nobody
+// can write to.
 inline const QByteArray kRecordCall = "echo \"$0 $*\" >> calls.txt\n";
+
+// The last argument: the map's base name.
+inline const QByteArray kBaseName = "for base; do :; done\n";
+
+// Replaces the header of "$base.bsp" by this level's, keeping what follows it.
+inline QByteArray RewriteHeader(bool visibility, bool light) {
+    return "[ -f \"$base.bsp\" ] && { printf " +
+           ShellPrintfFormat(LevelBytes(visibility, light).left(kBspHeaderBytes)) + "; tail -c +" +
+           QByteArray::number(kBspHeaderBytes + 1) +
+           " \"$base.bsp\"; } > \"$base.new\" && mv \"$base.new\" \"$base.bsp\"\n";
+}
 
 inline void MakeStandInTools(const QString& tools_dir) {
     WriteExecutable(tools_dir + QStringLiteral("/hlcsg"), "#!/bin/sh\n" + kRecordCall);
     WriteExecutable(tools_dir + QStringLiteral("/hlbsp"),
-                    "#!/bin/sh\n" + kRecordCall +
-                        "[ -f \"$1.map\" ] && printf 'compiled ' > \"$1.bsp\" && "
-                        "cat \"$1.map\" | head -c 64 >> \"$1.bsp\"\n");
-    WriteExecutable(tools_dir + QStringLiteral("/hlvis"), "#!/bin/sh\n" + kRecordCall);
+                    "#!/bin/sh\n" + kRecordCall + kBaseName + "[ -f \"$base.map\" ] && { printf " +
+                        ShellPrintfFormat(LevelBytes(false, false)) +
+                        "; printf 'compiled '; head -c 64 \"$base.map\"; } > \"$base.bsp\"\n");
+    WriteExecutable(tools_dir + QStringLiteral("/hlvis"),
+                    "#!/bin/sh\n" + kRecordCall + kBaseName + RewriteHeader(true, false));
     WriteExecutable(tools_dir + QStringLiteral("/hlrad"),
-                    "#!/bin/sh\n" + kRecordCall + "cat \"$3.rad\" > light_seen.txt\n");
+                    "#!/bin/sh\n" + kRecordCall + kBaseName +
+                        "cat \"$base.rad\" > light_seen.txt\n" + RewriteHeader(true, true));
 }
+
+// What the stand-in hlbsp wrote after the level's lumps.
+inline QByteArray AfterTheLevel(const QByteArray& bsp) { return bsp.mid(kLevelBytes); }
 
 // The game writes its folder and arguments beside itself.
 inline void MakeStandInGame(const QString& game_dir) {
