@@ -106,7 +106,7 @@ TEST_F(EarlyWindowTest, PreviewAppearingShowsTheNameAndThePictureBesideTheWindow
 }
 
 TEST_F(EarlyWindowTest, MarkerGoneShowsTheCompiledNameWithoutWaitingForTheFifthTick) {
-    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Arrange([](FrontEndState& state) { state.pipeline.generated_map = "quellix.map"; });
     Controls().compile_button->click();
     ASSERT_FALSE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(Controls().compile_progress->text().startsWith("Compiling"));

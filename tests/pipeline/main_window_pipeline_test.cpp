@@ -111,11 +111,11 @@ TEST_F(PipelineWindowTest, PictureCaughtHalfWrittenIsReadAgainOnTheNextTick) {
 }
 
 TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
-    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Arrange([](FrontEndState& state) { state.pipeline.generated_map = "quellix.map"; });
     Controls().compile_button->click();
     EXPECT_FALSE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(Controls().generated_map_box->text().isEmpty());
-    EXPECT_EQ(window->CompilingLevel(), QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(window->Model().State().pipeline.compiling_level, QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(QFile::exists(File("batch.tmp")));
     if (kWindows) {
         EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
@@ -134,13 +134,13 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
     EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
     Ticks(1);
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(window->CompilingLevel().isEmpty());
+    EXPECT_TRUE(window->Model().State().pipeline.compiling_level.isEmpty());
     EXPECT_TRUE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(PipelineWindowTest, CompileThatMadeNoLevelSaysSoAndOffersTheMapAgain) {
-    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Arrange([](FrontEndState& state) { state.pipeline.generated_map = "quellix.map"; });
     Controls().compile_button->click();
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     Ticks(5);
@@ -160,7 +160,7 @@ TEST_F(PipelineWindowTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage
 
 TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
     ASSERT_TRUE(QFile::remove(File("dofile.txt")));
-    Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Arrange([](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
     Controls().play_button->click();
 
     ASSERT_EQ(launcher.requests.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
 
 TEST_F(PipelineWindowTest, GameThatCannotStartKeepsTheWindowOpen) {
     launcher.fail = true;
-    Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Arrange([](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
     Controls().play_button->click();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
