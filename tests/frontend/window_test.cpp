@@ -342,6 +342,14 @@ TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
         auto* form2 = qobject_cast<SettingsDialog*>(&dialog);
         ASSERT_NE(form2, nullptr);
         EXPECT_EQ(form2->windowTitle(), QStringLiteral("Settings"));
+        // Its texts as the player reads them, the download page's address included.
+        EXPECT_EQ(Find<QLabel>(*form2, "Label1")->text(),
+                  QStringLiteral("Game Directory: (location of HL.EXE)"));
+        EXPECT_EQ(
+            Find<QLabel>(*form2, "Label3")->text(),
+            QStringLiteral("You need to have Zoner's Half-Life Compile Tools to compile maps "
+                           "so that they can be played in Half-Life. If you need to get them, "
+                           "go to http://zhlt.info/"));
         form2->GameFolderBox()->setText(QStringLiteral("/typed/game"));
         form2->ToolsFolderBox()->setText(QStringLiteral("not checked"));
         dialog.reject();  // Esc
