@@ -61,15 +61,14 @@ QString WithCause(QString message, const QString& cause) {
 
 }  // namespace
 
-QString ToolOfVerdict(LevelVerdict verdict, const ToolSet& tools) {
+QString ToolOfVerdict(LevelVerdict verdict, const std::array<QString, kCompileToolCount>& tools) {
     switch (verdict) {
         case LevelVerdict::NoLighting:
-            return QString::fromLatin1(tools.rad);
+            return tools[3];
         case LevelVerdict::NoVisibility:
-            return QString::fromLatin1(tools.vis);
+            return tools[2];
         default:
-            return QString::fromLatin1(tools.csg) + QStringLiteral(" or ") +
-                   QString::fromLatin1(tools.bsp);
+            return tools[0] + QStringLiteral(" or ") + tools[1];
     }
 }
 
@@ -144,7 +143,7 @@ CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
     if (output && !std::any_of(output->lines.begin(), output->lines.end(), IsErrorLine)) {
         output.reset();
     }
-    QString tool = ToolOfVerdict(verdict, record.tools);
+    QString tool = ToolOfVerdict(verdict, record.tool_names);
     if (from_file && !from_file->tool.isEmpty()) {
         tool = from_file->tool;
     } else if (output) {

@@ -6,10 +6,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
-#include "frontend/core/tool_sets.h"
 #include "frontend/pipeline/compile_progress.h"
 #include "frontend/pipeline/compiled_level.h"
 #include "frontend/pipeline/pipeline_ports.h"
@@ -25,7 +25,10 @@ struct CompileRecord {
     std::optional<QDateTime> started;  // the light file's time
     QString failed_tool_file;          // compile.sh's record of a failed tool; empty on Windows
     QString error_file;                // the tools' own error file (base + ".err")
-    ToolSet tools = kClassicToolSet;
+    // The four tools as the script names them.
+    std::array<QString, kCompileToolCount> tool_names{
+        QStringLiteral("hlcsg"), QStringLiteral("hlbsp"), QStringLiteral("hlvis"),
+        QStringLiteral("hlrad")};
     LevelExpectations expected;
 };
 
@@ -37,7 +40,7 @@ struct CompileJudgement {
 
 // The tool whose work is missing from a level judged so: RAD for light, VIS for visibility,
 // the first two for a level not written at all.
-QString ToolOfVerdict(LevelVerdict verdict, const ToolSet& tools);
+QString ToolOfVerdict(LevelVerdict verdict, const std::array<QString, kCompileToolCount>& tools);
 
 // tools: the compile's output, tool by tool, where it can be read (the log on Linux).
 CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,

@@ -54,23 +54,8 @@ ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
         .value_or(kClassicToolSet);
 }
 
-// The scripts' bytes: a batch in the console's code page, which the command interpreter reads
-// it in; nothing when a folder's name has no form there.
-std::optional<QByteArray> ScriptBytes(const PipelineEnv& env, const QString& text) {
-    if (env.platform == Platform::Windows) return BatchFileBytes(text);
-    return FileBytes(text);
-}
-
-QString UnwritableInBatchText(const QString& script_name) {
-    return QStringLiteral("Could not write ") + script_name +
-           QStringLiteral(
-               ": a folder's name holds a letter the command interpreter cannot read "
-               "in a batch file. Move the game, the compile tools or Quellix to a "
-               "folder without it.");
-}
-
 // The window shows the state, then the user reads the message.
-void Report(PipelineState& state, PipelineEnv& env, const QString& text) {
+void Report(FrontEndState& state, PipelineEnv& env, const QString& text) {
     env.host.ShowState(state);
     env.host.ShowMessage(text);
 }
@@ -121,6 +106,21 @@ void EndCompile(PipelineState& state) {
     state.compile_enabled = true;
     state.compiling_level.clear();
     state.compile_pid = 0;
+}
+
+// The scripts' bytes: a batch in the console's code page, which the command interpreter reads
+// it in; nothing when a folder's name has no form there.
+std::optional<QByteArray> ScriptBytes(const PipelineEnv& env, const QString& text) {
+    if (env.platform == Platform::Windows) return BatchFileBytes(text);
+    return FileBytes(text);
+}
+
+QString UnwritableInBatchText(const QString& script_name) {
+    return QStringLiteral("Could not write ") + script_name +
+           QStringLiteral(
+               ": a folder's name holds a letter the command interpreter cannot read "
+               "in a batch file. Move the game, the compile tools or Quellix to a "
+               "folder without it.");
 }
 
 }  // namespace
@@ -205,50 +205,48 @@ ProcessRequest GameRequest(Platform platform, const QString& program_dir, const 
     return request;
 }
 
-void ClickGenerate(PipelineState& state, PipelineEnv& env) {
+void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
 
-    WindowChoices& choices = state.choices;
-    choices.map_name = CleanMapName(choices.map_name);
-    choices.seed_text = CleanSeedText(choices.seed_text);
-    if (choices.seed_text.isEmpty()) choices.seed_random = true;
+    SettingsTexts& settings = state.settings;
+    settings.map_name = ToFileString(CleanMapName(FromFileString(settings.map_name)));
+    settings.seed_text = ToFileString(CleanSeedText(FromFileString(settings.seed_text)));
+    if (settings.seed_text.empty()) settings.seed_specified = false;
 
     // A generation that does not start leaves the map waiting for COMPILE where it was.
-    const QString waiting = state.generated_map;
-    state.generate_enabled = false;
-    state.generated_map.clear();
+    const QString waiting = state.pipeline.generated_map;
+    state.pipeline.generate_enabled = false;
+    state.pipeline.generated_map.clear();
     env.host.ShowState(state);
     // The generator reads its settings from the file: without them it would make a level the
     // window does not show.
     if (!env.host.SaveDoFile()) {
-        state.generate_enabled = true;
-        state.generated_map = waiting;
+        state.pipeline.generate_enabled = true;
+        state.pipeline.generated_map = waiting;
         env.host.ShowState(state);
         return;
     }
 
-    const QStringList arguments =
-        GeneratorArguments({choices.seed_random, choices.seed_text, choices.name_after_seed,
-                            choices.map_name, choices.console_preview});
+    const QStringList arguments = GeneratorArguments(settings);
 
     // An old preview left in place would be taken for the new one; better not to start.
     const QString preview = InProgramDir(env, kMapPreviewFile);
     if (env.files.Exists(preview) && !env.files.Remove(preview)) {
-        state.generate_enabled = true;
-        state.generated_map = waiting;
+        state.pipeline.generate_enabled = true;
+        state.pipeline.generated_map = waiting;
         Report(state, env, QStringLiteral("Could not delete ") + preview + u'.');
         return;
     }
 
-    state.preview_pending = true;
+    state.pipeline.preview_pending = true;
     const ProcessRequest request = GeneratorRequest(env.platform, env.program_dir, arguments,
-                                                    choices.console_preview, env.generator_dir);
+                                                    settings.console_preview, env.generator_dir);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
-        state.preview_pending = false;
-        state.generate_enabled = true;
-        state.generated_map = waiting;
+        state.pipeline.preview_pending = false;
+        state.pipeline.generate_enabled = true;
+        state.pipeline.generated_map = waiting;
         Report(state, env, StartFailureText(request.program, outcome.error));
         return;
     }
@@ -259,7 +257,7 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
 // The preview for the document opener: on Windows the file itself (Notepad reads its code
 // page); elsewhere a UTF-8 copy, since a desktop's text viewer would show the picture's bytes
 // as garbage.
-void OpenPreviewDocument(PipelineState& state, PipelineEnv& env) {
+void OpenPreviewDocument(FrontEndState& state, PipelineEnv& env) {
     if (env.platform == Platform::Windows) {
         RunThroughTempBat(state, env, kMapPreviewFile);
         return;
@@ -274,7 +272,7 @@ void OpenPreviewDocument(PipelineState& state, PipelineEnv& env) {
     RunThroughTempBat(state, env, kReadablePreviewFile);
 }
 
-void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
+void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
     const QString preview = InProgramDir(env, kMapPreviewFile);
     if (!env.files.Exists(preview)) return;
     // The generator writes the name line first and flushes it; until its line end is there
@@ -283,42 +281,42 @@ void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
     const std::optional<QByteArray> line = start ? FirstCompleteLine(*start) : std::nullopt;
     if (!line) return;
 
-    state.preview_pending = false;
-    state.generated_map = QString::fromLocal8Bit(*line);
-    if (state.choices.notepad_preview) OpenPreviewDocument(state, env);
-    state.generate_enabled = true;
+    state.pipeline.preview_pending = false;
+    state.pipeline.generated_map = QString::fromLocal8Bit(*line);
+    if (state.settings.notepad_preview) OpenPreviewDocument(state, env);
+    state.pipeline.generate_enabled = true;
     env.host.ShowState(state);
     env.host.PreviewArrived(preview);
 }
 
-void ClickCompile(PipelineState& state, PipelineEnv& env) {
+void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
 
     // Fewer than five characters leave no name once the extension is taken off: such a box
     // holds nothing to compile, like an empty one.
-    const std::optional<QString> base = WithoutExtension(state.generated_map);
+    const std::optional<QString> base = WithoutExtension(state.pipeline.generated_map);
     if (!base) {
         Report(state, env, QStringLiteral("No map in queue, please GENERATE a map and try again."));
         return;
     }
 
-    const QString generated = state.generated_map;
-    const QString compiled_before = state.compiled_level;
-    state.compile_enabled = false;
-    state.compiled_level.clear();
-    state.compiling_level = *base + QStringLiteral(".bsp");
-    state.generated_map.clear();
+    const QString generated = state.pipeline.generated_map;
+    const QString compiled_before = state.pipeline.compiled_level;
+    state.pipeline.compile_enabled = false;
+    state.pipeline.compiled_level.clear();
+    state.pipeline.compiling_level = *base + QStringLiteral(".bsp");
+    state.pipeline.generated_map.clear();
 
     // A compile that cannot go ahead gives back the map waiting in each status box.
     auto give_back = [&](const QString& text) {
-        state.generated_map = generated;
-        state.compiled_level = compiled_before;
-        state.compiling_level.clear();
-        state.compile_enabled = true;
+        state.pipeline.generated_map = generated;
+        state.pipeline.compiled_level = compiled_before;
+        state.pipeline.compiling_level.clear();
+        state.pipeline.compile_enabled = true;
         Report(state, env, text);
     };
 
-    CompileFolders folders{env.host.GameDir(), env.host.ToolsDir(), env.program_dir};
+    CompileFolders folders{state.folders, env.program_dir};
     folders.tools = ToolSetOf(env, folders.tools_dir);
     const QString compile_dir = CompileDir(env, folders);
     if (env.platform != Platform::Windows && !env.files.MakeFolder(compile_dir)) {
@@ -330,31 +328,34 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         give_back(WriteFailureText(light));
         return;
     }
-    state.compiling_map = generated;
-    state.compile_built_bsp = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".bsp"));
-    state.compile_game_bsp = GameMapsBsp(env.platform, folders.game_dir, *base);
-    state.compile_started = env.files.LastModified(light);
-    state.compile_failed_tool_file = env.platform == Platform::Windows
-                                         ? QString()
-                                         : JoinPath(env.platform, compile_dir, kFailedToolFile);
-    state.compile_error_file = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".err"));
-    state.compile_tools_log = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".log"));
-    state.compile_tools = folders.tools;
-    state.compile_stopped = false;
-    state.compile_failed = false;
+    state.pipeline.compiling_map = generated;
+    state.pipeline.compile_built_bsp =
+        JoinPath(env.platform, compile_dir, *base + QStringLiteral(".bsp"));
+    state.pipeline.compile_game_bsp = GameMapsBsp(env.platform, folders.game_dir, *base);
+    state.pipeline.compile_started = env.files.LastModified(light);
+    PipelineState& compile = state.pipeline;
+    compile.compile_failed_tool_file = env.platform == Platform::Windows
+                                           ? QString()
+                                           : JoinPath(env.platform, compile_dir, kFailedToolFile);
+    compile.compile_error_file =
+        JoinPath(env.platform, compile_dir, *base + QStringLiteral(".err"));
+    compile.compile_tools_log = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".log"));
+    compile.compile_tool_names = ToolNames(folders.tools);
+    compile.compile_stopped = false;
+    compile.compile_failed = false;
 
     // The batch copies whatever the tools made over the level in the game: a copy of that level
     // goes back if the new one is not complete.
-    state.compile_backup.clear();
-    if (env.files.Exists(state.compile_game_bsp)) {
+    compile.compile_backup.clear();
+    if (env.files.Exists(compile.compile_game_bsp)) {
         const QString backup = InProgramDir(env, kPreviousLevelFile);
-        if (!env.files.Copy(state.compile_game_bsp, backup)) {
-            give_back(QStringLiteral("Could not keep a copy of ") + state.compile_game_bsp +
+        if (!env.files.Copy(compile.compile_game_bsp, backup)) {
+            give_back(QStringLiteral("Could not keep a copy of ") + compile.compile_game_bsp +
                       QStringLiteral(" in ") + backup +
                       QStringLiteral(", so the compile did not start."));
             return;
         }
-        state.compile_backup = backup;
+        compile.compile_backup = backup;
     }
 
     const QString marker = InProgramDir(env, kBatchMarkerFile);
@@ -373,15 +374,15 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
 
     const QString script_name = CompileScriptName(env.platform);
     const QString script = InProgramDir(env, script_name);
-    const CompileProfile profile = state.choices.compile_profile;
+    const CompileProfile profile = state.compile_profile;
     const QString script_text = env.platform == Platform::Windows
                                     ? CompileBatText(*base, folders, profile)
                                     : CompileShText(*base, folders, compile_dir, profile);
     const std::optional<QByteArray> script_bytes = ScriptBytes(env, script_text);
-    // Without its backup the earlier level would be left in the program folder for nothing.
+    // Without its compile the earlier level's copy would be left in the program folder.
     auto drop_backup = [&] {
-        if (!state.compile_backup.isEmpty()) env.files.Remove(state.compile_backup);
-        state.compile_backup.clear();
+        if (!compile.compile_backup.isEmpty()) env.files.Remove(compile.compile_backup);
+        compile.compile_backup.clear();
     };
     if (!script_bytes) {
         drop_marker();
@@ -408,10 +409,10 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         // stay as they are; its output is its console's.
         request.arguments.prepend(QStringLiteral("-x"));
         request.log_output = true;
-        state.compile_tools_prefix =
+        compile.compile_tools_prefix =
             QDir(env.program_dir).filePath(JoinPath(env.platform, folders.tools_dir, QString()));
     } else {
-        state.compile_tools_prefix.clear();
+        compile.compile_tools_prefix.clear();
     }
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
@@ -420,8 +421,8 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         give_back(StartFailureText(script_name, outcome.error));
         return;
     }
-    state.compile_pid = outcome.pid;
-    state.compile_delay_ticks = kCompileDelayTicks;
+    compile.compile_pid = outcome.pid;
+    state.pipeline.compile_delay_ticks = kCompileDelayTicks;
     env.host.ShowState(state);
     ShowLogWhenUsed(env, outcome);
 }
@@ -435,47 +436,50 @@ bool CompileHasEnded(PipelineState& state, PipelineEnv& env) {
     return true;
 }
 
-void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
-    if (!CompileHasEnded(state, env)) return;
-    const QString compiled = state.compiling_level;
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state, env);
-    EndCompile(state);
+void CheckCompileDone(FrontEndState& state, PipelineEnv& env) {
+    PipelineState& compile = state.pipeline;
+    if (!CompileHasEnded(compile, env)) return;
+    const QString compiled = compile.compiling_level;
+    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(compile, env);
+    EndCompile(compile);
 
     CompileRecord record;
-    record.built_bsp = state.compile_built_bsp;
-    record.game_bsp = state.compile_game_bsp;
-    record.backup = state.compile_backup;
-    record.started = state.compile_started;
-    record.failed_tool_file = state.compile_failed_tool_file;
-    record.error_file = state.compile_error_file;
-    record.tools = state.compile_tools;
+    record.built_bsp = compile.compile_built_bsp;
+    record.game_bsp = compile.compile_game_bsp;
+    record.backup = compile.compile_backup;
+    record.started = compile.compile_started;
+    record.failed_tool_file = compile.compile_failed_tool_file;
+    record.error_file = compile.compile_error_file;
+    record.tool_names = compile.compile_tool_names;
     const CompileJudgement judgement = JudgeCompile(record, env.files, tools);
-    GiveBackCompiledMap(state);
+    GiveBackCompiledMap(compile);
     if (judgement.complete) {
-        if (!state.compile_backup.isEmpty()) env.files.Remove(state.compile_backup);
-        state.compile_backup.clear();
-        state.compiled_level = compiled;
+        if (!compile.compile_backup.isEmpty()) env.files.Remove(compile.compile_backup);
+        compile.compile_backup.clear();
+        compile.compiled_level = compiled;
         env.host.ShowState(state);
         return;
     }
     // Nothing to play: the game keeps the level it had.
-    const bool had_level = !state.compile_backup.isEmpty();
-    PutBackEarlierLevel(state, env);
-    state.compile_failed = true;
+    const bool had_level = !compile.compile_backup.isEmpty();
+    PutBackEarlierLevel(compile, env);
+    compile.compile_failed = true;
     QString message = judgement.message;
-    if (had_level) message += QStringLiteral("\n\n") + EarlierLevelKeptText(state.compile_game_bsp);
+    if (had_level)
+        message += QStringLiteral("\n\n") + EarlierLevelKeptText(compile.compile_game_bsp);
     env.host.ShowState(state);
     env.host.ShowFailure(message, judgement.details);
 }
 
-void StopCompile(PipelineState& state, PipelineEnv& env) {
-    if (state.compile_delay_ticks <= 0 && !state.compile_watch) return;
-    if (state.compile_pid != 0) env.launcher.StopProcessTree(state.compile_pid);
+void StopCompile(FrontEndState& state, PipelineEnv& env) {
+    PipelineState& compile = state.pipeline;
+    if (compile.compile_delay_ticks <= 0 && !compile.compile_watch) return;
+    if (compile.compile_pid != 0) env.launcher.StopProcessTree(compile.compile_pid);
     env.files.Remove(InProgramDir(env, kBatchMarkerFile));
-    EndCompile(state);
-    PutBackEarlierLevel(state, env);
-    GiveBackCompiledMap(state);
-    state.compile_stopped = true;
+    EndCompile(compile);
+    PutBackEarlierLevel(compile, env);
+    GiveBackCompiledMap(compile);
+    compile.compile_stopped = true;
     env.host.ShowState(state);
 }
 
@@ -489,7 +493,7 @@ std::optional<std::vector<ToolOutput>> CompileToolsKnown(const PipelineState& st
     const std::optional<QByteArray> log =
         env.files.ReadEnd(state.compile_tools_log, kCompileOutputBytes);
     if (!log) return std::nullopt;
-    return ToolsBegunInToolsLog(*log, ToolNames(state.compile_tools));
+    return ToolsBegunInToolsLog(*log, state.compile_tool_names);
 }
 
 std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& state,
@@ -506,25 +510,25 @@ std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& st
     return ToolsStarted(*output, state.compile_tools_prefix);
 }
 
-void ClickPlay(PipelineState& state, PipelineEnv& env) {
+void ClickPlay(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
 
-    const std::optional<QString> map = WithoutExtension(state.compiled_level);
+    const std::optional<QString> map = WithoutExtension(state.pipeline.compiled_level);
     if (!map) {
         Report(state, env, QStringLiteral("No map in queue, please COMPILE a map and try again."));
         return;
     }
 
-    const QString compiled = state.compiled_level;
-    state.compiled_level.clear();
-    state.play_enabled = false;
+    const QString compiled = state.pipeline.compiled_level;
+    state.pipeline.compiled_level.clear();
+    state.pipeline.play_enabled = false;
     const ProcessRequest request =
-        GameRequest(env.platform, env.program_dir, env.host.GameDir(), *map, env.files);
+        GameRequest(env.platform, env.program_dir, state.folders.game_dir, *map, env.files);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         // The window stays, with the map still waiting to be played.
-        state.compiled_level = compiled;
-        state.play_enabled = true;
+        state.pipeline.compiled_level = compiled;
+        state.pipeline.play_enabled = true;
         Report(state, env, StartFailureText(request.program, outcome.error));
         return;
     }
@@ -532,7 +536,7 @@ void ClickPlay(PipelineState& state, PipelineEnv& env) {
     env.host.CloseWindow();
 }
 
-void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& document) {
+void RunThroughTempBat(FrontEndState& state, PipelineEnv& env, const QString& document) {
     const QString script_name = TempScriptName(env.platform);
     const QString script = InProgramDir(env, script_name);
     const QString text = env.platform == Platform::Windows
@@ -553,25 +557,25 @@ void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& do
     env.host.ShowState(state);
     env.host.ProcessEvents();
     // Armed also after a failed start: the file written above goes again all the same.
-    state.temp_script_ticks = kTempBatTicks;
+    state.pipeline.temp_script_ticks = kTempBatTicks;
 }
 
-void CleanUpTempBat(PipelineState& state, PipelineEnv& env) {
-    --state.temp_script_ticks;
+void CleanUpTempBat(FrontEndState& state, PipelineEnv& env) {
+    --state.pipeline.temp_script_ticks;
     // A file already gone is as good as deleted; one that cannot be deleted now is replaced
     // by the next RunThroughTempBat.
-    if (state.temp_script_ticks == 0)
+    if (state.pipeline.temp_script_ticks == 0)
         env.files.Remove(InProgramDir(env, TempScriptName(env.platform)));
 }
 
-void TimerTick(PipelineState& state, PipelineEnv& env) {
-    if (state.temp_script_ticks != 0) CleanUpTempBat(state, env);
-    if (state.preview_pending) CheckPreviewReady(state, env);
-    if (state.compile_delay_ticks > 0) {
-        --state.compile_delay_ticks;
-        if (state.compile_delay_ticks == 0) state.compile_watch = true;
+void TimerTick(FrontEndState& state, PipelineEnv& env) {
+    if (state.pipeline.temp_script_ticks != 0) CleanUpTempBat(state, env);
+    if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
+    if (state.pipeline.compile_delay_ticks > 0) {
+        --state.pipeline.compile_delay_ticks;
+        if (state.pipeline.compile_delay_ticks == 0) state.pipeline.compile_watch = true;
     }
-    if (state.compile_watch) CheckCompileDone(state, env);
+    if (state.pipeline.compile_watch) CheckCompileDone(state, env);
 }
 
 }  // namespace qlix

@@ -24,7 +24,8 @@ protected:
         record.started = files.now;
         record.failed_tool_file = QStringLiteral("/q/compile/failed_tool.txt");
         record.error_file = QStringLiteral("/q/compile/quellix.err");
-        record.tools = kToolSets[2];
+        record.tool_names = {QStringLiteral("sdHLCSG"), QStringLiteral("sdHLBSP"),
+                             QStringLiteral("sdHLVIS"), QStringLiteral("sdHLRAD")};
     }
     FakeFiles files;
     CompileRecord record;
@@ -111,7 +112,8 @@ TEST(LevelInMaps, ReadsTheHeaderAndSizeOfTheFile) {
     EXPECT_EQ(LevelInMaps(QStringLiteral("/none.bsp"), files), LevelVerdict::TooShort);
     files.files[QStringLiteral("/cut.bsp")] = Level().left(200);
     EXPECT_EQ(LevelInMaps(QStringLiteral("/cut.bsp"), files), LevelVerdict::LumpOutside);
-    EXPECT_EQ(ToolOfVerdict(LevelVerdict::NoVisibility, kClassicToolSet), QStringLiteral("hlvis"));
+    EXPECT_EQ(ToolOfVerdict(LevelVerdict::NoVisibility, CompileRecord{}.tool_names),
+              QStringLiteral("hlvis"));
 }
 
 }  // namespace
