@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,6 +26,7 @@
 #include "frontend/core/config_file.h"
 #include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {
 namespace {
@@ -285,7 +288,37 @@ void MainWindow::BuildControls() {
     const int edge = c.compile_progress->fontMetrics().averageCharWidth();
     c.compile_progress->setContentsMargins(0, 0, edge, 0);
     statusBar()->setSizeGripEnabled(false);
+    // At the left, the profile the next COMPILE uses.
+    c.compile_profile_box = new QComboBox(this);
+    c.compile_profile_box->setObjectName(object_names::kCompileProfileBox);
+    c.compile_profile_box->setToolTip(
+        QStringLiteral("How thoroughly COMPILE lights the level: Quick for a first look, Normal "
+                       "as always, Final for the level as it is meant to be played"));
+    for (const CompileProfile profile : kCompileProfiles) {
+        c.compile_profile_box->addItem(CompileProfileName(profile), static_cast<int>(profile));
+    }
+    auto* profile_label = new QLabel(QStringLiteral("Compile:"), this);
+    profile_label->setBuddy(c.compile_profile_box);
+    statusBar()->addWidget(profile_label);
+    statusBar()->addWidget(c.compile_profile_box);
+    connect(c.compile_profile_box, &QComboBox::activated, this, [this](int index) {
+        ChooseCompileProfile(
+            static_cast<CompileProfile>(controls_.compile_profile_box->itemData(index).toInt()));
+    });
+    c.compile_progress_bar = new QProgressBar(this);
+    c.compile_progress_bar->setObjectName(object_names::kCompileProgressBar);
+    c.compile_progress_bar->setRange(0, kProgressSteps);
+    c.compile_progress_bar->setTextVisible(false);
+    c.compile_progress_bar->setFixedWidth(twips.Px(1200));
+    c.compile_progress_bar->hide();
+    c.stop_compile_button = new QPushButton(QStringLiteral("Stop"), this);
+    c.stop_compile_button->setObjectName(object_names::kStopCompileButton);
+    c.stop_compile_button->setToolTip(QStringLiteral("Stops the compile and its tools"));
+    c.stop_compile_button->hide();
+    connect(c.stop_compile_button, &QPushButton::clicked, this, [this] { StopClicked(); });
+    statusBar()->addPermanentWidget(c.compile_progress_bar);
     statusBar()->addPermanentWidget(c.compile_progress);
+    statusBar()->addPermanentWidget(c.stop_compile_button);
 
     // Fixed size, centred on the screen.
     client->setFixedSize(twips.Px(kClientWidthTwips), twips.Px(kClientHeightTwips));
@@ -306,10 +339,39 @@ SearchPlaces MainWindow::Places() const {
 
 void MainWindow::Load() {
     model_.MutableState().folders = ReadConfigFile(environment_.program_dir);
+    model_.MutableState().compile_profile = ReadCompileProfile(environment_.program_dir);
     model_.NotifyChanged();
     EnsureFolders();  // at load only the messages and the dialog matter
     LoadDoFile();
+    // What the last run left on disk waits again: the map for COMPILE, its level for PLAY!.
+    FrontEndState& state = model_.MutableState();
+    const RememberedLevels remembered =
+        FindRememberedLevels(environment_.platform, environment_.program_dir,
+                             state.folders.game_dir, pipeline_->Files());
+    state.pipeline.generated_map = remembered.generated_map;
+    state.pipeline.compiled_level = remembered.compiled_level;
+    model_.NotifyChanged();
     controls_.tick_timer->start();
+}
+
+void MainWindow::ChooseCompileProfile(CompileProfile profile) {
+    if (showing_model_) return;
+    model_.MutableState().compile_profile = profile;
+    model_.NotifyChanged();
+    if (!WriteCompileProfile(environment_.program_dir, profile)) {
+        ShowMessage(QStringLiteral("Could not write ") +
+                    QDir::toNativeSeparators(
+                        JoinPath(HostPlatform(), environment_.program_dir, kCompileProfileFile)) +
+                    QStringLiteral("."));
+    }
+}
+
+void MainWindow::WriteConfig() {
+    if (WriteConfigFile(environment_.program_dir, model_.State().folders)) return;
+    ShowMessage(QStringLiteral("Could not write ") +
+                QDir::toNativeSeparators(
+                    JoinPath(HostPlatform(), environment_.program_dir, kConfigFileName)) +
+                QStringLiteral("."));
 }
 
 bool MainWindow::EnsureFolders() {
@@ -350,6 +412,8 @@ void MainWindow::ShowModel() {
     if (c.compiled_level_box->text() != pipeline.compiled_level) {
         c.compiled_level_box->setText(pipeline.compiled_level);
     }
+    c.compile_profile_box->setCurrentIndex(
+        c.compile_profile_box->findData(static_cast<int>(state.compile_profile)));
     showing_model_ = false;
 }
 
@@ -440,6 +504,8 @@ void MainWindow::OpenSettingsDialog() {
     prompts_->RunDialog(dialog);
     settings_dialog_ = nullptr;
     model_.NotifyChanged();
+    // OK writes the folders at once; a window closed later, or never, keeps them.
+    if (dialog.result() == QDialog::Accepted) WriteConfig();
 }
 
 void MainWindow::ShowAbout() {
@@ -468,9 +534,14 @@ void MainWindow::PlayClicked() { pipeline_->Play(); }
 
 void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
-void MainWindow::SetCompileProgress(const QString& text) {
+void MainWindow::SetCompileProgress(const QString& text, std::optional<int> steps) {
     controls_.compile_progress->setText(text);
+    controls_.compile_progress_bar->setVisible(steps.has_value());
+    controls_.stop_compile_button->setVisible(steps.has_value());
+    if (steps) controls_.compile_progress_bar->setValue(*steps);
 }
+
+void MainWindow::StopClicked() { pipeline_->Stop(); }
 
 QRect MainWindow::PipelineButtonsArea() const {
     const MainWindowControls& c = controls_;
@@ -501,12 +572,7 @@ bool MainWindow::Unload() {
     // Its own closing stores its two folder boxes.
     if (settings_dialog_) settings_dialog_->done(QDialog::Rejected);
     controls_.tick_timer->stop();
-    if (!WriteConfigFile(environment_.program_dir, model_.State().folders)) {
-        ShowMessage(QStringLiteral("Could not write ") +
-                    QDir::toNativeSeparators(
-                        JoinPath(HostPlatform(), environment_.program_dir, kConfigFileName)) +
-                    QStringLiteral("."));
-    }
+    WriteConfig();
     SaveDoFile();
     return true;
 }

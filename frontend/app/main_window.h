@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "frontend/core/compile_profile.h"
 #include "frontend/core/folders.h"
 #include "frontend/core/presets.h"
 #include "frontend/pipeline/front_end_model.h"
@@ -22,10 +24,12 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -92,6 +96,11 @@ struct MainWindowControls {
     QTimer* tick_timer = nullptr;             // the pipeline's tick, from Load to close
     // The status bar's line on the running compile: its tool, its time, how it ended.
     QLabel* compile_progress = nullptr;
+    // While a compile runs: how far it is over its four tools, and Stop.
+    QProgressBar* compile_progress_bar = nullptr;
+    QPushButton* stop_compile_button = nullptr;
+    // The compile profile: Quick, Normal or Final.
+    QComboBox* compile_profile_box = nullptr;
 };
 
 class MainWindow : public QMainWindow, private EnsureFoldersUi {
@@ -138,7 +147,10 @@ public:
 
     MainWindowPipeline& Pipeline() { return *pipeline_; }
 
-    void SetCompileProgress(const QString& text);
+    // The compile's line, and its progress over the four tools (0 to kProgressSteps) while it
+    // runs; nothing once it has ended, which hides the bar and Stop.
+    void SetCompileProgress(const QString& text, std::optional<int> steps);
+    void StopClicked();
     // The pipeline buttons, their status boxes and the compile's line, on the screen: what a
     // window opened beside this one must not cover.
     QRect PipelineButtonsArea() const;
@@ -157,6 +169,10 @@ private:
     static void ShowSettingText(QLineEdit& box, const std::string& text);
     // The unload sequence; false cancels the close.
     bool Unload();
+    // The profile chosen in the window goes into the model and its file at once.
+    void ChooseCompileProfile(CompileProfile profile);
+    // config.txt written whole; the user is told when it could not be.
+    void WriteConfig();
 
     MainWindowEnvironment environment_;
     std::unique_ptr<WindowPrompts> own_prompts_;

@@ -7,6 +7,7 @@
 
 #include "frontend/app/log_window.h"
 #include "frontend/app/main_window.h"
+#include "frontend/app/prompts.h"
 #include "frontend/core/window_placement.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "frontend/pipeline/early_checks.h"
@@ -82,17 +83,28 @@ void MainWindowPipeline::Compile() {
 void MainWindowPipeline::ShowCompileProgress() {
     if (!compile_shown_running_) return;
     const qint64 elapsed = compile_clock_.elapsed();
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(State(), env_);
+    const std::optional<std::vector<ToolOutput>> tools = CompileToolsKnown(State(), env_);
     if (CompileRunning(State())) {
-        window_.SetCompileProgress(CompileRunningText(tools, elapsed));
+        window_.SetCompileProgress(CompileRunningText(tools, elapsed),
+                                   tools ? CompileProgressSteps(*tools) : 0);
         return;
     }
     compile_shown_running_ = false;
     progress_timer_.stop();
+    if (State().compile_stopped) {
+        window_.SetCompileProgress(QStringLiteral("Compile stopped"), std::nullopt);
+        return;
+    }
     const QString compiled = State().compiled_level;
     const std::optional<ToolOutput> failed =
         compiled.isEmpty() && tools ? FailedTool(*tools) : std::nullopt;
-    window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed));
+    window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed), std::nullopt);
+}
+
+void MainWindowPipeline::Stop() {
+    StopCompile(model_.MutableState(), env_);
+    model_.NotifyChanged();
+    ShowCompileProgress();
 }
 
 void MainWindowPipeline::StepMayHaveEnded() {
@@ -133,6 +145,10 @@ void MainWindowPipeline::ShowLastPreview() {
 bool MainWindowPipeline::EnsureFolders() { return window_.EnsureFolders(); }
 bool MainWindowPipeline::SaveDoFile() { return window_.SaveDoFile(); }
 void MainWindowPipeline::ShowMessage(const QString& text) { window_.ShowMessage(text); }
+void MainWindowPipeline::ShowFailure(const QString& text, const QString& details) {
+    window_.Prompts().ShowFailure(&window_, text, details);
+}
+
 void MainWindowPipeline::ProcessEvents() { QCoreApplication::processEvents(); }
 void MainWindowPipeline::CloseWindow() { window_.close(); }
 

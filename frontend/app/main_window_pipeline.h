@@ -29,6 +29,7 @@ public:
     void Generate();  // GENERATE
     void Compile();   // COMPILE
     void Play();      // PLAY!
+    void Stop();      // Stop, beside the compile's line
     void Tick();      // the tick timer
     // A step may have ended (a file came or went, a process ended): its check runs now.
     void StepMayHaveEnded();
@@ -39,12 +40,14 @@ public:
     const PipelineState& State() const { return model_.State().pipeline; }
     QString PreviewPath() const;
     QString LogPath() const;
+    PipelineFiles& Files() { return env_.files; }
 
     // PipelineHost
     bool EnsureFolders() override;
     void ShowState(const FrontEndState& state) override;
     bool SaveDoFile() override;
     void ShowMessage(const QString& text) override;
+    void ShowFailure(const QString& text, const QString& details) override;
     void ProcessEvents() override;
     void CloseWindow() override;
     void PreviewArrived(const QString& preview_path) override;
@@ -56,6 +59,8 @@ private:
     public:
         explicit WatchingLauncher(ProcessLauncher& launcher) : launcher_(launcher) {}
         StartOutcome Start(const ProcessRequest& request) override;
+        bool StopProcessTree(qint64 pid) override { return launcher_.StopProcessTree(pid); }
+        bool HasEnded(qint64 pid) override { return launcher_.HasEnded(pid); }
         StepWatcher* watcher = nullptr;
 
     private:

@@ -36,6 +36,9 @@ inline const QString kPlayButton = QStringLiteral("Command3");
 inline const QString kArrowStroke = QStringLiteral("Line");  // numbered, Line1 to Line10
 inline const QString kTickTimer = QStringLiteral("Timer1");
 inline const QString kCompileProgress = QStringLiteral("CompileProgress");
+inline const QString kCompileProgressBar = QStringLiteral("CompileProgressBar");
+inline const QString kStopCompileButton = QStringLiteral("cmdStopCompile");
+inline const QString kCompileProfileBox = QStringLiteral("CompileProfile");
 inline const QString kClientArea = QStringLiteral("client");
 
 // The main window's menu commands.

@@ -100,6 +100,12 @@ void GiveBackCompiledMap(PipelineState& state) {
     }
 }
 
+// A compile that made no level left the game the level it had: PLAY! offers it again.
+void GiveBackPreviousLevel(PipelineState& state) {
+    if (state.compiled_level.isEmpty()) state.compiled_level = state.compile_previous_level;
+    state.compile_previous_level.clear();
+}
+
 void EndCompile(PipelineState& state) {
     state.compile_watch = false;
     state.compile_delay_ticks = 0;
@@ -343,6 +349,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     compile.compile_tool_names = ToolNames(folders.tools);
     compile.compile_stopped = false;
     compile.compile_failed = false;
+    compile.compile_previous_level = compiled_before;
 
     // The batch copies whatever the tools made over the level in the game: a copy of that level
     // goes back if the new one is not complete.
@@ -456,6 +463,7 @@ void CheckCompileDone(FrontEndState& state, PipelineEnv& env) {
     if (judgement.complete) {
         if (!compile.compile_backup.isEmpty()) env.files.Remove(compile.compile_backup);
         compile.compile_backup.clear();
+        compile.compile_previous_level.clear();
         compile.compiled_level = compiled;
         env.host.ShowState(state);
         return;
@@ -463,6 +471,7 @@ void CheckCompileDone(FrontEndState& state, PipelineEnv& env) {
     // Nothing to play: the game keeps the level it had.
     const bool had_level = !compile.compile_backup.isEmpty();
     PutBackEarlierLevel(compile, env);
+    GiveBackPreviousLevel(compile);
     compile.compile_failed = true;
     QString message = judgement.message;
     if (had_level)
@@ -479,6 +488,7 @@ void StopCompile(FrontEndState& state, PipelineEnv& env) {
     EndCompile(compile);
     PutBackEarlierLevel(compile, env);
     GiveBackCompiledMap(compile);
+    GiveBackPreviousLevel(compile);
     compile.compile_stopped = true;
     env.host.ShowState(state);
 }

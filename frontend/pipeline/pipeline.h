@@ -52,6 +52,9 @@ struct PipelineState {
     QString compile_error_file;
     QString compile_tools_log;
     std::array<QString, kCompileToolCount> compile_tool_names;
+    // The level PLAY! offered before COMPILE took it; offered again when the compile leaves the
+    // game the level it had.
+    QString compile_previous_level;
     // How the last compile ended, for the window's line.
     bool compile_stopped = false;
     bool compile_failed = false;
