@@ -267,20 +267,22 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     const QString bsp_tool = tools_dir + "\\hlbsp.exe";
     ASSERT_TRUE(QFile::rename(bsp_tool, bsp_tool + ".away"));
     c.compile_button->click();
-    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling, 0:"))
+    // No tool has written its log yet.
+    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling: starting, 0:"))
         << c.compile_progress->text().toStdString();
     ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
     EXPECT_TRUE(c.compiled_level_box->text().isEmpty());
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));  // offered again
-    EXPECT_EQ(prompts.messages,
-              QStringList({CompileFailedText(game_dir + "\\valve\\maps\\quellix.bsp")}));
+    EXPECT_EQ(prompts.messages, QStringList({"The compile did not make " + game_dir +
+                                             "\\valve\\maps\\quellix.bsp. hlcsg or hlbsp "
+                                             "failed."}));
     EXPECT_TRUE(c.compile_progress->text().startsWith("No level after 0:"))
         << c.compile_progress->text().toStdString();
     prompts.messages.clear();
 
     ASSERT_TRUE(QFile::rename(bsp_tool + ".away", bsp_tool));
     c.compile_button->click();
-    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling, 0:"))
+    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling: starting, 0:"))
         << c.compile_progress->text().toStdString();
     ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
     EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("quellix.bsp"));

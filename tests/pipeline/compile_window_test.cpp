@@ -1,0 +1,212 @@
+// The compile in the main window: Stop ends a hanging compile for real, the bar and Stop show
+// only while it runs, the profile is chosen and kept, and a restart shows what the last run
+// left on disk.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include "frontend/app/main_window.h"
+#include "frontend/app/main_window_pipeline.h"
+#include "level_bytes.h"
+#include "player_window.h"
+#include "window_fixture.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
+#else
+#include <csignal>
+#endif
+
+namespace qlix {
+namespace {
+
+using testing_support::AnsweringPrompts;
+using testing_support::LevelBytes;
+using testing_support::ReadWhole;
+using testing_support::WriteBytes;
+using testing_support::WriteExecutable;
+
+bool EventsUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(testing_support::kProgramDeadlineMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Whether a process of this name runs (Windows), or this process runs and is no zombie
+// (Linux).
+#ifdef _WIN32
+bool ProcessRuns(qint64) { return false; }
+bool ProgramRuns(const wchar_t* name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry)) {
+        found = _wcsicmp(entry.szExeFile, name) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+#else
+bool ProgramRuns(const wchar_t*) { return false; }
+bool ProcessRuns(qint64 pid) {
+    if (kill(static_cast<pid_t>(pid), 0) != 0) return false;
+    const QByteArray stat = ReadWhole(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name_end = stat.lastIndexOf(')');
+    return name_end < 0 || stat.mid(name_end + 2, 1) != "Z";
+}
+#endif
+
+class CompileWindowStop : public testing::TestWithParam<Platform> {};
+
+// VIS hangs; Stop ends the batch or script and the tool it runs, and the level in the game is
+// the one that was there.
+TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
+    if (GetParam() != HostPlatform()) GTEST_SKIP() << "this platform's case runs on it";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    testing_support::PlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(testing_support::MakePlayerFolders(GetParam(), root.path(), folders));
+    const bool windows = GetParam() == Platform::Windows;
+    const QString maps = JoinPath(GetParam(), JoinPath(GetParam(), folders.game_dir, "valve"),
+                                  QStringLiteral("maps"));
+    ASSERT_TRUE(QDir().mkpath(maps));
+    const QString level = JoinPath(GetParam(), maps, QStringLiteral("quellix.bsp"));
+    const QByteArray good = LevelBytes() + "the good level";
+    WriteBytes(level, good);
+    const QString compile_dir =
+        windows ? folders.tools_dir : folders.program_dir + QStringLiteral("/compile");
+    if (windows) {
+        WriteBytes(folders.tools_dir + QStringLiteral("\\hang_hlvis"), "");
+    } else {
+        WriteExecutable(
+            folders.tools_dir + "/hlvis",
+            "#!/bin/sh\necho $$ > vis.pid.part\nmv vis.pid.part vis.pid\nexec sleep 60\n");
+    }
+
+    AnsweringPrompts prompts;
+    const std::unique_ptr<MainWindow> shown =
+        testing_support::OpenPlayersWindow(GetParam(), folders, prompts);
+    MainWindow& window = *shown;
+    const MainWindowControls& c = window.Controls();
+    c.tick_timer->stop();
+    c.notepad_preview_box->setChecked(false);
+    c.generate_button->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
+    const QString map = JoinPath(GetParam(), folders.program_dir, QStringLiteral("quellix.map"));
+    ASSERT_TRUE(EventsUntil([&] { return ReadWhole(map).trimmed().endsWith('}'); }));
+
+    c.compile_button->click();
+    EXPECT_TRUE(c.stop_compile_button->isVisible());
+    EXPECT_TRUE(c.compile_progress_bar->isVisible());
+    qint64 vis_pid = 0;
+    if (windows) {
+        ASSERT_TRUE(EventsUntil([&] { return ProgramRuns(L"hlvis.exe"); }));
+    } else {
+        ASSERT_TRUE(EventsUntil([&] { return QFile::exists(compile_dir + "/vis.pid"); }));
+        vis_pid = ReadWhole(compile_dir + "/vis.pid").trimmed().toLongLong();
+        ASSERT_TRUE(ProcessRuns(vis_pid));
+        EXPECT_TRUE(EventsUntil([&] {
+            return c.compile_progress->text().startsWith("Compiling: hlvis (3 of 4), ");
+        })) << c.compile_progress->text().toStdString();
+    }
+
+    QElapsedTimer stopping;
+    stopping.start();
+    c.stop_compile_button->click();
+    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_TRUE(
+        EventsUntil([&] { return windows ? !ProgramRuns(L"hlvis.exe") : !ProcessRuns(vis_pid); }));
+    EXPECT_EQ(c.compile_progress->text(), QStringLiteral("Compile stopped"));
+    EXPECT_FALSE(c.stop_compile_button->isVisible());
+    EXPECT_FALSE(c.compile_progress_bar->isVisible());
+    EXPECT_TRUE(c.compile_button->isEnabled());
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
+    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.program_dir, kBatchMarkerFile)));
+    EXPECT_EQ(ReadWhole(level), good);
+    EXPECT_FALSE(ReadWhole(JoinPath(GetParam(), compile_dir, "calls.txt")).contains("hlrad"));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, CompileWindowStop,
+                         testing::Values(Platform::Posix, Platform::Windows),
+                         [](const testing::TestParamInfo<Platform>& param_info) {
+                             return std::string(param_info.param == Platform::Windows ? "Windows"
+                                                                                      : "Linux");
+                         });
+
+class CompileWindowTest : public testing_support::WindowInItsFolder {
+protected:
+    QString Maps() const {
+        return JoinPath(testing_support::kPlatform,
+                        JoinPath(testing_support::kPlatform, program_dir, "valve"), "maps");
+    }
+    std::unique_ptr<MainWindow> Restart() {
+        window.reset();
+        MainWindowEnvironment environment;
+        environment.program_dir = program_dir;
+        environment.home_dir = root.filePath(QStringLiteral("home"));
+        environment.platform = testing_support::kPlatform;
+        environment.posix_tool_dirs = {};
+        environment.prompts = &prompts;
+        environment.launcher = &launcher;
+        auto started = std::make_unique<MainWindow>(environment);
+        started->Load();
+        started->show();
+        return started;
+    }
+};
+
+TEST_F(CompileWindowTest, ARestartShowsTheWaitingMapAndItsLevelSoPlayStartsIt) {
+    WriteBytes(File("map_prev.txt"), testing_support::PreviewBytes("quellix.map"));
+    WriteBytes(File("quellix.map"), "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n");
+    ASSERT_TRUE(QDir().mkpath(Maps()));
+    QThread::msleep(20);
+    WriteBytes(JoinPath(testing_support::kPlatform, Maps(), "quellix.bsp"), LevelBytes());
+    window = Restart();
+    const MainWindowControls& c = window->Controls();
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
+    EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("quellix.bsp"));
+    c.play_button->click();
+    ASSERT_FALSE(launcher.requests.empty());
+    EXPECT_EQ(launcher.requests.back().arguments, QStringList({"-console", "+map", "quellix"}));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+}
+
+TEST_F(CompileWindowTest, TheProfileChosenIsKeptBesideConfigTxtAndUsedByCompile) {
+    QComboBox* profile = Controls().compile_profile_box;
+    EXPECT_EQ(profile->currentText(), QStringLiteral("Normal"));
+    profile->setCurrentIndex(profile->findText(QStringLiteral("Quick")));
+    emit profile->activated(profile->currentIndex());
+    EXPECT_EQ(ReadWhole(File("compile_profile.txt")), "Quick\r\n");
+    window = Restart();
+    EXPECT_EQ(window->Controls().compile_profile_box->currentText(), QStringLiteral("Quick"));
+    Arrange(
+        [](FrontEndState& state) { state.pipeline.generated_map = QStringLiteral("quellix.map"); });
+    window->Controls().compile_button->click();
+    const QByteArray script =
+        ReadWhole(File(testing_support::kWindows ? "compile.bat" : "compile.sh"));
+    EXPECT_TRUE(script.contains("-fast -bounce 1")) << script.toStdString();
+}
+
+}  // namespace
+}  // namespace qlix
