@@ -15,7 +15,7 @@ namespace qlix {
 void WriteCellEntities(RunState& run, std::string& out, int row, int col);
 
 // Entity class of an `occupants` code; empty for 0, OCCUPIED and unknown codes.
-// '2' names the 9 mm rifle clip; the entity pass chooses between it and the handgun clip.
+// AMMO_9MM names the rifle clip; the entity pass chooses between it and the handgun clip.
 std::string_view OccupantClassName(Code occupant);
 
 // Height an item or monster stands at: on a low crate, on a duct's raised floor, or on

@@ -92,9 +92,9 @@ void BreakableKeys(std::string& out, int name, int x, int y, int z) {
 void WriteLooseCrate(RunState& run, std::string& out, int row, int col, int floor) {
     // One unit in from the cell's edges, so neighbouring crates never touch.
     Box box;
-    box.x1 = col * 64 - 2047;
+    box.x1 = CellWestX(col) + 1;
     box.x2 = box.x1 + 62;
-    box.y1 = row * 64 - 2047;
+    box.y1 = CellSouthY(row) + 1;
     box.y2 = box.y1 + 62;
     box.z1 = floor;
     box.z2 = floor + 64;

@@ -43,7 +43,7 @@ void WriteRail(std::string& out, const Box& box, Face end_a, Face end_b) {
     FaceSet faces{};
     ResetFaces(faces);
     SetAllTextures(faces, "{RAIL1");
-    SetTexture(faces[TOP], "GENERIC99C");
+    SetTexture(faces[Face::kTop], "GENERIC99C");
     SetTexture(faces[end_a], "{BLUE");
     SetTexture(faces[end_b], "{BLUE");
     BeginEntity(out);
@@ -111,36 +111,38 @@ void WriteCellBrushEntities(RunState& run, std::string& out, int row, int col) {
     if (row < 1 || row > kGridSize - 2 || col < 1 || col > kGridSize - 2) return;
     const Grid& reach = run.level.reach;
     const Code cell = reach.at(row, col);
-    const std::int32_t x = col * 64 - 2048;  // west edge of the cell
-    const std::int32_t y = row * 64 - 2048;  // south edge of the cell
+    const std::int32_t x = CellWestX(col);
+    const std::int32_t y = CellSouthY(row);
 
     if (Walkable(cell)) {
         if (NorthSouthDuct(reach.at(row - 1, col))) {
-            WriteGrille(out, Box{x + 8, x + 56, y - 1, y, 48, 96}, NORTH, SOUTH, col);
+            WriteGrille(out, Box{x + 8, x + 56, y - 1, y, 48, 96}, Face::kNorth, Face::kSouth, col);
         }
         if (NorthSouthDuct(reach.at(row + 1, col))) {
-            WriteGrille(out, Box{x + 8, x + 56, y + 64, y + 65, 48, 96}, NORTH, SOUTH, col);
+            WriteGrille(out, Box{x + 8, x + 56, y + 64, y + 65, 48, 96}, Face::kNorth, Face::kSouth,
+                        col);
         }
         if (EastWestDuct(reach.at(row, col - 1))) {
-            WriteGrille(out, Box{x - 1, x, y + 8, y + 56, 48, 96}, WEST, EAST, row);
+            WriteGrille(out, Box{x - 1, x, y + 8, y + 56, 48, 96}, Face::kWest, Face::kEast, row);
         }
         if (EastWestDuct(reach.at(row, col + 1))) {
-            WriteGrille(out, Box{x + 64, x + 65, y + 8, y + 56, 48, 96}, WEST, EAST, row);
+            WriteGrille(out, Box{x + 64, x + 65, y + 8, y + 56, 48, 96}, Face::kWest, Face::kEast,
+                        row);
         }
     }
 
     if (cell == WALKWAY) {
         if (reach.at(row - 1, col) == PIT) {
-            WriteRail(out, Box{x, x + 64, y, y + 1, 0, 32}, WEST, EAST);
+            WriteRail(out, Box{x, x + 64, y, y + 1, 0, 32}, Face::kWest, Face::kEast);
         }
         if (reach.at(row + 1, col) == PIT) {
-            WriteRail(out, Box{x, x + 64, y + 63, y + 64, 0, 32}, WEST, EAST);
+            WriteRail(out, Box{x, x + 64, y + 63, y + 64, 0, 32}, Face::kWest, Face::kEast);
         }
         if (reach.at(row, col - 1) == PIT) {
-            WriteRail(out, Box{x, x + 1, y, y + 64, 0, 32}, NORTH, SOUTH);
+            WriteRail(out, Box{x, x + 1, y, y + 64, 0, 32}, Face::kNorth, Face::kSouth);
         }
         if (reach.at(row, col + 1) == PIT) {
-            WriteRail(out, Box{x + 63, x + 64, y, y + 64, 0, 32}, NORTH, SOUTH);
+            WriteRail(out, Box{x + 63, x + 64, y, y + 64, 0, 32}, Face::kNorth, Face::kSouth);
         }
     }
 }

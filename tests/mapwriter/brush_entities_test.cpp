@@ -142,11 +142,12 @@ TEST_P(Grilles, PlateInTheDuctEndWithItsPatternOffset) {
     const std::string large = "{DUCT_VNT " + std::string(faces_y ? "[ 1 0 0 " : "[ 0 1 0 ") +
                               std::to_string(g.u_offset) + " ] [ 0 0 -1 0 ] 0 0.75 1";
     const std::vector<std::string> tails = FaceTails(out, plate);
-    EXPECT_EQ(tails[faces_y ? NORTH : WEST], large);
-    EXPECT_EQ(tails[faces_y ? SOUTH : EAST], large);
-    EXPECT_EQ(tails[TOP], "{DUCT_VNT [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1");
-    EXPECT_EQ(tails[faces_y ? WEST : NORTH].find("{DUCT_VNT [ "), 0u);
-    EXPECT_NE(tails[faces_y ? WEST : NORTH].find(" 0 ] [ 0 0 -1 0 ] 0 1 1"), std::string::npos);
+    EXPECT_EQ(tails[FaceIndex(faces_y ? Face::kNorth : Face::kWest)], large);
+    EXPECT_EQ(tails[FaceIndex(faces_y ? Face::kSouth : Face::kEast)], large);
+    EXPECT_EQ(tails[FaceIndex(Face::kTop)], "{DUCT_VNT [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1");
+    EXPECT_EQ(tails[FaceIndex(faces_y ? Face::kWest : Face::kNorth)].find("{DUCT_VNT [ "), 0u);
+    EXPECT_NE(tails[FaceIndex(faces_y ? Face::kWest : Face::kNorth)].find(" 0 ] [ 0 0 -1 0 ] 0 1 1"),
+              std::string::npos);
 }
 
 constexpr int X(int col) { return col * 64 - 2048; }

@@ -27,7 +27,7 @@ std::string Tail(const char* texture, const char* alignment) {
 std::vector<std::string> Faces(std::array<const char*, 6> textures,
                                std::vector<std::pair<Face, const char*>> changed = {}) {
     std::array<const char*, 6> alignment = {kFlat, kFlat, kSideX, kSideX, kSideY, kSideY};
-    for (const auto& [face, text] : changed) alignment[face] = text;
+    for (const auto& [face, text] : changed) alignment[FaceIndex(face)] = text;
     std::vector<std::string> tails;
     for (std::size_t i = 0; i < 6; ++i) tails.push_back(Tail(textures[i], alignment[i]));
     return tails;
@@ -178,11 +178,12 @@ TEST_F(WorldGeometry, JunctionPostsTurnTheirInnerFacesToTheDuct) {
     const std::vector<std::vector<std::string>> faces = {
         Faces({W, D, W, W, W, W}),
         Faces({D, W, W, W, W, W}),
-        Faces({W, W, W, D, W, D}, {{EAST, kDuctX}, {SOUTH, kDuctY}}),
-        Faces({W, W, W, D, D, W}, {{EAST, kDuctX}, {NORTH, kDuctY}}),
-        Faces({W, W, D, W, D, W}, {{WEST, kDuctX}, {NORTH, kDuctY}}),
-        Faces({W, W, D, W, W, D},
-              {{WEST, kDuctX}, {NORTH, "[ 1 0 0 -24 ] [ 0 0 -1 0 ] 90 1 1"}, {SOUTH, kDuctY}}),
+        Faces({W, W, W, D, W, D}, {{Face::kEast, kDuctX}, {Face::kSouth, kDuctY}}),
+        Faces({W, W, W, D, D, W}, {{Face::kEast, kDuctX}, {Face::kNorth, kDuctY}}),
+        Faces({W, W, D, W, D, W}, {{Face::kWest, kDuctX}, {Face::kNorth, kDuctY}}),
+        Faces({W, W, D, W, W, D}, {{Face::kWest, kDuctX},
+                                   {Face::kNorth, "[ 1 0 0 -24 ] [ 0 0 -1 0 ] 90 1 1"},
+                                   {Face::kSouth, kDuctY}}),
     };
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_TRUE(SameBox(brushes[i].box, boxes[i])) << i << ": " << BoxText(brushes[i].box);
@@ -210,8 +211,8 @@ TEST_F(WorldGeometry, NorthSouthDuctsSideBySideMergeAndTakeTheirStripsFromTheWes
     const std::vector<std::vector<std::string>> faces = {
         Faces({W, D, W, W, W, W}),
         Faces({D, W, W, W, W, W}),
-        Faces({W, W, W, D, W, W}, {{EAST, kDuctX}}),
-        Faces({W, W, D, W, W, W}, {{WEST, kDuctX}}),
+        Faces({W, W, W, D, W, W}, {{Face::kEast, kDuctX}}),
+        Faces({W, W, D, W, W, W}, {{Face::kWest, kDuctX}}),
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(SameBox(duct[i].box, boxes[i])) << i << ": " << BoxText(duct[i].box);
@@ -236,10 +237,10 @@ TEST_F(WorldGeometry, EastWestDuctCapsAndStripsFromTheSouthEdge) {
         {rect.x1, rect.x2, rect.y1 + 56, rect.y1 + 64, 48, 96},
     };
     const std::vector<std::vector<std::string>> faces = {
-        Faces({W, D, W, W, W, W}, {{BOTTOM, kCap}}),
-        Faces({D, W, W, W, W, W}, {{TOP, kCap}}),
-        Faces({W, W, W, W, D, W}, {{NORTH, kDuctY}}),
-        Faces({W, W, W, W, W, D}, {{SOUTH, kDuctY}}),
+        Faces({W, D, W, W, W, W}, {{Face::kBottom, kCap}}),
+        Faces({D, W, W, W, W, W}, {{Face::kTop, kCap}}),
+        Faces({W, W, W, W, D, W}, {{Face::kNorth, kDuctY}}),
+        Faces({W, W, W, W, W, D}, {{Face::kSouth, kDuctY}}),
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(SameBox(duct[i].box, boxes[i])) << i << ": " << BoxText(duct[i].box);
