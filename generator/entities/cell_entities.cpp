@@ -76,7 +76,7 @@ std::string_view OccupantClassName(Code occupant) {
 
 int StandingHeight(const Level& level, int row, int col) {
     if (level.features.at(row, col) == CRATE_LOW) return 64;
-    const Code structure = level.reach.at(row, col);
+    const Code structure = level.layout.at(row, col);
     if (structure == CORRIDOR_H || structure == CORRIDOR_V || structure == JUNCTION) return 48;
     return 0;
 }
@@ -89,19 +89,19 @@ int HumanGruntWeapons(Random& random) {
     return 1 + 2 * (random.Draw(4) % 3);
 }
 
-void WriteOccupant(RunState& run, std::string& out, int row, int col) {
-    const Code occupant = run.level.occupants.at(row, col);
+void WriteOccupant(EntityPass& pass, std::string& out, int row, int col) {
+    const Code occupant = pass.level.occupants.at(row, col);
     std::string_view class_name = OccupantClassName(occupant);
     if (class_name.empty()) return;
 
     int weapons = 0;
-    if (occupant == AMMO_9MM && run.random.Draw(2) == 1) class_name = "ammo_9mmclip";
-    if (occupant == MONSTER_HUMAN_GRUNT) weapons = HumanGruntWeapons(run.random);
-    const int angle = run.random.Draw(360);
+    if (occupant == AMMO_9MM && pass.random.Draw(2) == 1) class_name = "ammo_9mmclip";
+    if (occupant == MONSTER_HUMAN_GRUNT) weapons = HumanGruntWeapons(pass.random);
+    const int angle = pass.random.Draw(360);
 
     int x = CellCentreX(col);
     int y = CellCentreY(row);
-    int z = StandingHeight(run.level, row, col);
+    int z = StandingHeight(pass.level, row, col);
     if (occupant == MONSTER_BARNACLE) z = 192;  // hangs from the ceiling
     if (occupant == MONSTER_ALIEN_GRUNT || occupant == MONSTER_BULLCHICKEN) {
         // The centre of the two-by-two area that reaches north and east of the cell.
@@ -113,7 +113,7 @@ void WriteOccupant(RunState& run, std::string& out, int row, int col) {
     WriteKeyValue(out, "classname", class_name);
     if (occupant == MONSTER_MINITURRET) {
         std::string name = "sentry";
-        AppendInteger(name, AsSigned(run.level.zone_id.at(row, col)));
+        AppendInteger(name, AsSigned(pass.level.zone_id.at(row, col)));
         WriteKeyValue(out, "targetname", name);
     }
     WriteKeyValue(out, "rendercolor", "0 0 0");
@@ -125,33 +125,33 @@ void WriteOccupant(RunState& run, std::string& out, int row, int col) {
 
 }  // namespace
 
-void WriteCellEntities(RunState& run, std::string& out, int row, int col) {
-    switch (run.level.features.at(row, col)) {
+void WriteCellEntities(EntityPass& pass, std::string& out, int row, int col) {
+    switch (pass.level.features.at(row, col)) {
         case START:
-            WriteStartGroup(out, run.random, row, col);
+            WriteStartGroup(out, pass.random, row, col);
             break;
         case LEVEL_END:
             WriteEndGroup(out, row, col);
             break;
         case LOOSE_STACK:
-            WriteLooseCrate(run, out, row, col, 64);
-            WriteLooseCrate(run, out, row, col, 0);
+            WriteLooseCrate(pass, out, row, col, 64);
+            WriteLooseCrate(pass, out, row, col, 0);
             break;
         case LOOSE_CRATE:
-            WriteLooseCrate(run, out, row, col, 0);
+            WriteLooseCrate(pass, out, row, col, 0);
             break;
         default:
             break;
     }
 
-    if (run.level.nodes.at(row, col) == NODE) {
+    if (pass.level.nodes.at(row, col) == NODE) {
         BeginEntity(out);
         WriteKeyValue(out, "classname", "info_node");
         WriteOrigin(out, CellCentreX(col), CellCentreY(row), 8);
         EndEntity(out);
     }
 
-    WriteOccupant(run, out, row, col);
+    WriteOccupant(pass, out, row, col);
 }
 
 }  // namespace qlix

@@ -172,9 +172,13 @@ void MarkPitEdges(Grid& layout) {
     }
 }
 
-void WriteWorldGeometry(RunState& run, std::string& out) {
-    Level& level = run.level;
-    Grid& layout = level.layout;
+void WriteWorldGeometry(const Level& level, std::string& out) {
+    // The passes' own copies: merging marks cells TAKEN, and later passes expect the codes
+    // earlier ones put back or changed.
+    Grid layout = level.layout;
+    Grid features = level.features;
+    Grid sky = level.sky;
+    Grid lights = level.lights;
     FaceSet faces{};  // shared by every pass that writes a face set brush
 
     // 1-3: walls, walkway slabs, doorway lintels.
@@ -222,7 +226,7 @@ void WriteWorldGeometry(RunState& run, std::string& out) {
     ReplaceCode(layout, WALL, OPEN);
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
-            if (layout.at(row, col) == OPEN && level.sky.at(row, col) == SKY) {
+            if (layout.at(row, col) == OPEN && sky.at(row, col) == SKY) {
                 layout.at(row, col) = SAND;
             }
         }
@@ -232,48 +236,48 @@ void WriteWorldGeometry(RunState& run, std::string& out) {
     ReplaceCode(layout, TAKEN, OPEN);
 
     // 14-16: static crates.
-    WriteMergedBoxes(out, level.features, CRATE_TALL, 0, 128, kCrateTexture);
-    ReplaceCode(level.features, TAKEN, CRATE_TALL);
-    WriteMergedBoxes(out, level.features, CRATE_LOW, 0, 64, kCrateTexture);
-    ReplaceCode(level.features, TAKEN, CRATE_LOW);
-    ForEachRectangle(level.features, CRATE_SMALL, [&](const CellRect& rect) {
+    WriteMergedBoxes(out, features, CRATE_TALL, 0, 128, kCrateTexture);
+    ReplaceCode(features, TAKEN, CRATE_TALL);
+    WriteMergedBoxes(out, features, CRATE_LOW, 0, 64, kCrateTexture);
+    ReplaceCode(features, TAKEN, CRATE_LOW);
+    ForEachRectangle(features, CRATE_SMALL, [&](const CellRect& rect) {
         ResetFaces(faces);
         SetAllTextures(faces, kSmallCrateSides);
         SetTexture(faces[Face::kTop], kCrateTexture);
         WriteBrush(out, RectangleBox(rect, 0, 48), faces);
     });
-    ReplaceCode(level.features, TAKEN, CRATE_SMALL);
+    ReplaceCode(features, TAKEN, CRATE_SMALL);
 
     // 17-18: a ceiling slab or a sky brush over every cell.
-    WriteMergedBoxes(out, level.sky, 0, 192, 216, kCeiling);
-    WriteMergedBoxes(out, level.sky, SKY, 208, 216, kSkyTexture);
+    WriteMergedBoxes(out, sky, 0, 192, 216, kCeiling);
+    WriteMergedBoxes(out, sky, SKY, 208, 216, kSkyTexture);
 
     // 19-21: light panels and the trim strips between them.
-    ForEachRectangle(level.lights, LIGHT_POINT, [&](const CellRect& rect) {
+    ForEachRectangle(lights, LIGHT_POINT, [&](const CellRect& rect) {
         ResetFaces(faces);
         SetAllTextures(faces, kTrim);
         SetTexture(faces[Face::kBottom], kLightPanel);
         WriteBrush(out, RectangleBox(rect, 188, 192), faces);
     });
-    ForEachRectangle(level.lights, LIGHT_RUN_ROW, [&](const CellRect& rect) {
+    ForEachRectangle(lights, LIGHT_RUN_ROW, [&](const CellRect& rect) {
         Box strip = RectangleBox(rect, 190, 192);
         strip.y2 = strip.y1 + 2;  // along the south edge of the first row only
         WriteBoxBrush(out, strip, kTrim);
     });
-    ForEachRectangle(level.lights, LIGHT_RUN_COLUMN, [&](const CellRect& rect) {
+    ForEachRectangle(lights, LIGHT_RUN_COLUMN, [&](const CellRect& rect) {
         Box strip = RectangleBox(rect, 190, 192);
         strip.x2 = strip.x1 + 2;  // along the west edge of the first column only
         WriteBoxBrush(out, strip, kTrim);
     });
 
     // 22: the level-end pad.
-    ForEachRectangle(level.features, LEVEL_END, [&](const CellRect& rect) {
+    ForEachRectangle(features, LEVEL_END, [&](const CellRect& rect) {
         ResetFaces(faces);
         SetAllTextures(faces, kTrim);
         SetTexture(faces[Face::kTop], kTelepad);
         WriteBrush(out, RectangleBox(rect, 0, 8), faces);
     });
-    ReplaceCode(level.features, TAKEN, LEVEL_END);
+    ReplaceCode(features, TAKEN, LEVEL_END);
 }
 
 }  // namespace qlix

@@ -328,7 +328,10 @@ TEST_F(WorldGeometry, CratesLightsAndThePad) {
               "C3A2_TELEPAD GENERIC027 GENERIC027 GENERIC027 GENERIC027 GENERIC027");
 }
 
-TEST_F(WorldGeometry, LayersEndAsLaterReadersExpect) {
+// The passes rewrite cells as they go (walls become floor, the ring around a pit becomes
+// pit), but on copies of their own: the level stays as the layout stages left it, so every
+// writer after them, and a second writing, reads the same level.
+TEST_F(WorldGeometry, PitRingsGetPitBottomsAndTheLevelIsOnlyRead) {
     run_ = RunWithLayout(R"(
         ########
         #..^...#
@@ -337,18 +340,33 @@ TEST_F(WorldGeometry, LayersEndAsLaterReadersExpect) {
         ########)");
     run_->level.features.at(1, 1) = CRATE_TALL;
     run_->level.features.at(1, 6) = LEVEL_END;
-    run_->level.lights.at(3, 3) = 'L';
-    const Grid features = run_->level.features;
+    run_->level.lights.at(3, 3) = LIGHT_POINT;
+    const Level before = run_->level;
     Finish();
-    EXPECT_EQ(GridToPicture(run_->level.layout, 5, 8),
+
+    // Pit bottoms under the pits, the walkway and the ring around them.
+    Grid bottoms;  // OPEN everywhere
+    for (const MapBrush& brush : WithTexture("BLACK")) {
+        for (int row = (brush.box.y1 + 2048) / 64; row < (brush.box.y2 + 2048) / 64; ++row) {
+            for (int col = (brush.box.x1 + 2048) / 64; col < (brush.box.x2 + 2048) / 64; ++col) {
+                bottoms.at(row, col) = PIT;
+            }
+        }
+    }
+    EXPECT_EQ(GridToPicture(bottoms, 5, 8),
               "........\n"
               "..oooo..\n"
               ".oooooo.\n"
               ".ooooo..\n"
               "........\n");
-    EXPECT_EQ(run_->level.features, features);
-    EXPECT_EQ(CountCode(run_->level.sky, TAKEN), kGridSize * kGridSize);
-    EXPECT_EQ(run_->level.lights.at(3, 3), TAKEN);
+
+    for (const auto& [layer, kept] : {std::pair{&run_->level.layout, &before.layout},
+                                      {&run_->level.features, &before.features},
+                                      {&run_->level.sky, &before.sky},
+                                      {&run_->level.lights, &before.lights}}) {
+        EXPECT_EQ(GridToPicture(*layer), GridToPicture(*kept));
+    }
+    EXPECT_EQ(WorldText(*run_), text_);
 }
 
 }  // namespace
