@@ -5,8 +5,12 @@
 // separator), Label1, lblDisclaimer, cmdOK.
 
 #include <QDialog>
+#include <QIcon>
 
 namespace qlix {
+
+// The program's icon, the maze of its desktop icon, in every size it carries.
+QIcon ProgramIcon();
 
 class Form3 : public QDialog {
     Q_OBJECT
