@@ -23,7 +23,8 @@ bool FolderIsWritable(const QString& dir) {
 WorkingFolder ChooseWorkingFolder(const QString& program_dir, const QString& data_dir) {
     const QString system_data = QDir::cleanPath(ProgramFile(program_dir, kSystemDataFromPrograms));
     const bool system_install = QFileInfo::exists(ProgramFile(system_data, kShippedSettings));
-    if (!system_install && FolderIsWritable(program_dir)) {
+    const bool installed = QFileInfo::exists(ProgramFile(program_dir, kInstallerUninstaller));
+    if (!system_install && !installed && FolderIsWritable(program_dir)) {
         return {program_dir, program_dir, program_dir};
     }
     const QString shipped = system_install ? system_data : program_dir;
