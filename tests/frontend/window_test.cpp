@@ -395,7 +395,9 @@ TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
         ASSERT_TRUE(process.waitForFinished(60000)) << argument.toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << argument.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << argument.toStdString();
-        const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        // Windows writes its console lines with CR LF.
+        const QString output =
+            QString::fromLocal8Bit(process.readAllStandardOutput()).remove(QLatin1Char('\r'));
         EXPECT_TRUE(output.startsWith(answer_start)) << output.toStdString();
     }
 }

@@ -71,8 +71,9 @@ TEST_F(WorkingFolderTest, AnInstallersFolderUsesTheDataFolder) {
     EXPECT_EQ(folder.shipped_dir, Path("Program Files/Quellix"));
     EXPECT_EQ(ReadWholeFile(Path("AppData/Roaming/Quellix/dofile.txt")), "shipped settings");
     EXPECT_EQ(QDir(Path("Program Files/Quellix"))
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{"Uninstall.exe", "dofile.txt", "help.txt"}));
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDir::Name | QDir::IgnoreCase),
+              (QStringList{"dofile.txt", "help.txt", "Uninstall.exe"}));
 }
 
 TEST_F(WorkingFolderTest, WithoutADataFolderNothingGoesToTheRoot) {

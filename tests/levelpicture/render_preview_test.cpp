@@ -27,7 +27,8 @@ RunResult RunRenderPreview(const QStringList& arguments) {
     if (!process.waitForFinished(60000)) return {-1, "did not finish", {}};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
             QString::fromLocal8Bit(process.readAllStandardError()),
-            QString::fromLocal8Bit(process.readAllStandardOutput())};
+            // Windows writes its console lines with CR LF.
+            QString::fromLocal8Bit(process.readAllStandardOutput()).remove(QLatin1Char('\r'))};
 }
 
 class RenderPreview : public ::testing::Test {
