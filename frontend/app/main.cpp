@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("quellix"));
     QApplication::setApplicationVersion(QString::fromLatin1(qlix::kVersion));
 
-    qlix::Form1Environment environment;
+    qlix::MainWindowEnvironment environment;
     const qlix::WorkingFolder folder = qlix::ChooseWorkingFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     environment.programs_dir = QDir::toNativeSeparators(folder.programs_dir);
     environment.shipped_dir = QDir::toNativeSeparators(folder.shipped_dir);
     environment.home_dir = QDir::homePath();
-    qlix::Form1 window(environment);
+    qlix::MainWindow window(environment);
     window.Load();
     window.show();
     return QApplication::exec();
