@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "frontend/app/main_window.h"
@@ -82,6 +83,11 @@ protected:
         return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
     }
     const MainWindowControls& Controls() const { return window->Controls(); }
+    // Puts the window's model in the state a test starts from; the window shows it.
+    void Arrange(const std::function<void(FrontEndState&)>& change) {
+        change(window->Model().MutableState());
+        window->Model().NotifyChanged();
+    }
 
     QTemporaryDir root;
     QString program_dir;
