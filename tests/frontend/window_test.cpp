@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@
 #include "frontend/app/folder_browser.h"
 #include "frontend/app/main_window.h"
 #include "frontend/app/settings_dialog.h"
+#include "frontend/core/app_info.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -430,6 +432,43 @@ TEST_F(WindowTest, AboutBoxShowsTitleAndVersion) {
     auto window = MakeWindow();
     window->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
     EXPECT_EQ(prompts_.dialogs, std::vector<QString>{QStringLiteral("Form3")});
+}
+
+TEST_F(WindowTest, AboutBoxShowsTheProgramsIcon) {
+    AboutBox about;
+    const QLabel* image = about.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    ASSERT_FALSE(ProgramIcon().isNull());
+    const QImage shown = image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        ProgramIcon().pixmap(shown.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, icon);
+}
+
+// Alone, --version and --help answer on standard output and open no window: with no display
+// to open one on, the program still ends at once with status 0.
+TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"--version", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
+        {"-v", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
+        {"--help", "usage: Quellix [--help | --version]\n"},
+        {"-h", "usage: Quellix [--help | --version]\n"}};
+    for (const auto& [argument, answer_start] : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QLIX_FRONTEND_PATH), {argument});
+        ASSERT_TRUE(process.waitForFinished(60000)) << argument.toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << argument.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << argument.toStdString();
+        // Windows writes its console lines with CR LF.
+        const QString output =
+            QString::fromLocal8Bit(process.readAllStandardOutput()).remove(QLatin1Char('\r'));
+        EXPECT_TRUE(output.startsWith(answer_start)) << output.toStdString();
+    }
 }
 
 TEST_F(WindowTest, HelpOpensHelpTxtOfTheProgramFolder) {
