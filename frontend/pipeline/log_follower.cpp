@@ -43,6 +43,26 @@ LogFollower::Update LogFollower::ReadNew() {
     return update;
 }
 
+namespace {
+
+// A tool rewrites its counter in place with carriage returns; the log shows what a console
+// would show at the end, the last piece that is not blank, with its line end.
+QString LastStateOfLine(const QString& line) {
+    const bool ended = line.endsWith(u'\n');
+    const QString body = ended ? line.left(line.size() - 1) : line;
+    const QStringList pieces = body.split(u'\r');
+    QString shown;
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        if (!pieces[i].trimmed().isEmpty()) {
+            shown = pieces[i];
+            break;
+        }
+    }
+    return ended ? shown + u'\n' : shown;
+}
+
+}  // namespace
+
 QString LogText(const QByteArray& bytes) {
     QString text;
     qsizetype start = 0;
@@ -64,8 +84,7 @@ QString LogText(const QByteArray& bytes) {
                 }
             }
         }
-        decoded.remove(u'\r');
-        text += decoded;
+        text += LastStateOfLine(decoded);
         start = end;
     }
     return text;

@@ -52,6 +52,13 @@ TEST_F(LogFollowerTest, LongLogIsShownFromALineStartNearItsEnd) {
     EXPECT_EQ(follower.ReadNew().bytes, "third\n");
 }
 
+TEST(LogText, ACounterRewrittenWithCarriageReturnsShowsItsLastState) {
+    EXPECT_EQ(LogText("Faces:\n\r     0 /  4656\r     1 /  4656\r  4656 /  4656\r    \r (0.08 "
+                      "seconds)\nnext\n"),
+              QStringLiteral("Faces:\n (0.08 seconds)\nnext\n"));
+    EXPECT_EQ(LogText("\r  12 /  698"), QStringLiteral("  12 /  698"));
+}
+
 TEST(LogText, ShowsPictureBytesAsTheConsoleDrawsThem) {
     EXPECT_EQ(LogText("plain\r\n"), QStringLiteral("plain\n"));
     EXPECT_EQ(LogText("caf\xc3\xa9\n"), QString::fromUtf8("café\n"));
