@@ -95,7 +95,8 @@ void MainWindowPipeline::ShowCompileProgress() {
         window_.SetCompileProgress(QStringLiteral("Compile stopped"), std::nullopt);
         return;
     }
-    const QString compiled = State().compiled_level;
+    // A compile that made no level may leave PLAY! the earlier level: that is not its own.
+    const QString compiled = State().compile_failed ? QString() : State().compiled_level;
     const std::optional<ToolOutput> failed =
         compiled.isEmpty() && tools ? FailedTool(*tools) : std::nullopt;
     window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed), std::nullopt);

@@ -1,6 +1,7 @@
 #include "frontend/pipeline/pipeline.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "frontend/core/text_files.h"
 #include "frontend/pipeline/compile_outcome.h"
@@ -15,6 +16,9 @@ constexpr qint64 kPreviewStartBytes = 64 * 1024;
 constexpr qint64 kWholePreviewBytes = 1024 * 1024;
 // The compile's output in the log: the four tools of one map print far less than this.
 constexpr qint64 kCompileOutputBytes = 512 * 1024;
+// The whole output of one compile: the tools' counters make it a megabyte or two; this bounds
+// what a stray log can make us read.
+constexpr qint64 kMostCompileOutputBytes = 32 * 1024 * 1024;
 
 QString InProgramDir(const PipelineEnv& env, const QString& name) {
     return JoinPath(env.platform, env.program_dir, name);
@@ -421,6 +425,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     } else {
         compile.compile_tools_prefix.clear();
     }
+    compile.compile_log_start = env.files.Size(InProgramDir(env, kPipelineLogFile)).value_or(0);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         drop_marker();
@@ -511,8 +516,14 @@ std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& st
     if (env.platform == Platform::Windows || state.compile_tools_prefix.isEmpty()) {
         return std::nullopt;
     }
+    // From where the log stood when the compile started, so that a compile's output longer than
+    // any tail is read whole; a log started afresh since is read from its start.
+    const QString log = InProgramDir(env, kPipelineLogFile);
+    const qint64 size = env.files.Size(log).value_or(0);
+    const qint64 from = state.compile_log_start <= size ? state.compile_log_start : 0;
+    const qint64 wanted = std::max(size - from, kCompileOutputBytes);
     const std::optional<QByteArray> tail =
-        env.files.ReadEnd(InProgramDir(env, kPipelineLogFile), kCompileOutputBytes);
+        env.files.ReadEnd(log, std::min(wanted, kMostCompileOutputBytes));
     if (!tail) return std::nullopt;
     const std::optional<QByteArray> output =
         LastCompileOutput(*tail, InProgramDir(env, CompileScriptName(env.platform)));

@@ -41,6 +41,8 @@ struct PipelineState {
     std::optional<QDateTime> compile_started;
     // The tools folder as the compile script names its tools, to find them in its output.
     QString compile_tools_prefix;
+    // The pipeline log's size when the compile started: its output follows.
+    qint64 compile_log_start = 0;
     // The running compile's process (the batch or the script), to stop it and to learn that it
     // ended; 0 when not known.
     qint64 compile_pid = 0;

@@ -176,5 +176,38 @@ TEST_F(CompileEndTest, WindowsProgressCountsTheToolsTheirLogShowsBegun) {
     EXPECT_EQ(CompileToolsKnown(state.pipeline, env)->size(), 0u);
 }
 
+// The real tools rewrite their counters thousands of times: RAD's output alone is larger than
+// any tail of the log. The cause is still found, after the earlier runs in the log.
+TEST(CompileEndPosix, AToolsLongOutputStillYieldsItsCause) {
+    FakeHost host;
+    FakeFiles files;
+    FakeLauncher launcher;
+    PipelineEnv env{host, files, launcher, QStringLiteral("/q"), Platform::Posix};
+    FrontEndState state;
+    state.folders.game_dir = QStringLiteral("/hl");
+    state.folders.tools_dir = QStringLiteral("/t");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    const QString log = QStringLiteral("/q/quellix.log");
+    files.files[log] = "> /bin/sh -x /q/compile.sh\n" + QByteArray(300 * 1024, 'x') + "\n";
+    launcher.on_start = [&](const ProcessRequest&) {
+        QByteArray counters;
+        for (int i = 0; i < 60000; ++i) counters += "\r  " + QByteArray::number(i) + " / 60000";
+        files.files[log] +=
+            "> /bin/sh -x /q/compile.sh\n+ /t/hlcsg quellix\nok\n"
+            "+ /t/hlrad -bounce 2 quellix\nError: LEAK in hull 0\nFaces:\n" +
+            counters + "\n+ status=1\n";
+    };
+    ClickCompile(state, env);
+    ASSERT_GT(files.files[log].size(), 1024 * 1024);
+    files.now = files.now.addSecs(20);
+    files.WriteWhole(QStringLiteral("/q/compile/failed_tool.txt"), "hlrad 1\n");
+    files.Remove(QStringLiteral("/q/batch.tmp"));
+    CheckStepsNow(state, env);
+    EXPECT_EQ(host.messages, QStringList({"hlrad failed (exit status 1), so the compile stopped."
+                                          "\n\nError: LEAK in hull 0"}));
+    ASSERT_EQ(host.failure_details.size(), 1);
+    EXPECT_TRUE(host.failure_details[0].endsWith("Faces:\n  59999 / 60000"));
+}
+
 }  // namespace
 }  // namespace qlix
