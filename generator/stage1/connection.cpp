@@ -184,11 +184,7 @@ namespace {
 // Marks what a flood of the joining area from (row, col) reaches beyond the cells marked
 // already, adds those cells to `marked`, and returns the contacts with the homing zone.
 int GrowJoiningArea(Level& level, int row, int col, CellSet& marked) {
-    CellSet more;
-    const int contacts =
-        FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING, more);
-    for (std::size_t i = 0; i < marked.rows.size(); ++i) marked.rows[i] |= more.rows[i];
-    return contacts;
+    return FloodToTargetAdding(level.layout, level.reach, row, col, JOINING, WALL, HOMING, marked);
 }
 
 }  // namespace
