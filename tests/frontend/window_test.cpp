@@ -325,7 +325,7 @@ TEST_F(WindowTest, ExitMenuClosesThroughTheSameQuestions) {
     EXPECT_EQ(prompts_.questions.size(), 1u);
 }
 
-TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
+TEST_F(WindowTest, ButtonsStopWhenTheFoldersAreMissing) {
     auto window = MakeWindow();
     window->Load();
     QFile::remove(GameFile());
@@ -341,19 +341,19 @@ TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
 TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
     auto window = MakeWindow();
     prompts_.on_dialog = [](QDialog& dialog) {
-        auto* form2 = qobject_cast<SettingsDialog*>(&dialog);
-        ASSERT_NE(form2, nullptr);
-        EXPECT_EQ(form2->windowTitle(), QStringLiteral("Settings"));
+        auto* settings_dialog = qobject_cast<SettingsDialog*>(&dialog);
+        ASSERT_NE(settings_dialog, nullptr);
+        EXPECT_EQ(settings_dialog->windowTitle(), QStringLiteral("Settings"));
         // Its texts as the player reads them, the download page's address included.
-        EXPECT_EQ(Find<QLabel>(*form2, "Label1")->text(),
+        EXPECT_EQ(Find<QLabel>(*settings_dialog, "Label1")->text(),
                   QStringLiteral("Game Directory: (location of HL.EXE)"));
         EXPECT_EQ(
-            Find<QLabel>(*form2, "Label3")->text(),
+            Find<QLabel>(*settings_dialog, "Label3")->text(),
             QStringLiteral("You need to have Zoner's Half-Life Compile Tools to compile maps "
                            "so that they can be played in Half-Life. If you need to get them, "
                            "go to http://zhlt.info/"));
-        form2->GameFolderBox()->setText(QStringLiteral("/typed/game"));
-        form2->ToolsFolderBox()->setText(QStringLiteral("not checked"));
+        settings_dialog->GameFolderBox()->setText(QStringLiteral("/typed/game"));
+        settings_dialog->ToolsFolderBox()->setText(QStringLiteral("not checked"));
         dialog.reject();  // Esc
     };
     window->findChild<QAction*>(QStringLiteral("mnuSettings"))->trigger();
