@@ -352,6 +352,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     compile.compile_tools_log = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".log"));
     compile.compile_tool_names = ToolNames(folders.tools);
     compile.compile_stopped = false;
+    compile.compile_ended_early = false;
     compile.compile_failed = false;
     compile.compile_previous_level = compiled_before;
 
@@ -445,6 +446,7 @@ bool CompileHasEnded(PipelineState& state, PipelineEnv& env) {
     // A batch whose window was closed, or that stopped before its last line, leaves the marker.
     if (state.compile_pid == 0 || !env.launcher.HasEnded(state.compile_pid)) return false;
     env.files.Remove(marker);
+    state.compile_ended_early = true;
     return true;
 }
 
@@ -479,8 +481,15 @@ void CheckCompileDone(FrontEndState& state, PipelineEnv& env) {
     GiveBackPreviousLevel(compile);
     compile.compile_failed = true;
     QString message = judgement.message;
-    if (had_level)
+    if (compile.compile_ended_early) {
+        message = QStringLiteral(
+                      "The compile ended before its last step (was its window "
+                      "closed?).\n\n") +
+                  message;
+    }
+    if (had_level) {
         message += QStringLiteral("\n\n") + EarlierLevelKeptText(compile.compile_game_bsp);
+    }
     env.host.ShowState(state);
     env.host.ShowFailure(message, judgement.details);
 }

@@ -57,8 +57,10 @@ struct PipelineState {
     // The level PLAY! offered before COMPILE took it; offered again when the compile leaves the
     // game the level it had.
     QString compile_previous_level;
-    // How the last compile ended, for the window's line.
+    // How the last compile ended, for the window's line: stopped by the player, its process
+    // ended before deleting the marker (a closed window, a failed last step), or failed.
     bool compile_stopped = false;
+    bool compile_ended_early = false;
     bool compile_failed = false;
 
     bool operator==(const PipelineState&) const = default;

@@ -149,6 +149,21 @@ TEST_F(CompileEndTest, ABatchThatEndsWithoutDeletingItsMarkerIsSeenToEnd) {
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
+TEST_F(CompileEndTest, ABatchThatDiedEarlyIsReportedSo) {
+    ClickCompile(state, env);
+    Settle();
+    launcher.ended << state.pipeline.compile_pid;
+    CheckStepsNow(state, env);
+    EXPECT_FALSE(CompileRunning(state.pipeline));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(
+        "The compile ended before its last step (was its window closed?).\n\nThe compile did "
+        "not make " +
+        GameBsp()))
+        << host.messages[0].toStdString();
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+}
+
 TEST_F(CompileEndTest, TheProfileChoosesTheLinesOfVisAndRad) {
     state.compile_profile = CompileProfile::Quick;
     ClickCompile(state, env);
