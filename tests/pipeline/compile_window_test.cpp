@@ -147,6 +147,59 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
+// RAD fails. On Linux compile.sh stops there; on Windows the batch goes on and copies the unlit
+// level, which the window replaces by the good one. Either way the box names RAD and its error.
+TEST_P(CompileWindowStop, AFailingRadKeepsTheGoodLevelAndSaysWhy) {
+    if (GetParam() != HostPlatform()) GTEST_SKIP() << "this platform's case runs on it";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    testing_support::PlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(testing_support::MakePlayerFolders(GetParam(), root.path(), folders));
+    const bool windows = GetParam() == Platform::Windows;
+    const QString maps = JoinPath(GetParam(), JoinPath(GetParam(), folders.game_dir, "valve"),
+                                  QStringLiteral("maps"));
+    ASSERT_TRUE(QDir().mkpath(maps));
+    const QString level = JoinPath(GetParam(), maps, QStringLiteral("quellix.bsp"));
+    const QByteArray good = LevelBytes() + "the good level";
+    WriteBytes(level, good);
+    if (windows) {
+        WriteBytes(folders.tools_dir + QStringLiteral("\\fail_hlrad"), "LEAK in hull 0");
+    } else {
+        WriteExecutable(folders.tools_dir + "/hlrad",
+                        "#!/bin/sh\necho 'hlrad v3.4'\necho 'Error: LEAK in hull 0'\nexit 1\n");
+    }
+
+    AnsweringPrompts prompts;
+    const std::unique_ptr<MainWindow> shown =
+        testing_support::OpenPlayersWindow(GetParam(), folders, prompts);
+    MainWindow& window = *shown;
+    const MainWindowControls& c = window.Controls();
+    c.tick_timer->stop();
+    c.notepad_preview_box->setChecked(false);
+    c.generate_button->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
+    const QString map = JoinPath(GetParam(), folders.program_dir, QStringLiteral("quellix.map"));
+    ASSERT_TRUE(EventsUntil([&] { return ReadWhole(map).trimmed().endsWith('}'); }));
+    c.compile_button->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
+
+    EXPECT_EQ(ReadWhole(level), good);
+    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.program_dir, kPreviousLevelFile)));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QString message = prompts.messages[0];
+    EXPECT_TRUE(message.startsWith(windows ? "The compile did not make a complete level: "
+                                           : "hlrad failed (exit status 1)"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(windows ? "hlrad failed.\n\nError: LEAK in hull 0"
+                                         : "\n\nError: LEAK in hull 0"))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith("The level that was in the game before, " + level + ", is kept."))
+        << message.toStdString();
+    // Nothing new to play; the map waits for another COMPILE.
+    EXPECT_TRUE(c.compiled_level_box->text().isEmpty());
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Platforms, CompileWindowStop,
                          testing::Values(Platform::Posix, Platform::Windows),
                          [](const testing::TestParamInfo<Platform>& param_info) {
