@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/whole_file.h"
 
 namespace qlix {
 
@@ -109,14 +110,26 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
     return file.readAll();
 }
 
+std::filesystem::path NativePath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(ToFileNameBytes(path).toStdString());
+#endif
+}
+
+// Not QSaveFile: on a full disk its commit() reports success and renames the empty temporary
+// file over the old one, so the old content is lost without a word.
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes) {
+    const std::optional<std::string> reason = ReplaceWholeFile(
+        NativePath(path),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!reason) return std::nullopt;
+    return QString::fromLocal8Bit(*reason);
+}
+
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !SaveWholeFile(path, bytes).has_value();
 }
 
 }  // namespace qlix

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,14 @@ QString ProgramFile(const QString& program_dir, const QString& name);
 bool EnsureFileExists(const QString& path);
 // The whole file; nothing when it cannot be read.
 std::optional<QByteArray> ReadWholeFile(const QString& path);
-// Creates or replaces the file with exactly these bytes; false when that failed, in which
-// case the old content is kept (the write goes through a temporary file).
+// The path as the system's file functions take it, in the bytes of ToFileNameBytes.
+std::filesystem::path NativePath(const QString& path);
+
+// Creates or replaces the file with exactly these bytes. Nothing when it did; otherwise why
+// not, in words ("No space left on device"), and the old file is kept whole: the bytes go to a
+// temporary file beside it, which replaces it only once written, flushed and closed.
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes);
+// SaveWholeFile without the reason: false when the file could not be written.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace qlix
