@@ -2,7 +2,10 @@
 add_library(qlix_compiler_config INTERFACE)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_compile_options(qlix_compiler_config INTERFACE -Wall -Wextra -Wpedantic)
+  # TrenchBroom's set on top of the usual ones, for every target, tests included.
+  target_compile_options(qlix_compiler_config INTERFACE -Wall -Wextra -Wpedantic
+    -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor
+    -Woverloaded-virtual)
   if(QLIX_WERROR)
     target_compile_options(qlix_compiler_config INTERFACE -Werror)
   endif()

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         OccupantCase{"AlienGruntAtTheCentreOfItsArea", 'f', 0, OPEN, "monster_alien_grunt", 32, 0},
         OccupantCase{"BullchickenOnALowCrate", 'q', CRATE_LOW, OPEN, "monster_bullchicken", 32, 64},
         OccupantCase{"Zombie", 'z', 0, OPEN, "monster_zombie", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(OccupantClassName, EveryPlacedCodeHasItsClass) {
     const std::string codes = "AMPCEUGHRLSKT123456abcfghmqrsz";

@@ -213,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, CrateSupply,
                                            SupplyRow{9, &DoFileSettings::weapon_handgrenade, 17},
                                            SupplyRow{10, &DoFileSettings::weapon_tripmine, 18},
                                            SupplyRow{11, &DoFileSettings::weapon_satchel, 19}),
-                         [](const auto& info) { return "Row" + std::to_string(info.param.row); });
+                         [](const auto& param_info) {
+                             return "Row" + std::to_string(param_info.param.row);
+                         });
 
 TEST(CrateContent, HealthOrBatteryRowIgnoresTheWeapons) {
     for (int second : {0, 1}) {

@@ -397,7 +397,9 @@ INSTANTIATE_TEST_SUITE_P(
         VdfCase{"DeepNesting",
                 QByteArray("\"k\" {").repeated(100000) + QByteArray("}").repeated(100000),
                 QStringList{}}),
-    [](const ::testing::TestParamInfo<VdfCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VdfCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 }  // namespace
 }  // namespace qlix

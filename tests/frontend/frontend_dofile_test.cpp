@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneratorCase{"Nothing", PresetTexts(PresetKind::Nothing),
                                     FolderStyle::Drives, ""},
                       GeneratorCase{"Mixed", MixedTexts(), FolderStyle::Posix, "/opt/hl"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(LoadDoFileTest, DefaultPresetRoundTrip) {
     DoFileWindowTexts saved = DefaultPresetTexts();

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QRect(0, 0, 800, 600),
                       {},
                       QPoint(0, 0)}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlacementCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(Placement, NeverOverTheButtonsWhenAnyPlaceKeepsThemFree) {
     const QRect screen(0, 0, 1024, 768);

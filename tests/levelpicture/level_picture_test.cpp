@@ -221,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"nothing but zeros", QByteArray(5000, '\0'), nullptr, "", 0,
                     "The seed line is missing."},
         DamagedCase{"garbage", Garbage(20000), nullptr, nullptr, -1, ""}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) {
+    [](const ::testing::TestParamInfo<DamagedCase>& param_info) {
         std::string name;
-        for (const char* c = info.param.name; *c != '\0'; ++c) {
+        for (const char* c = param_info.param.name; *c != '\0'; ++c) {
             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
         }
         return name;

@@ -99,9 +99,9 @@ TEST_P(UnreadablePreview, FailsAndWritesNoPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, UnreadablePreview, testing::Values("missing.txt", "folder"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("Missing")
-                                                    : std::string("Folder");
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                             return param_info.index == 0 ? std::string("Missing")
+                                                          : std::string("Folder");
                          });
 
 TEST_F(RenderPreview, AnUnwritablePictureIsAnErrorAndLeavesNoFile) {

@@ -205,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                    31},
         GrilleCase{
             "EastRow1", 1, 5, 1, 6, JUNCTION, {X(6), X(6) + 1, Y(1) + 8, Y(1) + 56, 48, 96}, 75}),
-    [](const ::testing::TestParamInfo<GrilleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GrilleCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(GrilleOffset, RemainderTruncatesTowardZero) {
     EXPECT_EQ(GrilleOffset(1), 75);  // (1 - 32) % 3 = -1

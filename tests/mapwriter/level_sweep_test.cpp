@@ -19,14 +19,18 @@ namespace {
 
 using namespace testing_support;
 
-using CellCounts = std::array<std::array<int, kGridSize>, kGridSize>;
+// How many brushes of one kind cover each cell.
+struct CellCounts {
+    std::array<int, kGridSize * kGridSize> cells{};
+    int& at(int row, int col) { return cells[static_cast<std::size_t>(row * kGridSize + col)]; }
+};
 
 // Adds one to every cell the box covers whole, seen from above.
 void CountCoveredCells(const Box& box, CellCounts& counts) {
     auto first = [](std::int32_t low) { return std::max(0, (low + 2048 + 63) / 64); };
     auto last = [](std::int32_t high) { return std::min(kGridSize - 1, (high + 2048) / 64 - 1); };
     for (int row = first(box.y1); row <= last(box.y2); ++row) {
-        for (int col = first(box.x1); col <= last(box.x2); ++col) ++counts[row][col];
+        for (int col = first(box.x1); col <= last(box.x2); ++col) ++counts.at(row, col);
     }
 }
 
@@ -68,14 +72,14 @@ std::unique_ptr<RunState> LaidOut(const DoFileContent& content, std::uint32_t se
         for (int col = 0; col < kGridSize; ++col) {
             const std::string at = " at " + std::to_string(row) + "," + std::to_string(col);
             const Code code = reach.at(row, col);
-            if (roof[row][col] != 1) {
-                return ::testing::AssertionFailure() << roof[row][col] << " ceilings" << at;
+            if (roof.at(row, col) != 1) {
+                return ::testing::AssertionFailure() << roof.at(row, col) << " ceilings" << at;
             }
-            if ((code == PIT) != (floor[row][col] == 0)) {
-                return ::testing::AssertionFailure() << floor[row][col] << " floors" << at;
+            if ((code == PIT) != (floor.at(row, col) == 0)) {
+                return ::testing::AssertionFailure() << floor.at(row, col) << " floors" << at;
             }
-            if (hurt[row][col] != (code == PIT || code == WALKWAY ? 1 : 0)) {
-                return ::testing::AssertionFailure() << hurt[row][col] << " kill triggers" << at;
+            if (hurt.at(row, col) != (code == PIT || code == WALKWAY ? 1 : 0)) {
+                return ::testing::AssertionFailure() << hurt.at(row, col) << " kill triggers" << at;
             }
         }
     }

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"DoubleBlank", Replace(kGood, " ] 0 1 1", " ]  0 1 1"), "face line"},
         BrokenCase{"BlankLineBetweenBlocks", kGood + "\r\n" + kGood, "opening brace"},
         BrokenCase{"NestedBrush", Replace(kGood, "{\r\n(", "{\r\n{\r\n("), "face line"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BrokenCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(MapStructure, ListsAtMostTheLimit) {
     std::string text;

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ExtractRectangleCases,
              x  )",
                                                      'x',
                                                      {{0, 0, 2, 0}, {1, 1, 2, 2}}}),
-                         [](const ::testing::TestParamInfo<MergeCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<MergeCase>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 TEST(ExtractRectangle, FullRowGivesOneRectangleOfSixtyFourCells) {

@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::vector<ToolOutput>{
                                     {"hlcsg", {}}, {"hlbsp", {}}, {"hlvis", {}}, {"hlrad", {}}},
                                 600000, "Compiling: hlrad (4 of 4), 10:00 since COMPILE"}),
-    [](const testing::TestParamInfo<RunningCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RunningCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(CompileProgress, EndedLineNamesTheLevel) {
     EXPECT_EQ(CompileEndedText(QStringLiteral("quellix.bsp"), std::nullopt, 13200),

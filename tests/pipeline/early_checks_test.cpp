@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {Compile, CompileEnds("first", true)}}},
         StateTableCase{"CompilePressedWhileItsPreviewIsAwaited",
                        {{Then(Generate, Compile), PreviewWritten}}}),
-    [](const testing::TestParamInfo<StateTableCase>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<StateTableCase>& param_info) {
+        return std::string(param_info.param.name);
     });
 
 // While the compile's delay runs, an event that finds the marker still there changes nothing;

@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(ToolsFolders, EndToEnd,
                                          ToolsFolderCase{"ReadOnly", "usr/bin", true},
                                          ToolsFolderCase{"ReadOnlyWithQuoteAndBlank",
                                                          "Bob's zhlt tools", true}),
-                         [](const testing::TestParamInfo<ToolsFolderCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ToolsFolderCase>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 }  // namespace

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "q",
                      "1",
                      true}),
-    [](const testing::TestParamInfo<GenerateCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GenerateCase>& param_info) { return param_info.param.name; });
 
 TEST_F(PipelineTest, GenerationThatNeverWritesItsPreviewKeepsGenerateDisabled) {
     ClickGenerate(state, env);
@@ -420,7 +420,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CompileEnd{"ToolsFailedAndTheCopyFoundNothing", -1, 600, false},
                     CompileEnd{"CopyIntoTheGameFailed", 0, -1, false},
                     CompileEnd{"CopyIntoTheGameLeftAnOldLevel", 0, 600, false}),
-    [](const testing::TestParamInfo<CompileEnd>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CompileEnd>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
     state.Text5 = QStringLiteral("first.map");
@@ -591,7 +593,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "No map in queue, please GENERATE a map and try again."},
                     ShortBoxCase{"PlayThree", Click::Play, "abc",
                                  "No map in queue, please COMPILE a map and try again."}),
-    [](const testing::TestParamInfo<ShortBoxCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ShortBoxCase>& param_info) { return param_info.param.name; });
 
 TEST_F(PipelineTest, TempBatThatCannotStartIsReportedAndStillCleanedUp) {
     launcher.fail = true;
@@ -722,8 +724,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"/opt/zhlt/quellix.bsp", "/games/half-life/valve/maps/quellix.bsp"},
                         false},
         PosixCompileEnd{"WorkFolderOnly", {"/home/u/quellix/compile/quellix.bsp"}, false}),
-    [](const testing::TestParamInfo<PosixCompileEnd>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<PosixCompileEnd>& param_info) {
+        return std::string(param_info.param.name);
     });
 
 TEST_F(PosixPipelineTest, TempShOpensTheDocumentAndGoesOnTheSecondTick) {
@@ -765,7 +767,9 @@ INSTANTIATE_TEST_SUITE_P(
                     GameProgramCase{
                         "BinaryOnly", {"/games/half-life/hl_linux"}, "/games/half-life/hl_linux"},
                     GameProgramCase{"Neither", {}, "/games/half-life/hl_linux"}),
-    [](const testing::TestParamInfo<GameProgramCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GameProgramCase>& param_info) {
+        return param_info.param.name;
+    });
 
 TEST(FirstCompleteLine, NeedsTheLineEnd) {
     EXPECT_EQ(FirstCompleteLine(""), std::nullopt);

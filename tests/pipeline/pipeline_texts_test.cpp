@@ -239,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "'/opt/Bob'\\''s zhlt/hlcsg' 'm'"},
                     // Typed without its leading /: it counts from the program folder, as cd did.
                     ToolPathCase{"Relative", "zhlt", "'/home/u/quellix/zhlt/hlcsg' 'm'"}),
-    [](const testing::TestParamInfo<ToolPathCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ToolPathCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(TempSh, OpensTheDocumentWithXdgOpen) {
     EXPECT_EQ(TempShText(QStringLiteral("map_prev.txt")),

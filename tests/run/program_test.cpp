@@ -171,8 +171,9 @@ TEST_P(HelpArgument, WithMoreArgumentsIsASeedLikeAnyOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, HelpArgument, testing::Values("--help", "-h"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("Long") : std::string("Short");
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                             return param_info.index == 0 ? std::string("Long")
+                                                          : std::string("Short");
                          });
 
 TEST_F(GeneratorProgram, AMapInAMissingFolderIsReportedAndThePreviewStays) {

@@ -84,15 +84,17 @@ std::vector<std::string> TwelveLines() {
 TEST(ReadDoFile, ShortFileWithFinalLineEndGivesMinusOne) {
     const DoFileContent content = ReadDoFileText(Lines(TwelveLines(), true));
     const std::vector<std::int32_t> values = Values(content.settings);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(values[i], (i + 1) * 10);
-    for (int i = 10; i < kSettingCount; ++i) EXPECT_EQ(values[i], -1) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(values[static_cast<std::size_t>(i)], (i + 1) * 10);
+    for (int i = 10; i < kSettingCount; ++i)
+        EXPECT_EQ(values[static_cast<std::size_t>(i)], -1) << i;
     EXPECT_TRUE(content.damaged);
 }
 
 TEST(ReadDoFile, ShortFileWithoutFinalLineEndRepeatsTheLastLine) {
     const DoFileContent content = ReadDoFileText(Lines(TwelveLines(), false));
     const std::vector<std::int32_t> values = Values(content.settings);
-    for (int i = 10; i < kSettingCount; ++i) EXPECT_EQ(values[i], 100) << i;
+    for (int i = 10; i < kSettingCount; ++i)
+        EXPECT_EQ(values[static_cast<std::size_t>(i)], 100) << i;
     EXPECT_FALSE(content.damaged);
 }
 
@@ -104,7 +106,7 @@ TEST(ReadDoFile, OverlongHeaderShiftsEveryLine) {
     EXPECT_EQ(content.wad, std::string(22, 'h'));
     const std::vector<std::int32_t> values = Values(content.settings);
     EXPECT_EQ(values[0], -1);  // the real wad line
-    for (int i = 1; i < kSettingCount; ++i) EXPECT_EQ(values[i], i) << i;
+    for (int i = 1; i < kSettingCount; ++i) EXPECT_EQ(values[static_cast<std::size_t>(i)], i) << i;
 }
 
 TEST(ReadDoFile, LineOfExactlyTheLimitLeavesItsLineFeed) {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "CornerNearTheSouthWestNeverStarts", {{3, 3}, {0, 14}, {14, 0}}, false, {}},
                     StartCase{"LastDiagonal", {{0, 63}, {63, 63}}, true, {0, 63}},
                     StartCase{"BeyondTheLastDiagonalNeverStarts", {{63, 63}, {40, 40}}, false, {}}),
-    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StartCase>& param_info) { return param_info.param.name; });
 
 TEST(FindStartCell, MarksTheHomingZone) {
     auto run = RunWithLayout(R"(

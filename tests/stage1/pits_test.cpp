@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
             ##o=o#^##
             ###^#####
             #########)"}),
-    [](const testing::TestParamInfo<WalkwayCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WalkwayCase>& param_info) { return param_info.param.name; });
 
 // ---- MakePitRoom and PlacePitRooms ---------------------------------------------------------
 
@@ -320,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpreadPitsTest,
             ########
             #o##ooo#
             ########)"}),
-                         [](const testing::TestParamInfo<SpreadCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<SpreadCase>& param_info) {
+                             return param_info.param.name;
                          });
 
 }  // namespace

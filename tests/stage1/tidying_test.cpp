@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
             #...---#
             #...####
             ########)"}),
-    [](const testing::TestParamInfo<TrimCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TrimCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace qlix

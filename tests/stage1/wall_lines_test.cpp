@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"ColumnWallAtFiveDoesNotDecide", 30, 30, kAxisColumn, {{25, 30}}, std::nullopt},
         ProbeCase{"CornerSeedLooksOnlyInside", 0, 0, kAxisRow, {}, std::nullopt},
         ProbeCase{"EdgeSeedFindsWallInside", 63, 63, kAxisColumn, {{63, 61}}, kAxisRow}),
-    [](const testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ProbeCase>& param_info) { return param_info.param.name; });
 
 // Builds a grid with one wall at `distance` along the row of the seed cell that the seed's
 // first two draws give, runs one line and reports how many draws it took.

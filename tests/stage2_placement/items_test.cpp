@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         TierCase{"shotgun_ordinary", &DoFileSettings::weapon_shotgun, kTierOrdinary, 'S'},
         TierCase{"satchel_fallback_tier", &DoFileSettings::weapon_satchel, kTierDeadEndFallback,
                  'L'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct EmptyPoolCase {
     int tier;

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoByTwoCase{"wall_north_east", 1, 1, WALL, 0, 0, false},
                       TwoByTwoCase{"low_crate_east", 0, 1, OPEN, CRATE_LOW, 0, false},
                       TwoByTwoCase{"monster_north_east", 1, 1, OPEN, 0, 'g', false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // One row: the start in column 1, then walls in the even columns 2..60 and one floor cell in
 // each odd column 3..61, so the cell in column 2k + 1 lies k walls from the start. Every cell
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, LaneWalls,
     ::testing::Values(LaneRule{"grunt", &DoFileSettings::monster_human_grunt, 'g', 5, false},
                       LaneRule{"assassin", &DoFileSettings::monster_human_assassin, 'a', 8, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(PlaceMonsters, NoLimitNoDraws) {
     for (std::int32_t limit : {0, -1}) {

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Crates, TrialCrateTest,
                                            TrialCase{"OnTheCellTriedFrom", 2, 1, false},
                                            TrialCase{"FarCorner", 6, 7, true},
                                            TrialCase{"BesideTheNeck", 3, 3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(TrialCrate, CratesAlreadyPlacedCountAgainstTheNextOne) {
     Level level = LevelFromPicture(kNeckRoom);
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Crates, SkippedPickTest,
                          ::testing::Values(SkippedPick{"Wall", 1, 2}, SkippedPick{"Door", 1, 0},
                                            SkippedPick{"RoomWithoutExits", 2, 4},
                                            SkippedPick{"FloorWithoutZone", 1, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(FillCrateRooms, LevelWithoutRoomsTakesOnlyTheCoordinateDraws) {
     RunState run;

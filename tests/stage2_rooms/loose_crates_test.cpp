@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"Door", DOOR, 0, 0, true}, CandidateCase{"Wall", WALL, 0, 0, false},
         CandidateCase{"Corridor", CORRIDOR_H, 0, 0, false}, CandidateCase{"Pit", PIT, 0, 4, false},
         CandidateCase{"Walkway", WALKWAY, 0, 4, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A level whose interior cells are all alike, so that every drawn cell behaves the same.
 Level UniformLevel(Code layout, Code feature) {
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GrowthCase{"LooseCrateBecomesAStack", OPEN, LOOSE_CRATE, LOOSE_STACK, 2},
                       GrowthCase{"StackStays", OPEN, LOOSE_STACK, LOOSE_STACK, 2},
                       GrowthCase{"NotACandidate", WALL, 0, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(LooseCrates, GrowsBesideAClusterAtOnce) {
     Level level = UniformLevel(WALL, 0);

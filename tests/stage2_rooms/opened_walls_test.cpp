@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(OpenedWalls, DoorOrderTest,
                                            DoorOrderCase{"OneSidedDoor", 2, {2, 0}, true},
                                            DoorOrderCase{
                                                "RecordBeyondTheDoorCount", 1, {2, 1}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(SharedWall, TheRecordsOfTheLevelBlockTheirOwnWall) {
     const Level level = LevelFromPicture(kTwoRooms);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(OpenedWalls, SharedWallPickTest,
                                            PickCase{"Corridor", 1, 4, 0},
                                            PickCase{"OneZone", 5, 2, 0},
                                            PickCase{"OnTheBorder", 0, 3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(OpenedCellExits, OnlyCellsWithoutACountGetOne) {
     Level level = LevelFromPicture(kTwoRooms);

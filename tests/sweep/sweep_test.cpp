@@ -122,8 +122,8 @@ std::vector<SweepCase> AllSweeps() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SweepTest, testing::ValuesIn(AllSweeps()),
-                         [](const testing::TestParamInfo<SweepCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<SweepCase>& param_info) {
+                             return param_info.param.name;
                          });
 
 }  // namespace
