@@ -112,6 +112,17 @@ LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& sett
     return texts;
 }
 
+void ReportDoFile(const DoFileContent& dofile) {
+    if (dofile.read_error) {
+        std::fprintf(stderr, "qlix_gen: cannot read %s: %s\n", kDoFileName,
+                     dofile.read_error->c_str());
+    }
+    if (dofile.damaged) {
+        WriteConsoleText(std::string(kDoFileWarning) + "\r\n");
+        ConsolePause();
+    }
+}
+
 int RunGenerator(const std::vector<std::string>& arguments) {
     if (AsksForHelp(arguments)) {
         WriteConsoleText(kUsage);
@@ -119,14 +130,13 @@ int RunGenerator(const std::vector<std::string>& arguments) {
     }
     const CommandLine command_line = ParseCommandLine(arguments);
 
-    std::string wad;
-    DoFileSettings settings;
-    ReadDoFile(wad, settings);
+    const DoFileContent dofile = ReadDoFile();
+    ReportDoFile(dofile);
 
     std::optional<std::string_view> seed_text;
     if (command_line.seed_text) seed_text = *command_line.seed_text;
     const std::uint32_t seed = ChooseSeed(seed_text, ClockSeconds());
-    std::unique_ptr<RunState> run = StartRun(wad, settings, seed);
+    std::unique_ptr<RunState> run = StartRun(dofile.wad, dofile.settings, seed);
 
     if (!LayOutLevel(*run)) {
         WriteConsoleText(kFatalMessage);

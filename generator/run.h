@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
+#include "settings/dofile_reader.h"
 
 namespace qlix {
 
@@ -68,6 +69,10 @@ struct LevelTexts {
 };
 LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& settings,
                               std::uint32_t seed, std::optional<std::string_view> output_name);
+
+// What the program says about the settings it read: why dofile.txt could not be read, on the
+// error stream; the warning of a damaged file and its pause, on the console.
+void ReportDoFile(const DoFileContent& dofile);
 
 // The program: reads dofile.txt from the current folder, writes map_prev.txt and the .map
 // file there. Returns one of the exit statuses above; a file that cannot be written is named

@@ -1,9 +1,8 @@
 #include "settings/dofile_reader.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-
-#include "platform/console.h"
+#include <cstring>
 
 namespace qlix {
 namespace {
@@ -89,23 +88,27 @@ DoFileContent ReadDoFileText(const std::optional<std::string>& bytes) {
     return content;
 }
 
-void ReadDoFile(std::string& wad, DoFileSettings& settings) {
+DoFileContent ReadDoFile() {
     // The reader never looks past its 30 lines, so a huge file is read only as far as needed.
     constexpr std::size_t kMostBytesRead = 64 * 1024;
     std::optional<std::string> bytes;
-    std::ifstream file(kDoFileName, std::ios::binary);
-    if (file) {
+    int error = 0;
+    errno = 0;
+    if (std::FILE* file = std::fopen(kDoFileName, "rb")) {
         bytes.emplace(kMostBytesRead, '\0');
-        file.read(bytes->data(), static_cast<std::streamsize>(kMostBytesRead));
-        bytes->resize(static_cast<std::size_t>(file.gcount()));
+        bytes->resize(std::fread(bytes->data(), 1, kMostBytesRead, file));
+        // A folder of that name, or a disk that fails, reads like a missing file.
+        if (std::ferror(file) != 0) {
+            error = errno != 0 ? errno : EIO;
+            bytes.reset();
+        }
+        std::fclose(file);
+    } else {
+        error = errno != 0 ? errno : ENOENT;
     }
     DoFileContent content = ReadDoFileText(bytes);
-    wad = std::move(content.wad);
-    settings = content.settings;
-    if (content.damaged) {
-        WriteConsoleText(std::string(kDoFileWarning) + "\r\n");
-        ConsolePause();
-    }
+    if (error != 0) content.read_error = std::strerror(error);
+    return content;
 }
 
 }  // namespace qlix

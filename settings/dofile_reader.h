@@ -21,14 +21,16 @@ struct DoFileContent {
     std::string wad;
     DoFileSettings settings;
     bool damaged = false;  // the last value had no digits: warn and pause
+    // Why the file could not be read (the system's words), when it could not; the content
+    // is then that of a missing file.
+    std::optional<std::string> read_error;
 };
 
 // Reads the file's bytes as the generator does; std::nullopt stands for a file that could
 // not be opened.
 DoFileContent ReadDoFileText(const std::optional<std::string>& bytes);
 
-// Reads dofile.txt from the current folder into `wad` and `settings`. On a damaged file it
-// prints the warning to standard output and pauses.
-void ReadDoFile(std::string& wad, DoFileSettings& settings);
+// Reads dofile.txt from the current folder. Prints nothing: the run warns and pauses.
+DoFileContent ReadDoFile();
 
 }  // namespace qlix

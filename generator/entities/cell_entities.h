@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "generator/grid/grid.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

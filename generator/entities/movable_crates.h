@@ -4,7 +4,7 @@
 #include <string>
 
 #include "generator/grid/random.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 #include "settings/dofile_settings.h"
 
 namespace qlix {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "generator/grid/run_state.h"
 #include "generator/mapwriter/map_writer.h"
-#include "generator/run_state.h"
 
 namespace qlix {
 

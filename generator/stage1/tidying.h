@@ -1,7 +1,7 @@
 #pragma once
 // Corridor tidying, unreached rooms and dead ends.
 
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

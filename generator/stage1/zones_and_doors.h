@@ -1,7 +1,7 @@
 #pragma once
 // Exit counts, zone numbers and the door table.
 
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

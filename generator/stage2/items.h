@@ -2,7 +2,7 @@
 // Weapons and ammunition.
 
 #include "generator/grid/random.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

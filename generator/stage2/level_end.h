@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "generator/grid/random.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

@@ -2,7 +2,7 @@
 // Walls opened between neighbouring zones.
 
 #include "generator/grid/grid.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

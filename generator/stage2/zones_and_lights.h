@@ -2,7 +2,7 @@
 // Zone renumbering, ceiling lights, sky and passage nodes.
 
 #include "generator/grid/random.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

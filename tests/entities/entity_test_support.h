@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix::test {
 

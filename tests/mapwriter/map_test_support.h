@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "generator/grid/grid.h"
+#include "generator/grid/run_state.h"
 #include "generator/mapwriter/map_writer.h"
 #include "generator/mapwriter/world_geometry.h"
-#include "generator/run_state.h"
 #include "tests/mapwriter/map_structure.h"
 
 namespace qlix::testing_support {

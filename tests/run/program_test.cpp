@@ -128,7 +128,31 @@ TEST_F(GeneratorProgram, MissingSettingsWarnsAndPausesWithoutHanging) {
     EXPECT_EQ(
         console.rfind("Error in dofile.txt, using defaults where necessary.\r\n" + kPausePrompt, 0),
         0u);
+    EXPECT_EQ(Errors(), "qlix_gen: cannot read dofile.txt: No such file or directory\n");
     EXPECT_TRUE(fs::exists(folder_ / "gen5.map"));
+}
+
+TEST_F(GeneratorProgram, UnreadableSettingsNameTheCauseAndReadAsMissing) {
+    ASSERT_EQ(Run("5 missing.map"), 0);
+    const std::string missing_console = Console();
+    const std::string missing_map = ReadBytes(folder_ / "missing.map");
+    fs::create_directory(folder_ / "dofile.txt");  // there, but no file to read
+
+    ASSERT_EQ(Run("5 missing.map"), 0);
+#ifdef _WIN32
+    const std::string reason = "Permission denied";  // what Windows says of a folder
+#else
+    const std::string reason = "Is a directory";
+#endif
+    EXPECT_EQ(Errors(), "qlix_gen: cannot read dofile.txt: " + reason + "\n");
+    EXPECT_EQ(Console(), missing_console);
+    EXPECT_EQ(ReadBytes(folder_ / "missing.map"), missing_map);
+}
+
+TEST_F(GeneratorProgram, ReadableSettingsSayNothingOnTheErrorStream) {
+    UseDefaultSettings();
+    ASSERT_EQ(Run("5"), 0);
+    EXPECT_EQ(Errors(), "");
 }
 
 TEST_F(GeneratorProgram, ThirdArgumentPausesAtTheEnd) {

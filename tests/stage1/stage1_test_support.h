@@ -9,7 +9,7 @@
 
 #include "generator/grid/grid.h"
 #include "generator/grid/random.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 
 namespace qlix {
 

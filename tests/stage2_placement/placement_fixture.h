@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "generator/grid/primitives.h"
-#include "generator/run_state.h"
+#include "generator/grid/run_state.h"
 #include "generator/stage2/zones_and_lights.h"
 #include "tests/support/random_steps.h"
 
