@@ -1,5 +1,7 @@
 #include "frontend/core/config_file.h"
 
+#include <QStringList>
+
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -13,12 +15,14 @@ ConfigFolders ParseConfigBytes(const QByteArray& bytes) {
     ConfigFolders folders;
     if (bytes.size() <= kMostIgnoredSize) return folders;
     // Folder names: whatever bytes they hold come back unchanged when the file is written.
-    const QString text = FromFileNameBytes(bytes);
-    const QString line_end = QStringLiteral("\r\n");
-    const qsizetype first = text.indexOf(line_end);
-    if (first > 0) folders.game_dir = text.left(first);
-    const qsizetype last = text.lastIndexOf(line_end);
-    if (last >= 0) folders.tools_dir = text.mid(last + line_end.size());
+    // A file from another editor may end its lines with LF alone, or end with a line end.
+    QStringList lines = FromFileNameBytes(bytes).split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+    }
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    folders.game_dir = lines.front();
+    if (lines.size() > 1) folders.tools_dir = lines.back();
     return folders;
 }
 

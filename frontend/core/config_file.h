@@ -15,8 +15,8 @@ struct ConfigFolders {
 };
 
 // The folders a config.txt of these bytes names. A file of 8 bytes or less names none; the
-// game folder is the text before the first CR LF when that line is not empty; the tools
-// folder is the text after the last CR LF. A text without CR LF names neither.
+// game folder is the first line, the tools folder the last line when there are two or more.
+// Lines end in CR LF or LF alone, and a line end after the last line is no further line.
 ConfigFolders ParseConfigBytes(const QByteArray& bytes);
 
 // The file's bytes: the game folder, CR LF, the tools folder, no line end after it.
