@@ -1,5 +1,6 @@
 #include "platform/whole_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -32,14 +33,21 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target, unsig
 #else
     const long long process = getpid();
 #endif
-    static unsigned counter = 0;
-    ++counter;
+    static std::atomic<unsigned> writes{0};
+    const unsigned counter = ++writes;
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::filesystem::path name = target.filename();
-    name += "." + std::to_string(process) + "-" + std::to_string(counter) + "-" +
-            std::to_string(attempt) + "-" + std::to_string(ticks % 100000) + ".tmp";
+    // Appended piece by piece: GCC 12 warns wrongly of overlap in "." + std::to_string(...).
+    std::string suffix(1, '.');
+    for (const long long part :
+         {process, static_cast<long long>(counter), static_cast<long long>(attempt),
+          static_cast<long long>(ticks % 100000)}) {
+        suffix += std::to_string(part);
+        suffix += '-';
+    }
+    suffix += "tmp";
     std::filesystem::path hidden(".");
-    hidden += name;
+    hidden += target.filename();
+    hidden += suffix;
     return target.parent_path() / hidden;
 }
 
