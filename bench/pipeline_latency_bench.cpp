@@ -2,7 +2,8 @@
 // generator (wrapped so it stamps the moment it ends) and stand-in compile tools (the last
 // stamps its end), driven through the window's buttons under the offscreen platform with
 // Timer1 running as usual. Each repetition is one GENERATE or one COMPILE; the figure is the
-// time from the stamp to the name in Text5 or Text6, 0 when the name was there first.
+// time from the stamp to the name in generated_map or compiled_level, 0 when the name was there
+// first.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -94,24 +95,26 @@ struct Bench {
         config.write((game_dir + "\r\n" + tools_dir).toLocal8Bit());
         config.close();
 
-        qlix::Form1Environment environment;
+        qlix::MainWindowEnvironment environment;
         environment.program_dir = program_dir;
         environment.home_dir = root.filePath("home");
-        environment.style = qlix::FolderStyle::Posix;
+        environment.platform = qlix::Platform::Posix;
         environment.posix_tool_dirs = {};
         environment.prompts = &prompts;
-        window = std::make_unique<qlix::Form1>(environment);
+        window = std::make_unique<qlix::MainWindow>(environment);
         window->Load();
         window->show();
-        window->Controls().Check3->setChecked(false);  // no preview opened in an editor
+        window->Controls().notepad_preview_box->setChecked(
+            false);  // no preview opened in an editor
     }
 
-    // GENERATE: the time from the generator's end to its name in Text5.
+    // GENERATE: the time from the generator's end to its name in generated_map.
     std::optional<qint64> Generate() {
         QFile::remove(program_dir + "/gen_end.txt");
-        const qlix::Form1Controls& c = window->Controls();
-        c.Command1->click();
-        const std::optional<qint64> shown = EventsUntil([&] { return !c.Text5->text().isEmpty(); });
+        const qlix::MainWindowControls& c = window->Controls();
+        c.generate_button->click();
+        const std::optional<qint64> shown =
+            EventsUntil([&] { return !c.generated_map_box->text().isEmpty(); });
         if (!shown || !EventsUntil([&] { return QFile::exists(program_dir + "/gen_end.txt"); })) {
             return std::nullopt;
         }
@@ -120,12 +123,13 @@ struct Bench {
         return *shown > *ended ? *shown - *ended : 0;
     }
 
-    // COMPILE: the time from the last tool's end to the compiled name in Text6.
+    // COMPILE: the time from the last tool's end to the compiled name in compiled_level.
     std::optional<qint64> Compile() {
         QFile::remove(program_dir + "/compile_end.txt");
-        const qlix::Form1Controls& c = window->Controls();
-        c.Command2->click();
-        const std::optional<qint64> shown = EventsUntil([&] { return !c.Text6->text().isEmpty(); });
+        const qlix::MainWindowControls& c = window->Controls();
+        c.compile_button->click();
+        const std::optional<qint64> shown =
+            EventsUntil([&] { return !c.compiled_level_box->text().isEmpty(); });
         if (!shown) return std::nullopt;
         const std::optional<qint64> ended = StampIn(program_dir + "/compile_end.txt");
         if (!ended) return std::nullopt;
@@ -137,7 +141,7 @@ struct Bench {
     QString game_dir;
     QString tools_dir;
     SilentPrompts prompts;
-    std::unique_ptr<qlix::Form1> window;
+    std::unique_ptr<qlix::MainWindow> window;
 };
 
 // Made on first use, gone before the application object.

@@ -63,11 +63,11 @@ void AddLine(std::string& text, std::string_view line) {
 
 }  // namespace
 
-FolderStyle HostFolderStyle() {
+Platform HostPlatform() {
 #ifdef _WIN32
-    return FolderStyle::Drives;
+    return Platform::Windows;
 #else
-    return FolderStyle::Posix;
+    return Platform::Posix;
 #endif
 }
 
@@ -127,7 +127,7 @@ std::int16_t GetNextNumber(std::string& text) {
     }
 }
 
-void NormaliseNumberBoxes(DoFileWindowTexts& texts) {
+void NormaliseNumberBoxes(SettingsTexts& texts) {
     for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
         std::string& box = texts.monster_boxes[i];
         if (!IsNumericText(box)) box = i == 0 ? "100" : "0";
@@ -135,17 +135,16 @@ void NormaliseNumberBoxes(DoFileWindowTexts& texts) {
     if (!IsNumericText(texts.frequency_box)) texts.frequency_box = "100";
 }
 
-std::string WadLine(std::string_view game_dir, FolderStyle style) {
-    if (style == FolderStyle::Posix) return std::string(game_dir) + "/valve/halflife.wad;";
+std::string WadLine(std::string_view game_dir, Platform platform) {
+    if (platform == Platform::Posix) return std::string(game_dir) + "/valve/halflife.wad;";
     const std::string_view without_drive = game_dir.size() > 2 ? game_dir.substr(2) : "";
     return std::string(without_drive) + "\\valve\\halflife.wad;";
 }
 
-std::string DoFileText(const DoFileWindowTexts& texts, std::string_view game_dir,
-                       FolderStyle style) {
+std::string DoFileText(const SettingsTexts& texts, std::string_view game_dir, Platform platform) {
     std::string text;
     AddLine(text, kDoFileHeader);
-    AddLine(text, WadLine(game_dir, style));
+    AddLine(text, WadLine(game_dir, platform));
     // kSettingKeys: monsterlimit and the monster kinds, weaponfrequency, the weapons.
     for (int i = 0; i < kMonsterBoxCount; ++i) {
         AddLine(text, texts.monster_boxes[static_cast<std::size_t>(i)] + "\t// " +
@@ -170,7 +169,7 @@ std::string DoFileText(const DoFileWindowTexts& texts, std::string_view game_dir
 
 LoadedDoFile ParseDoFileText(std::string_view bytes) {
     LoadedDoFile loaded;
-    DoFileWindowTexts& texts = loaded.texts;
+    SettingsTexts& texts = loaded.texts;
     std::string text = bytes.size() > 2 ? WithCrLfLineEnds(bytes) : std::string(" ");
 
     for (std::string& box : texts.monster_boxes) {

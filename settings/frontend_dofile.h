@@ -1,7 +1,7 @@
 #pragma once
 // The front end's writer and reader of dofile.txt. The front end keeps no settings record of
 // its own: these functions work on the texts and states of its window's controls, gathered in
-// DoFileWindowTexts, and on the file's bytes. Pure: no file operations, no Qt.
+// SettingsTexts, and on the file's bytes. Pure: no file operations, no Qt.
 
 #include <array>
 #include <cstdint>
@@ -23,30 +23,30 @@ constexpr char kDoFileHeader[] = "// Quellix DoFile - read help.txt before editi
 constexpr char kFrontEndOnlyHeading[] = "// Front-End only:";
 constexpr char kDoFileReadError[] = "Error in dofile.txt, the file could not be read completely.";
 
-// What the main window shows, in the bytes the file holds (the window converts to and from
-// the platform's code page).
-struct DoFileWindowTexts {
-    // Text1(0) to Text1(13): monsterlimit, then the 13 monster kinds in key order.
+// The settings as the main window shows them, in the bytes the file holds (the window converts
+// to and from the platform's code page). The initial values are the window's at its start.
+struct SettingsTexts {
+    // monsterlimit, then the 13 monster kinds in key order.
     std::array<std::string, kMonsterBoxCount> monster_boxes{
         "100", "5", "30", "20", "2", "10", "20", "30", "40", "10", "0", "0", "5", "30"};
-    std::string frequency_box = "100";         // Text2
-    std::array<bool, kWeaponCount> weapons{};  // Check1(0) to Check1(12), in key order
-    bool seed_specified = false;               // Option2 "Specify:" (else Option1 "Random")
-    bool name_specified = true;                // Option4 (else Option3 "Name after seed")
-    bool console_preview = false;              // Check2 "On command prompt"
-    bool notepad_preview = true;               // Check3 "In Notepad"
-    std::string seed_text = "123456789";       // Text3
-    std::string map_name = "quellix";          // Text4
+    std::string frequency_box = "100";
+    std::array<bool, kWeaponCount> weapons{};  // in key order
+    bool seed_specified = false;               // "Specify:" (else "Random")
+    bool name_specified = true;                // "Specify: (no extension)" (else "Name after seed")
+    bool console_preview = false;              // "On command prompt"
+    bool notepad_preview = true;               // "In Notepad"
+    std::string seed_text = "123456789";
+    std::string map_name = "quellix";
 
-    bool operator==(const DoFileWindowTexts&) const = default;
+    bool operator==(const SettingsTexts&) const = default;
 };
 
-// How a folder path is written: with a drive letter and backslashes (Windows), or from the
-// root with slashes.
-enum class FolderStyle { Drives, Posix };
+// The platform a path or script is written for: Windows (a drive letter and backslashes, batch
+// files for cmd) or a POSIX system (paths from the root with slashes, scripts for /bin/sh).
+enum class Platform { Windows, Posix };
 
-// Drives on Windows, Posix elsewhere.
-FolderStyle HostFolderStyle();
+// The platform this program runs on.
+Platform HostPlatform();
 
 // The numeric test of the number boxes: an optionally signed decimal number with an optional
 // fraction, with optional blanks or TABs around it ("12", " -3.5\t", "+.5", "7."). Nothing
@@ -68,20 +68,19 @@ std::int16_t GetNextNumber(std::string& text);
 
 // SaveDoFile's normalisation: monster-kind boxes that are not numbers become "0", the
 // monster-limit and frequency boxes "100".
-void NormaliseNumberBoxes(DoFileWindowTexts& texts);
+void NormaliseNumberBoxes(SettingsTexts& texts);
 
-// The wad line for the game folder. Drives: the folder without its drive letter and colon,
+// The wad line for the game folder. Windows: the folder without its drive letter and colon,
 // then "\valve\halflife.wad;" (an empty or one-character folder leaves nothing before the
 // backslash). Posix: the folder's full path, then "/valve/halflife.wad;".
-std::string WadLine(std::string_view game_dir, FolderStyle style);
+std::string WadLine(std::string_view game_dir, Platform platform);
 
 // The whole file as SaveDoFile writes it (after NormaliseNumberBoxes): CR LF line ends, none
 // after the last line.
-std::string DoFileText(const DoFileWindowTexts& texts, std::string_view game_dir,
-                       FolderStyle style);
+std::string DoFileText(const SettingsTexts& texts, std::string_view game_dir, Platform platform);
 
 struct LoadedDoFile {
-    DoFileWindowTexts texts;
+    SettingsTexts texts;
     bool read_error = false;  // a monster value was missing: show kDoFileReadError
 };
 

@@ -8,13 +8,14 @@
 #include <QStyle>
 
 #include "frontend/app/dialog_style.h"
+#include "frontend/app/object_names.h"
 #include "frontend/app/twips.h"
 #include "frontend/core/app_info.h"
 
 namespace qlix {
 
-Form3::Form3(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form3"));
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName(object_names::kAboutBox);
     const QString title = QString::fromLatin1(kAppTitle);
     setWindowTitle(QStringLiteral("About ") + title);
     const TwipsLayout twips(*this);
@@ -23,13 +24,13 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     auto* image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
+    image->setObjectName(object_names::kAboutPicture);
     image->setPixmap(icon.pixmap(twips.Px(1920), twips.Px(1920)));
     image->setScaledContents(true);
     image->setGeometry(twips.Px(240), twips.Px(240), twips.Px(1920), twips.Px(1920));
 
     auto* lbl_title = new QLabel(title, this);
-    lbl_title->setObjectName(QStringLiteral("lblTitle"));
+    lbl_title->setObjectName(object_names::kAboutTitle);
     QFont title_font = lbl_title->font();
     title_font.setBold(true);
     title_font.setPointSizeF(title_font.pointSizeF() * 1.5);
@@ -41,7 +42,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
                                        .arg(kVersionMinor)
                                        .arg(kVersionRevision),
                                    this);
-    lbl_version->setObjectName(QStringLiteral("lblVersion"));
+    lbl_version->setObjectName(object_names::kAboutVersion);
     twips.Place(lbl_version, 2400, 780, 3120, 285);
 
     auto* lbl_description = new QLabel(
@@ -49,18 +50,18 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
                        "settings, runs the level generator and the compile tools, and starts "
                        "the game on the new level."),
         this);
-    lbl_description->setObjectName(QStringLiteral("lblDescription"));
+    lbl_description->setObjectName(object_names::kAboutDescription);
     lbl_description->setWordWrap(true);
     twips.Place(lbl_description, 2400, 1140, 3120, 1020);
 
     // The double separator: a grey line over a white one.
     auto* grey = new QFrame(this);
-    grey->setObjectName(QStringLiteral("Line1"));
+    grey->setObjectName(object_names::kAboutGreyLine);
     grey->setAutoFillBackground(true);
     grey->setPalette(QPalette(Qt::gray, Qt::gray));
     grey->setGeometry(twips.Px(120), twips.Px(2280), twips.Px(5490), 1);
     auto* white = new QFrame(this);
-    white->setObjectName(QStringLiteral("Line2"));
+    white->setObjectName(object_names::kAboutWhiteLine);
     white->setAutoFillBackground(true);
     white->setPalette(QPalette(Qt::white, Qt::white));
     white->setGeometry(twips.Px(120), twips.Px(2280) + 1, twips.Px(5490), 1);
@@ -69,7 +70,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Every level is new: one seed and one settings file always give the "
                        "same level."),
         this);
-    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setObjectName(object_names::kAboutNote);
     label1->setWordWrap(true);
     twips.Place(label1, 240, 2400, 3840, 480);
 
@@ -77,12 +78,12 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
         QStringLiteral("Half-Life is a trademark of Valve. Quellix is not made or supported "
                        "by Valve; the game and the compile tools are needed separately."),
         this);
-    disclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+    disclaimer->setObjectName(object_names::kAboutDisclaimer);
     disclaimer->setWordWrap(true);
     twips.Place(disclaimer, 240, 2940, 3840, 480);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setObjectName(object_names::kDialogCloseButton);
     ok->setDefault(true);
     twips.Place(ok, 4260, 2940, 1260, 345);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,18 +1,16 @@
 #pragma once
-// Form3, the about box: the program's picture, its title and version, and a few lines.
-//
-// Controls: Image1, lblTitle, lblVersion, lblDescription, Line1 and Line2 (the double
-// separator), Label1, lblDisclaimer, cmdOK.
+// The about box: the program's picture, its title and version, and a few lines. Its controls'
+// object names are in object_names.h.
 
 #include <QDialog>
 
 namespace qlix {
 
-class Form3 : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Form3(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 };
 
 }  // namespace qlix

@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 
 #include "frontend/app/dialog_style.h"
+#include "frontend/app/object_names.h"
 #include "frontend/app/twips.h"
 #include "frontend/core/folders.h"
 
@@ -43,9 +44,9 @@ int DriveHolding(const QStringList& roots, const QString& folder) {
 
 }  // namespace
 
-QStringList Form4::DriveRoots(FolderStyle style) {
+QStringList FolderBrowser::DriveRoots(Platform platform) {
     QStringList roots;
-    if (style == FolderStyle::Drives) {
+    if (platform == Platform::Windows) {
         // Shown as Windows writes them (C:\); Qt takes either separator.
         for (const QFileInfo& drive : QDir::drives()) {
             roots << QDir::toNativeSeparators(drive.absolutePath());
@@ -65,29 +66,30 @@ QStringList Form4::DriveRoots(FolderStyle style) {
     return roots;
 }
 
-Form4::Form4(bool zhlt, FolderStyle style, const QString& start_folder, QWidget* parent)
-    : QDialog(parent), ZHLT(zhlt), style_(style) {
-    setObjectName(QStringLiteral("Form4"));
+FolderBrowser::FolderBrowser(bool looks_for_tools, Platform platform, const QString& start_folder,
+                             QWidget* parent)
+    : QDialog(parent), looks_for_tools_(looks_for_tools), platform_(platform) {
+    setObjectName(object_names::kFolderBrowser);
     setWindowTitle(QStringLiteral("Browse"));
     const TwipsLayout twips(*this);
 
-    auto* label1 = new QLabel(QStringLiteral("Looking for:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    twips.PlaceAtSize(label1, 240, 120);
-    drive1_ = new QComboBox(this);
-    drive1_->setObjectName(QStringLiteral("Drive1"));
-    twips.Place(drive1_, 240, 480, 2415, 315);
-    dir1_ = new QListWidget(this);
-    dir1_->setObjectName(QStringLiteral("Dir1"));
-    twips.Place(dir1_, 240, 840, 2415, 2340);
+    auto* looking_for = new QLabel(QStringLiteral("Looking for:"), this);
+    looking_for->setObjectName(object_names::kLookingForLabel);
+    twips.PlaceAtSize(looking_for, 240, 120);
+    drive_list_ = new QComboBox(this);
+    drive_list_->setObjectName(object_names::kDriveList);
+    twips.Place(drive_list_, 240, 480, 2415, 315);
+    folder_list_ = new QListWidget(this);
+    folder_list_->setObjectName(object_names::kFolderList);
+    twips.Place(folder_list_, 240, 840, 2415, 2340);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdOK"));
+    cancel->setObjectName(object_names::kDialogCloseButton);
     cancel->setDefault(true);
     twips.Place(cancel, 2880, 2880, 1260, 345);
 
-    drive1_->addItems(DriveRoots(style_));
-    connect(drive1_, &QComboBox::activated, this, [this](int index) { PickDrive(index); });
-    connect(dir1_, &QListWidget::itemActivated, this,
+    drive_list_->addItems(DriveRoots(platform_));
+    connect(drive_list_, &QComboBox::activated, this, [this](int index) { PickDrive(index); });
+    connect(folder_list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { SetFolder(item->data(kPathRole).toString()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -100,44 +102,45 @@ Form4::Form4(bool zhlt, FolderStyle style, const QString& start_folder, QWidget*
     ShowFolder();
 }
 
-void Form4::PickDrive(int index) {
-    if (index < 0 || index >= drive1_->count()) return;
-    const QString root = drive1_->itemText(index);
+void FolderBrowser::PickDrive(int index) {
+    if (index < 0 || index >= drive_list_->count()) return;
+    const QString root = drive_list_->itemText(index);
     if (!Reachable(root)) {
         // A drive that is not ready: stay where the list is.
-        const QSignalBlocker blocker(drive1_);
-        drive1_->setCurrentIndex(shown_drive_);
+        const QSignalBlocker blocker(drive_list_);
+        drive_list_->setCurrentIndex(shown_drive_);
         return;
     }
     SetFolder(root);
 }
 
-void Form4::SetFolder(const QString& folder) {
+void FolderBrowser::SetFolder(const QString& folder) {
     if (!Reachable(folder)) return;
     folder_ = QDir(folder).absolutePath();
     ShowFolder();
     const QString native =
-        style_ == FolderStyle::Drives ? QDir::toNativeSeparators(folder_) : folder_;
+        platform_ == Platform::Windows ? QDir::toNativeSeparators(folder_) : folder_;
     // A root as found keeps its separator; every other folder is stored without one.
     QString stored = native;
     if (stored.size() > 1 &&
         (stored.endsWith(QLatin1Char('/')) || stored.endsWith(QLatin1Char('\\')))) {
         stored.chop(1);
     }
-    const bool holds = ZHLT ? FolderHoldsTools(stored, style_) : FolderHoldsGame(stored, style_);
+    const bool holds =
+        looks_for_tools_ ? FolderHoldsTools(stored, platform_) : FolderHoldsGame(stored, platform_);
     if (!holds) return;
     found_ = stored;
     accept();
 }
 
-void Form4::ShowFolder() {
-    const QStringList roots = DriveRoots(style_);
+void FolderBrowser::ShowFolder() {
+    const QStringList roots = DriveRoots(platform_);
     shown_drive_ = DriveHolding(roots, folder_);
     {
-        const QSignalBlocker blocker(drive1_);
-        drive1_->setCurrentIndex(shown_drive_);
+        const QSignalBlocker blocker(drive_list_);
+        drive_list_->setCurrentIndex(shown_drive_);
     }
-    dir1_->clear();
+    folder_list_->clear();
     // The open folders from the root down, indented, then the current folder's subfolders.
     QStringList chain;
     for (QDir walk(folder_);;) {
@@ -147,18 +150,18 @@ void Form4::ShowFolder() {
     int depth = 0;
     for (const QString& open : chain) {
         const QString name =
-            depth == 0 ? (style_ == FolderStyle::Drives ? QDir::toNativeSeparators(open) : open)
+            depth == 0 ? (platform_ == Platform::Windows ? QDir::toNativeSeparators(open) : open)
                        : QFileInfo(open).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, dir1_);
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, folder_list_);
         item->setData(kPathRole, open);
         ++depth;
     }
-    dir1_->setCurrentRow(static_cast<int>(chain.size()) - 1);
+    folder_list_->setCurrentRow(static_cast<int>(chain.size()) - 1);
     const QFileInfoList children = QDir(folder_).entryInfoList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& child : children) {
-        auto* item =
-            new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + child.fileName(), dir1_);
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + child.fileName(),
+                                         folder_list_);
         item->setData(kPathRole, child.absoluteFilePath());
     }
 }

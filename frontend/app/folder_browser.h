@@ -1,11 +1,9 @@
 #pragma once
-// Form4, the folder browser: a drive list and a folder list. Opening a folder that holds the
-// program looked for (a compile-tool set of kToolSets when ZHLT is set, else the game)
-// closes the browser with that folder as its result; Cancel closes it with none.
-//
-// Controls: Label1 "Looking for:", Drive1 (drive list), Dir1 (folder list), cmdOK "Cancel".
-// Where there are no drive letters, Drive1 offers the file system's roots the user can
-// reach, and the home folder.
+// The folder browser: a drive list and a folder list. Opening a folder that holds the program
+// looked for (a compile-tool set of kToolSets, or the game) closes the browser with that folder
+// as its result; Cancel closes it with none. Where there are no drive letters, the drive list
+// offers the file system's roots the user can reach, and the home folder. Its controls' object
+// names are in object_names.h.
 
 #include <QDialog>
 #include <QStringList>
@@ -17,11 +15,12 @@ class QListWidget;
 
 namespace qlix {
 
-class Form4 : public QDialog {
+class FolderBrowser : public QDialog {
     Q_OBJECT
 
 public:
-    Form4(bool zhlt, FolderStyle style, const QString& start_folder, QWidget* parent = nullptr);
+    FolderBrowser(bool looks_for_tools, Platform platform, const QString& start_folder,
+                  QWidget* parent = nullptr);
 
     // The folder list's folder changes: it shows it and tests it for the program.
     void SetFolder(const QString& folder);
@@ -31,23 +30,23 @@ public:
     QString CurrentFolder() const { return folder_; }
     // The folder that holds the program, with the platform's separators; empty until found.
     QString FoundFolder() const { return found_; }
-    bool LooksForTools() const { return ZHLT; }
+    bool LooksForTools() const { return looks_for_tools_; }
 
-    QComboBox* Drive1() const { return drive1_; }
-    QListWidget* Dir1() const { return dir1_; }
+    QComboBox* DriveList() const { return drive_list_; }
+    QListWidget* FolderList() const { return folder_list_; }
 
     // The drive list's entries: drive roots, or reachable mount points and the home folder.
-    static QStringList DriveRoots(FolderStyle style);
+    static QStringList DriveRoots(Platform platform);
 
 private:
     void ShowFolder();
 
-    bool ZHLT;
-    FolderStyle style_;
+    bool looks_for_tools_;
+    Platform platform_;
     QString folder_;
     QString found_;
-    QComboBox* drive1_ = nullptr;
-    QListWidget* dir1_ = nullptr;
+    QComboBox* drive_list_ = nullptr;
+    QListWidget* folder_list_ = nullptr;
     int shown_drive_ = -1;
 };
 

@@ -6,16 +6,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "frontend/app/object_names.h"
+
 namespace qlix {
 
 // Enough for a few runs of the compile tools; older lines scroll away.
 constexpr int kMaxLogLines = 20000;
 
 LogWindow::LogWindow(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("LogWindow"));
+    setObjectName(object_names::kLogWindow);
     setWindowTitle(kLogWindowCaption);
     text_ = new QPlainTextEdit(this);
-    text_->setObjectName(QStringLiteral("LogText"));
+    text_->setObjectName(object_names::kLogText);
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setMaximumBlockCount(kMaxLogLines);

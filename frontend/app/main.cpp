@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
                                             .arg(qlix::kVersionMinor)
                                             .arg(qlix::kVersionRevision));
 
-    qlix::Form1Environment environment;
+    qlix::MainWindowEnvironment environment;
     const qlix::WorkingFolder folder = qlix::ChooseWorkingFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     environment.programs_dir = QDir::toNativeSeparators(folder.programs_dir);
     environment.shipped_dir = QDir::toNativeSeparators(folder.shipped_dir);
     environment.home_dir = QDir::homePath();
-    qlix::Form1 window(environment);
+    qlix::MainWindow window(environment);
     window.Load();
     window.show();
     return QApplication::exec();

@@ -17,10 +17,12 @@
 
 #include "frontend/app/about_box.h"
 #include "frontend/app/main_window_pipeline.h"
+#include "frontend/app/object_names.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/settings_dialog.h"
 #include "frontend/app/twips.h"
 #include "frontend/core/config_file.h"
+#include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -45,8 +47,8 @@ constexpr std::array<const char*, kMonsterBoxCount> kMonsterInitialTexts = {
 constexpr int kClientWidthTwips = 9375;
 constexpr int kClientHeightTwips = 7575;
 
-QString IndexedName(const char* name, int index) {
-    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
+QString IndexedName(const QString& name, int index) {
+    return name + QLatin1Char('_') + QString::number(index);
 }
 
 QLineEdit* NumberBox(QWidget* parent, const QString& name, const QString& text) {
@@ -72,7 +74,7 @@ QLineEdit* StatusBox(QWidget* parent, const QString& name) {
 // One stroke of an arrow: a small rectangle in the text colour.
 QFrame* LineStroke(QWidget* parent, int number) {
     auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("Line") + QString::number(number));
+    line->setObjectName(object_names::kArrowStroke + QString::number(number));
     line->setFrameShape(QFrame::NoFrame);
     line->setAutoFillBackground(true);
     line->setBackgroundRole(QPalette::WindowText);
@@ -81,7 +83,7 @@ QFrame* LineStroke(QWidget* parent, int number) {
 
 }  // namespace
 
-Form1::Form1(Form1Environment environment, QWidget* parent)
+MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
     if (environment_.prompts) {
         prompts_ = environment_.prompts;
@@ -89,7 +91,7 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
         own_prompts_ = std::make_unique<QtPrompts>();
         prompts_ = own_prompts_.get();
     }
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(object_names::kMainWindow);
     setWindowTitle(kMainWindowCaption);
     // Fixed single border: a close box, no minimise and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -97,158 +99,167 @@ Form1::Form1(Form1Environment environment, QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     BuildMenus();
     BuildControls();
-    pipeline_ =
-        std::make_unique<Form1Pipeline>(*this, environment_.pipeline_files, environment_.launcher);
+    pipeline_ = std::make_unique<MainWindowPipeline>(*this, environment_.pipeline_files,
+                                                     environment_.launcher);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::BuildMenus() {
+void MainWindow::BuildMenus() {
     QMenu* file_menu = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* settings = file_menu->addAction(QStringLiteral("&Settings"));
-    settings->setObjectName(QStringLiteral("mnuSettings"));
+    settings->setObjectName(object_names::kSettingsCommand);
     connect(settings, &QAction::triggered, this, [this] { OpenSettingsDialog(); });
     QAction* exit = file_menu->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuExit"));
+    exit->setObjectName(object_names::kExitCommand);
     connect(exit, &QAction::triggered, this, [this] { close(); });
 
     QMenu* presets_menu = menuBar()->addMenu(QStringLiteral("&Presets"));
-    const std::array<std::pair<const char*, PresetKind>, 3> presets = {{
-        {"Default", PresetKind::Default},
-        {"Realistic", PresetKind::Realistic},
-        {"Nothing", PresetKind::Nothing},
+    struct PresetCommand {
+        const char* name;
+        PresetKind kind;
+        const QString& object_name;
+    };
+    const std::array<PresetCommand, 3> presets = {{
+        {"Default", PresetKind::Default, object_names::kDefaultPresetCommand},
+        {"Realistic", PresetKind::Realistic, object_names::kRealisticPresetCommand},
+        {"Nothing", PresetKind::Nothing, object_names::kNothingPresetCommand},
     }};
-    for (const auto& [name, kind] : presets) {
+    for (const auto& [name, kind, object_name] : presets) {
         QAction* action = presets_menu->addAction(QStringLiteral("&") + QString::fromLatin1(name));
-        action->setObjectName(QStringLiteral("mnu") + QString::fromLatin1(name));
+        action->setObjectName(object_name);
         connect(action, &QAction::triggered, this, [this, kind = kind] { ApplyPreset(kind); });
     }
 
     QMenu* view_menu = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* picture = view_menu->addAction(QStringLiteral("Level &Picture"));
-    picture->setObjectName(QStringLiteral("mnuLevelPicture"));
+    picture->setObjectName(object_names::kLevelPictureCommand);
     connect(picture, &QAction::triggered, this, [this] { ShowLastPreview(); });
     QAction* log = view_menu->addAction(QStringLiteral("Pipeline &Log"));
-    log->setObjectName(QStringLiteral("mnuLog"));
+    log->setObjectName(object_names::kLogCommand);
     connect(log, &QAction::triggered, this, [this] { ShowLog(); });
 
     QMenu* help_menu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* help = help_menu->addAction(QStringLiteral("&What do I do?"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setObjectName(object_names::kHelpCommand);
     connect(help, &QAction::triggered, this, [this] { OpenHelp(); });
     QAction* about = help_menu->addAction(QStringLiteral("&About"));
-    about->setObjectName(QStringLiteral("mnuAbout"));
+    about->setObjectName(object_names::kAboutCommand);
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 }
 
-void Form1::BuildControls() {
+void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
+    client->setObjectName(object_names::kClientArea);
     setCentralWidget(client);
     const TwipsLayout twips(*client);
-    Form1Controls& c = controls_;
+    MainWindowControls& c = controls_;
 
     // Left column: the powerups.
-    c.Frame2 = new QGroupBox(QStringLiteral("Powerups"), client);
-    c.Frame2->setObjectName(QStringLiteral("Frame2"));
-    twips.Place(c.Frame2, 120, 120, 2895, 7335);
-    c.Label2 = new QLabel(QStringLiteral("Powerup Frequency:"), c.Frame2);
-    c.Label2->setObjectName(QStringLiteral("Label2"));
-    c.Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    twips.Place(c.Label2, 60, 360, 1860, 315);
-    c.Text2 = NumberBox(c.Frame2, QStringLiteral("Text2"), QStringLiteral("100"));
-    twips.Place(c.Text2, 1980, 360, 795, 315);
+    c.powerups_frame = new QGroupBox(QStringLiteral("Powerups"), client);
+    c.powerups_frame->setObjectName(object_names::kPowerupsFrame);
+    twips.Place(c.powerups_frame, 120, 120, 2895, 7335);
+    c.frequency_label = new QLabel(QStringLiteral("Powerup Frequency:"), c.powerups_frame);
+    c.frequency_label->setObjectName(object_names::kFrequencyLabel);
+    c.frequency_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    twips.Place(c.frequency_label, 60, 360, 1860, 315);
+    c.frequency_box =
+        NumberBox(c.powerups_frame, object_names::kFrequencyBox, QStringLiteral("100"));
+    twips.Place(c.frequency_box, 1980, 360, 795, 315);
     for (int i = 0; i < kWeaponCount; ++i) {
         auto* check = new QCheckBox(QString::fromLatin1(kWeaponLabels[static_cast<std::size_t>(i)]),
-                                    c.Frame2);
-        check->setObjectName(IndexedName("Check1", i));
+                                    c.powerups_frame);
+        check->setObjectName(IndexedName(object_names::kWeaponBox, i));
         twips.Place(check, 240, 960 + 480 * i, 2535, 315);
-        c.Check1[static_cast<std::size_t>(i)] = check;
+        c.weapon_boxes[static_cast<std::size_t>(i)] = check;
     }
 
     // Middle column: the monster limit and the 13 monster kinds.
-    c.Frame1 = new QGroupBox(QStringLiteral("Monsters"), client);
-    c.Frame1->setObjectName(QStringLiteral("Frame1"));
-    twips.Place(c.Frame1, 3240, 120, 2895, 7335);
+    c.monsters_frame = new QGroupBox(QStringLiteral("Monsters"), client);
+    c.monsters_frame->setObjectName(object_names::kMonstersFrame);
+    twips.Place(c.monsters_frame, 3240, 120, 2895, 7335);
     for (int i = 0; i < kMonsterBoxCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const int top = 360 + 480 * i;
-        auto* label = new QLabel(QString::fromLatin1(kMonsterLabels[index]), c.Frame1);
-        label->setObjectName(IndexedName("Label1", i));
+        auto* label = new QLabel(QString::fromLatin1(kMonsterLabels[index]), c.monsters_frame);
+        label->setObjectName(IndexedName(object_names::kMonsterLabel, i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         twips.Place(label, 120, top, 1620, 315);
-        auto* box = NumberBox(c.Frame1, IndexedName("Text1", i),
+        auto* box = NumberBox(c.monsters_frame, IndexedName(object_names::kMonsterBox, i),
                               QString::fromLatin1(kMonsterInitialTexts[index]));
         twips.Place(box, 1800, top, 975, 315);
-        c.Label1[index] = label;
-        c.Text1[index] = box;
+        c.monster_labels[index] = label;
+        c.monster_boxes[index] = box;
     }
     // Ichthyosaurs and leeches: the generator reads them but places neither.
-    c.Text1[10]->setEnabled(false);
-    c.Text1[11]->setEnabled(false);
+    c.monster_boxes[10]->setEnabled(false);
+    c.monster_boxes[11]->setEnabled(false);
 
     // Right column: seed, name, preview, and the three steps.
-    c.Frame3 = new QGroupBox(QStringLiteral("Generation Seed"), client);
-    c.Frame3->setObjectName(QStringLiteral("Frame3"));
-    twips.Place(c.Frame3, 6360, 120, 2895, 1575);
-    c.Option1 = new QRadioButton(QStringLiteral("Random"), c.Frame3);
-    c.Option1->setObjectName(QStringLiteral("Option1"));
-    twips.Place(c.Option1, 240, 300, 2415, 315);
-    c.Option2 = new QRadioButton(QStringLiteral("Specify:"), c.Frame3);
-    c.Option2->setObjectName(QStringLiteral("Option2"));
-    twips.Place(c.Option2, 240, 660, 2415, 315);
-    c.Text3 = NumberBox(c.Frame3, QStringLiteral("Text3"), QStringLiteral("123456789"));
-    twips.Place(c.Text3, 240, 1080, 2415, 315);
-    c.Option1->setChecked(true);
+    c.seed_frame = new QGroupBox(QStringLiteral("Generation Seed"), client);
+    c.seed_frame->setObjectName(object_names::kSeedFrame);
+    twips.Place(c.seed_frame, 6360, 120, 2895, 1575);
+    c.random_seed_option = new QRadioButton(QStringLiteral("Random"), c.seed_frame);
+    c.random_seed_option->setObjectName(object_names::kRandomSeedOption);
+    twips.Place(c.random_seed_option, 240, 300, 2415, 315);
+    c.specified_seed_option = new QRadioButton(QStringLiteral("Specify:"), c.seed_frame);
+    c.specified_seed_option->setObjectName(object_names::kSpecifiedSeedOption);
+    twips.Place(c.specified_seed_option, 240, 660, 2415, 315);
+    c.seed_box = NumberBox(c.seed_frame, object_names::kSeedBox, QStringLiteral("123456789"));
+    twips.Place(c.seed_box, 240, 1080, 2415, 315);
+    c.random_seed_option->setChecked(true);
 
-    c.Frame4 = new QGroupBox(QStringLiteral("Map Name"), client);
-    c.Frame4->setObjectName(QStringLiteral("Frame4"));
-    twips.Place(c.Frame4, 6360, 1800, 2895, 1575);
-    c.Option3 = new QRadioButton(QStringLiteral("Name after seed"), c.Frame4);
-    c.Option3->setObjectName(QStringLiteral("Option3"));
-    twips.Place(c.Option3, 240, 300, 2415, 315);
-    c.Option4 = new QRadioButton(QStringLiteral("Specify: (no extension)"), c.Frame4);
-    c.Option4->setObjectName(QStringLiteral("Option4"));
-    twips.Place(c.Option4, 240, 660, 2415, 315);
-    c.Text4 = NumberBox(c.Frame4, QStringLiteral("Text4"), QStringLiteral("quellix"));
-    twips.Place(c.Text4, 240, 1080, 2415, 315);
-    c.Option4->setChecked(true);
+    c.map_name_frame = new QGroupBox(QStringLiteral("Map Name"), client);
+    c.map_name_frame->setObjectName(object_names::kMapNameFrame);
+    twips.Place(c.map_name_frame, 6360, 1800, 2895, 1575);
+    c.name_after_seed_option =
+        new QRadioButton(QStringLiteral("Name after seed"), c.map_name_frame);
+    c.name_after_seed_option->setObjectName(object_names::kNameAfterSeedOption);
+    twips.Place(c.name_after_seed_option, 240, 300, 2415, 315);
+    c.specified_name_option =
+        new QRadioButton(QStringLiteral("Specify: (no extension)"), c.map_name_frame);
+    c.specified_name_option->setObjectName(object_names::kSpecifiedNameOption);
+    twips.Place(c.specified_name_option, 240, 660, 2415, 315);
+    c.map_name_box =
+        NumberBox(c.map_name_frame, object_names::kMapNameBox, QStringLiteral("quellix"));
+    twips.Place(c.map_name_box, 240, 1080, 2415, 315);
+    c.specified_name_option->setChecked(true);
 
-    c.Frame5 = new QGroupBox(QStringLiteral("Map Preview"), client);
-    c.Frame5->setObjectName(QStringLiteral("Frame5"));
-    twips.Place(c.Frame5, 6360, 3480, 2895, 1095);
-    c.Check2 = new QCheckBox(QStringLiteral("On command prompt"), c.Frame5);
-    c.Check2->setObjectName(QStringLiteral("Check2"));
-    twips.Place(c.Check2, 240, 300, 2415, 315);
-    c.Check3 = new QCheckBox(QStringLiteral("In Notepad"), c.Frame5);
-    c.Check3->setObjectName(QStringLiteral("Check3"));
-    twips.Place(c.Check3, 240, 660, 2415, 315);
-    c.Check3->setChecked(true);
+    c.preview_frame = new QGroupBox(QStringLiteral("Map Preview"), client);
+    c.preview_frame->setObjectName(object_names::kPreviewFrame);
+    twips.Place(c.preview_frame, 6360, 3480, 2895, 1095);
+    c.console_preview_box = new QCheckBox(QStringLiteral("On command prompt"), c.preview_frame);
+    c.console_preview_box->setObjectName(object_names::kConsolePreviewBox);
+    twips.Place(c.console_preview_box, 240, 300, 2415, 315);
+    c.notepad_preview_box = new QCheckBox(QStringLiteral("In Notepad"), c.preview_frame);
+    c.notepad_preview_box->setObjectName(object_names::kNotepadPreviewBox);
+    twips.Place(c.notepad_preview_box, 240, 660, 2415, 315);
+    c.notepad_preview_box->setChecked(true);
 
-    c.Command1 = new QPushButton(QStringLiteral("GENERATE"), client);
-    c.Command1->setObjectName(QStringLiteral("Command1"));
-    twips.Place(c.Command1, 6840, 4800, 1815, 375);
-    c.Text5 = StatusBox(client, QStringLiteral("Text5"));
-    twips.Place(c.Text5, 6840, 5520, 1815, 315);
-    c.Command2 = new QPushButton(QStringLiteral("COMPILE"), client);
-    c.Command2->setObjectName(QStringLiteral("Command2"));
-    twips.Place(c.Command2, 6840, 5880, 1815, 375);
-    c.Text6 = StatusBox(client, QStringLiteral("Text6"));
-    twips.Place(c.Text6, 6840, 6600, 1815, 315);
-    c.Text6->setProperty("Tag", QString());
-    c.Command3 = new QPushButton(QStringLiteral(" PLAY!"), client);
-    c.Command3->setObjectName(QStringLiteral("Command3"));
-    twips.Place(c.Command3, 6840, 6960, 1815, 375);
-    connect(c.Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-    connect(c.Command2, &QPushButton::clicked, this, [this] { Command2Click(); });
-    connect(c.Command3, &QPushButton::clicked, this, [this] { Command3Click(); });
+    c.generate_button = new QPushButton(QStringLiteral("GENERATE"), client);
+    c.generate_button->setObjectName(object_names::kGenerateButton);
+    twips.Place(c.generate_button, 6840, 4800, 1815, 375);
+    c.generated_map_box = StatusBox(client, object_names::kGeneratedMapBox);
+    twips.Place(c.generated_map_box, 6840, 5520, 1815, 315);
+    c.compile_button = new QPushButton(QStringLiteral("COMPILE"), client);
+    c.compile_button->setObjectName(object_names::kCompileButton);
+    twips.Place(c.compile_button, 6840, 5880, 1815, 375);
+    c.compiled_level_box = StatusBox(client, object_names::kCompiledLevelBox);
+    twips.Place(c.compiled_level_box, 6840, 6600, 1815, 315);
+    c.compiled_level_box->setProperty("Tag", QString());
+    c.play_button = new QPushButton(QStringLiteral(" PLAY!"), client);
+    c.play_button->setObjectName(object_names::kPlayButton);
+    twips.Place(c.play_button, 6840, 6960, 1815, 375);
+    connect(c.generate_button, &QPushButton::clicked, this, [this] { GenerateClicked(); });
+    connect(c.compile_button, &QPushButton::clicked, this, [this] { CompileClicked(); });
+    connect(c.play_button, &QPushButton::clicked, this, [this] { PlayClicked(); });
 
     // Two small downward arrows, each a shaft and four strokes of its head, from a button's
     // lower edge to its status box.
-    const int centre = c.Command1->x() + c.Command1->width() / 2;
+    const int centre = c.generate_button->x() + c.generate_button->width() / 2;
     const std::array<std::pair<QWidget*, QWidget*>, 2> arrows = {{
-        {c.Command1, c.Text5},
-        {c.Command2, c.Text6},
+        {c.generate_button, c.generated_map_box},
+        {c.compile_button, c.compiled_level_box},
     }};
     int number = 1;
     for (const auto& [from, to] : arrows) {
@@ -262,26 +273,26 @@ void Form1::BuildControls() {
         }
     }
     for (int i = 0; i < 10; ++i) {
-        c.Line[static_cast<std::size_t>(i)] =
-            client->findChild<QFrame*>(QStringLiteral("Line") + QString::number(i + 1));
+        c.arrow_strokes[static_cast<std::size_t>(i)] =
+            client->findChild<QFrame*>(object_names::kArrowStroke + QString::number(i + 1));
     }
 
-    c.Timer1 = new QTimer(this);
-    c.Timer1->setObjectName(QStringLiteral("Timer1"));
-    c.Timer1->setInterval(kTimer1IntervalMs);
-    connect(c.Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
+    c.tick_timer = new QTimer(this);
+    c.tick_timer->setObjectName(object_names::kTickTimer);
+    c.tick_timer->setInterval(kTickIntervalMs);
+    connect(c.tick_timer, &QTimer::timeout, this, [this] { TimerTicked(); });
 
     // At the right, under the buttons, wide enough for the longest line it shows.
-    c.CompileProgress = new QLabel(this);
-    c.CompileProgress->setObjectName(QStringLiteral("CompileProgress"));
-    c.CompileProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    c.CompileProgress->setMinimumWidth(c.CompileProgress->fontMetrics().horizontalAdvance(
+    c.compile_progress = new QLabel(this);
+    c.compile_progress->setObjectName(object_names::kCompileProgress);
+    c.compile_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c.compile_progress->setMinimumWidth(c.compile_progress->fontMetrics().horizontalAdvance(
         QStringLiteral("Compiling: hlrad_x64 (4 of 4), 10:00 since COMPILE")));
     // Its last character kept off the window's edge.
-    const int edge = c.CompileProgress->fontMetrics().averageCharWidth();
-    c.CompileProgress->setContentsMargins(0, 0, edge, 0);
+    const int edge = c.compile_progress->fontMetrics().averageCharWidth();
+    c.compile_progress->setContentsMargins(0, 0, edge, 0);
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->addPermanentWidget(c.CompileProgress);
+    statusBar()->addPermanentWidget(c.compile_progress);
 
     // Fixed size, centred on the screen.
     client->setFixedSize(twips.Px(kClientWidthTwips), twips.Px(kClientHeightTwips));
@@ -293,68 +304,65 @@ void Form1::BuildControls() {
     }
 }
 
-SearchPlaces Form1::Places() const {
+SearchPlaces MainWindow::Places() const {
     const QString& programs =
         environment_.programs_dir.isEmpty() ? environment_.program_dir : environment_.programs_dir;
-    return SearchPlaces{programs, environment_.home_dir, environment_.style,
+    return SearchPlaces{programs, environment_.home_dir, environment_.platform,
                         environment_.posix_tool_dirs};
 }
 
-void Form1::Load() {
-    variables_.quoteChar = QStringLiteral("\"");
-    const ConfigFolders folders = ReadConfigFile(environment_.program_dir);
-    variables_.gameDIR = folders.game_dir;
-    variables_.zhltDIR = folders.tools_dir;
-    MakeSure();  // at load only the messages and the dialog matter
+void MainWindow::Load() {
+    folders_ = ReadConfigFile(environment_.program_dir);
+    EnsureFolders();  // at load only the messages and the dialog matter
     LoadDoFile();
-    controls_.Timer1->start();
+    controls_.tick_timer->start();
 }
 
-bool Form1::MakeSure() { return qlix::MakeSure(variables_, Places(), *this); }
+bool MainWindow::EnsureFolders() { return qlix::EnsureFolders(folders_, Places(), *this); }
 
-void Form1::ShowMessage(const QString& text) { prompts_->ShowMessage(this, text); }
+void MainWindow::ShowMessage(const QString& text) { prompts_->ShowMessage(this, text); }
 
-DoFileWindowTexts Form1::WindowTexts() const {
-    const Form1Controls& c = controls_;
-    DoFileWindowTexts texts;
+SettingsTexts MainWindow::WindowTexts() const {
+    const MainWindowControls& c = controls_;
+    SettingsTexts texts;
     for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
-        texts.monster_boxes[i] = ToFileString(c.Text1[i]->text());
+        texts.monster_boxes[i] = ToFileString(c.monster_boxes[i]->text());
     }
-    texts.frequency_box = ToFileString(c.Text2->text());
+    texts.frequency_box = ToFileString(c.frequency_box->text());
     for (std::size_t i = 0; i < texts.weapons.size(); ++i)
-        texts.weapons[i] = c.Check1[i]->isChecked();
-    texts.seed_specified = c.Option2->isChecked();
-    texts.name_specified = c.Option4->isChecked();
-    texts.console_preview = c.Check2->isChecked();
-    texts.notepad_preview = c.Check3->isChecked();
-    texts.seed_text = ToFileString(c.Text3->text());
-    texts.map_name = ToFileString(c.Text4->text());
+        texts.weapons[i] = c.weapon_boxes[i]->isChecked();
+    texts.seed_specified = c.specified_seed_option->isChecked();
+    texts.name_specified = c.specified_name_option->isChecked();
+    texts.console_preview = c.console_preview_box->isChecked();
+    texts.notepad_preview = c.notepad_preview_box->isChecked();
+    texts.seed_text = ToFileString(c.seed_box->text());
+    texts.map_name = ToFileString(c.map_name_box->text());
     return texts;
 }
 
-void Form1::ShowWindowTexts(const DoFileWindowTexts& texts) {
-    const Form1Controls& c = controls_;
+void MainWindow::ShowWindowTexts(const SettingsTexts& texts) {
+    const MainWindowControls& c = controls_;
     for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
-        c.Text1[i]->setText(FromFileString(texts.monster_boxes[i]));
+        c.monster_boxes[i]->setText(FromFileString(texts.monster_boxes[i]));
     }
-    c.Text2->setText(FromFileString(texts.frequency_box));
+    c.frequency_box->setText(FromFileString(texts.frequency_box));
     for (std::size_t i = 0; i < texts.weapons.size(); ++i)
-        c.Check1[i]->setChecked(texts.weapons[i]);
-    (texts.seed_specified ? c.Option2 : c.Option1)->setChecked(true);
-    (texts.name_specified ? c.Option4 : c.Option3)->setChecked(true);
-    c.Check2->setChecked(texts.console_preview);
-    c.Check3->setChecked(texts.notepad_preview);
-    c.Text3->setText(FromFileString(texts.seed_text));
-    c.Text4->setText(FromFileString(texts.map_name));
+        c.weapon_boxes[i]->setChecked(texts.weapons[i]);
+    (texts.seed_specified ? c.specified_seed_option : c.random_seed_option)->setChecked(true);
+    (texts.name_specified ? c.specified_name_option : c.name_after_seed_option)->setChecked(true);
+    c.console_preview_box->setChecked(texts.console_preview);
+    c.notepad_preview_box->setChecked(texts.notepad_preview);
+    c.seed_box->setText(FromFileString(texts.seed_text));
+    c.map_name_box->setText(FromFileString(texts.map_name));
 }
 
-bool Form1::SaveDoFile() {
-    DoFileWindowTexts texts = WindowTexts();
+bool MainWindow::SaveDoFile() {
+    SettingsTexts texts = WindowTexts();
     NormaliseNumberBoxes(texts);
     ShowWindowTexts(texts);
     const std::string text =
-        DoFileText(texts, ToFileNameBytes(variables_.gameDIR).toStdString(), environment_.style);
-    const QString path = ProgramFile(environment_.program_dir, kDoFileFileName);
+        DoFileText(texts, ToFileNameBytes(folders_.game_dir).toStdString(), environment_.platform);
+    const QString path = JoinPath(HostPlatform(), environment_.program_dir, kDoFileFileName);
     if (WriteWholeFile(path, QByteArray::fromStdString(text))) return true;
     // Not in the original design: without this the settings would be lost silently.
     ShowMessage(QStringLiteral("Could not write ") + QDir::toNativeSeparators(path) +
@@ -362,8 +370,8 @@ bool Form1::SaveDoFile() {
     return false;
 }
 
-void Form1::LoadDoFile() {
-    const QString path = ProgramFile(environment_.program_dir, kDoFileFileName);
+void MainWindow::LoadDoFile() {
+    const QString path = JoinPath(HostPlatform(), environment_.program_dir, kDoFileFileName);
     EnsureFileExists(path);
     const QByteArray bytes = ReadWholeFile(path).value_or(QByteArray());
     const LoadedDoFile loaded = ParseDoFileText(
@@ -372,89 +380,99 @@ void Form1::LoadDoFile() {
     if (loaded.read_error) ShowMessage(QString::fromLatin1(kDoFileReadError));
 }
 
-void Form1::ApplyPreset(PresetKind kind) {
-    DoFileWindowTexts texts = WindowTexts();
+void MainWindow::ApplyPreset(PresetKind kind) {
+    SettingsTexts texts = WindowTexts();
     qlix::ApplyPreset(kind, texts);
     ShowWindowTexts(texts);
 }
 
-void Form1::OpenSettingsDialog() {
-    Form2 dialog(variables_, environment_.style, environment_.program_dir, *prompts_, this);
+void MainWindow::OpenSettingsDialog() {
+    SettingsDialog dialog(folders_, environment_.platform, environment_.program_dir, *prompts_,
+                          this);
     settings_dialog_ = &dialog;
     prompts_->RunDialog(dialog);
     settings_dialog_ = nullptr;
 }
 
-void Form1::ShowAbout() {
-    Form3 dialog(this);
+void MainWindow::ShowAbout() {
+    AboutBox dialog(this);
     prompts_->RunDialog(dialog);
 }
 
-void Form1::OpenHelp() {
+void MainWindow::OpenHelp() {
     // Opened with its associated program, as the user's desktop has it.
     const QString& shipped =
         environment_.shipped_dir.isEmpty() ? environment_.program_dir : environment_.shipped_dir;
-    const QString path = ProgramFile(shipped, kHelpFileName);
+    const QString path = JoinPath(HostPlatform(), shipped, kHelpFileName);
     if (!prompts_->OpenDocument(path)) {
         ShowMessage(QStringLiteral("Could not open ") + QDir::toNativeSeparators(path) +
                     QStringLiteral("."));
     }
 }
 
-QString Form1::Text6Tag() const { return controls_.Text6->property("Tag").toString(); }
+QString MainWindow::CompilingLevel() const {
+    return controls_.compiled_level_box->property("Tag").toString();
+}
 
-void Form1::SetText6Tag(const QString& tag) { controls_.Text6->setProperty("Tag", tag); }
+void MainWindow::SetCompilingLevel(const QString& tag) {
+    controls_.compiled_level_box->setProperty("Tag", tag);
+}
 
-// Each click's first step is MakeSure, inside the pipeline.
-void Form1::Command1Click() { pipeline_->Generate(); }
+// Each click's first step is EnsureFolders, inside the pipeline.
+void MainWindow::GenerateClicked() { pipeline_->Generate(); }
 
-void Form1::Command2Click() { pipeline_->Compile(); }
+void MainWindow::CompileClicked() { pipeline_->Compile(); }
 
 // The last thing it does may be closing the window.
-void Form1::Command3Click() { pipeline_->Play(); }
+void MainWindow::PlayClicked() { pipeline_->Play(); }
 
-void Form1::Timer1Tick() { pipeline_->Tick(); }
+void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
-void Form1::SetCompileProgress(const QString& text) { controls_.CompileProgress->setText(text); }
+void MainWindow::SetCompileProgress(const QString& text) {
+    controls_.compile_progress->setText(text);
+}
 
-QRect Form1::PipelineButtonsArea() const {
-    const Form1Controls& c = controls_;
+QRect MainWindow::PipelineButtonsArea() const {
+    const MainWindowControls& c = controls_;
     QRect area;
-    for (const QWidget* widget :
-         {static_cast<const QWidget*>(c.Command1), static_cast<const QWidget*>(c.Text5),
-          static_cast<const QWidget*>(c.Command2), static_cast<const QWidget*>(c.Text6),
-          static_cast<const QWidget*>(c.Command3),
-          static_cast<const QWidget*>(c.CompileProgress)}) {
+    for (const QWidget* widget : {static_cast<const QWidget*>(c.generate_button),
+                                  static_cast<const QWidget*>(c.generated_map_box),
+                                  static_cast<const QWidget*>(c.compile_button),
+                                  static_cast<const QWidget*>(c.compiled_level_box),
+                                  static_cast<const QWidget*>(c.play_button),
+                                  static_cast<const QWidget*>(c.compile_progress)}) {
         area |= QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     }
     return area;
 }
 
-void Form1::ShowLastPreview() { pipeline_->ShowLastPreview(); }
+void MainWindow::ShowLastPreview() { pipeline_->ShowLastPreview(); }
 
-void Form1::ShowLog() { pipeline_->ShowLogWindow(); }
+void MainWindow::ShowLog() { pipeline_->ShowLogWindow(); }
 
-bool Form1::Unload() {
-    if (!controls_.Text6->text().isEmpty() && !prompts_->AskYesNo(this, kExitLosesCompiledMap)) {
+bool MainWindow::Unload() {
+    if (!controls_.compiled_level_box->text().isEmpty() &&
+        !prompts_->AskYesNo(this, kExitLosesCompiledMap)) {
         return false;
     }
-    if (!controls_.Command2->isEnabled() && !prompts_->AskYesNo(this, kExitLosesCompilingMap)) {
+    if (!controls_.compile_button->isEnabled() &&
+        !prompts_->AskYesNo(this, kExitLosesCompilingMap)) {
         return false;
     }
     // Its own closing stores its two folder boxes.
     if (settings_dialog_) settings_dialog_->done(QDialog::Rejected);
-    controls_.Timer1->stop();
-    if (!WriteConfigFile(environment_.program_dir, {variables_.gameDIR, variables_.zhltDIR})) {
-        ShowMessage(
-            QStringLiteral("Could not write ") +
-            QDir::toNativeSeparators(ProgramFile(environment_.program_dir, kConfigFileName)) +
-            QStringLiteral("."));
+    controls_.tick_timer->stop();
+    if (!WriteConfigFile(environment_.program_dir, folders_)) {
+        ShowMessage(QStringLiteral("Could not write ") +
+                    QDir::toNativeSeparators(
+                        JoinPath(HostPlatform(), environment_.program_dir, kConfigFileName)) +
+                    QStringLiteral("."));
     }
     SaveDoFile();
     return true;
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (unloaded_) {
         event->accept();
         return;

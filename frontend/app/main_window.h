@@ -1,24 +1,11 @@
 #pragma once
-// Form1, the main window "Quellix Front-End": the 28 generation settings, the seed, name and
-// preview choices, the presets, and the GENERATE / COMPILE / PLAY! buttons.
+// The main window "Quellix Front-End": the 28 generation settings, the seed, name and preview
+// choices, the presets, and the GENERATE / COMPILE / PLAY! buttons with their status boxes.
+// The controls' object names are in object_names.h; every control is reachable through
+// Controls().
 //
-// Controls keep their form names; an indexed control Name(i) has the object name "Name_i":
-//   Frame1 "Monsters"           Label1_0 .. Label1_13, Text1_0 .. Text1_13 (monster boxes)
-//   Frame2 "Powerups"           Label2, Text2 (frequency box), Check1_0 .. Check1_12 (weapons)
-//   Frame3 "Generation Seed"    Option1 "Random", Option2 "Specify:", Text3 (seed box)
-//   Frame4 "Map Name"           Option3 "Name after seed", Option4 "Specify: (no extension)",
-//                               Text4 (map-name box)
-//   Frame5 "Map Preview"        Check2 "On command prompt", Check3 "In Notepad"
-//   Command1 "GENERATE", Text5 (generated map's name), Command2 "COMPILE", Text6 (compiled
-//   map's name; its hidden tag is the dynamic property "Tag"), Command3 " PLAY!"
-//   Line1 .. Line10 (the two arrows), Timer1 (QTimer, 4000 ms, running from Load to close)
-//   CompileProgress (status bar line on the running compile)
-//   Menu actions: mnuSettings, mnuExit, mnuDefault, mnuRealistic, mnuNothing,
-//   mnuLevelPicture, mnuLog, mnuHelp, mnuAbout
-// Every control is also reachable through Controls().
-//
-// The three buttons and Timer1 run the generate, compile and play pipeline (Form1Pipeline),
-// which calls MakeSure first on every click.
+// The three buttons and the tick timer run the generate, compile and play pipeline
+// (MainWindowPipeline), which checks the two folders first on every click.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -43,8 +30,8 @@ class QTimer;
 
 namespace qlix {
 
-class Form1Pipeline;
-class Form2;
+class MainWindowPipeline;
+class SettingsDialog;
 class PipelineFiles;
 class ProcessLauncher;
 class WindowPrompts;
@@ -57,10 +44,8 @@ inline const QString kExitLosesCompilingMap = QStringLiteral(
 inline const QString kHelpFileName = QStringLiteral("help.txt");
 inline const QString kDoFileFileName = QStringLiteral("dofile.txt");
 
-inline constexpr int kTimer1IntervalMs = 4000;
-
 // Where the window finds its files and how it talks to the user.
-struct Form1Environment {
+struct MainWindowEnvironment {
     // The folder of every file of the front end, with the platform's separators: the program
     // folder, or the user's data folder for a system install (ChooseWorkingFolder).
     QString program_dir;
@@ -68,7 +53,7 @@ struct Form1Environment {
     QString programs_dir;
     QString shipped_dir;
     QString home_dir;  // searched for the game outside Windows
-    FolderStyle style = HostFolderStyle();
+    Platform platform = HostPlatform();
     QStringList posix_tool_dirs = SearchPlaces{}.posix_tool_dirs;
     WindowPrompts* prompts = nullptr;  // nullptr: real message boxes and dialogs
     // The pipeline's file operations and process start; nullptr: the real ones.
@@ -76,56 +61,50 @@ struct Form1Environment {
     ProcessLauncher* launcher = nullptr;
 };
 
-// The window's variables outside its controls; gameDIR and zhltDIR come from Folders. The
-// pipeline's tempBatTicks, compileDelayTicks, previewPending and compileWatch are kept with
-// its other state in PipelineState (Pipeline().State()).
-struct Form1Variables : Folders {
-    QString quoteChar;
-};
-
-struct Form1Controls {
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    std::array<QLabel*, kMonsterBoxCount> Label1{};
-    std::array<QLineEdit*, kMonsterBoxCount> Text1{};
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    std::array<QCheckBox*, kWeaponCount> Check1{};
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QRadioButton* Option3 = nullptr;
-    QRadioButton* Option4 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QCheckBox* Check3 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QLineEdit* Text5 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QLineEdit* Text6 = nullptr;
-    QPushButton* Command3 = nullptr;
-    std::array<QFrame*, 10> Line{};  // Line1 .. Line10
-    QTimer* Timer1 = nullptr;
+struct MainWindowControls {
+    QGroupBox* monsters_frame = nullptr;
+    QGroupBox* powerups_frame = nullptr;
+    QGroupBox* seed_frame = nullptr;
+    QGroupBox* map_name_frame = nullptr;
+    QGroupBox* preview_frame = nullptr;
+    // The monster limit, then the 13 monster kinds in key order.
+    std::array<QLabel*, kMonsterBoxCount> monster_labels{};
+    std::array<QLineEdit*, kMonsterBoxCount> monster_boxes{};
+    QLabel* frequency_label = nullptr;
+    QLineEdit* frequency_box = nullptr;
+    std::array<QCheckBox*, kWeaponCount> weapon_boxes{};  // in key order
+    QRadioButton* random_seed_option = nullptr;           // "Random"
+    QRadioButton* specified_seed_option = nullptr;        // "Specify:"
+    QLineEdit* seed_box = nullptr;
+    QRadioButton* name_after_seed_option = nullptr;  // "Name after seed"
+    QRadioButton* specified_name_option = nullptr;   // "Specify: (no extension)"
+    QLineEdit* map_name_box = nullptr;
+    QCheckBox* console_preview_box = nullptr;  // "On command prompt"
+    QCheckBox* notepad_preview_box = nullptr;  // "In Notepad"
+    QPushButton* generate_button = nullptr;
+    QLineEdit* generated_map_box = nullptr;  // the generated map's file name
+    QPushButton* compile_button = nullptr;
+    QLineEdit* compiled_level_box = nullptr;  // the compiled level's file name
+    QPushButton* play_button = nullptr;
+    std::array<QFrame*, 10> arrow_strokes{};  // two arrows, a shaft and four head strokes each
+    QTimer* tick_timer = nullptr;             // the pipeline's tick, from Load to close
     // The status bar's line on the running compile: its tool, its time, how it ended.
-    QLabel* CompileProgress = nullptr;
+    QLabel* compile_progress = nullptr;
 };
 
-class Form1 : public QMainWindow, private MakeSureUi {
+class MainWindow : public QMainWindow, private EnsureFoldersUi {
     Q_OBJECT
 
 public:
-    explicit Form1(Form1Environment environment, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(MainWindowEnvironment environment, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // The load sequence, before the window is first shown: quoteChar, config.txt, MakeSure
-    // (its result ignored), LoadDoFile, and Timer1 starts.
+    // The load sequence, before the window is first shown: config.txt, EnsureFolders (its
+    // result ignored), LoadDoFile, and the tick timer starts.
     void Load();
 
-    // Checks the two folders, searching for them or asking the user (see qlix::MakeSure).
-    bool MakeSure();
+    // Checks the two folders, searching for them or asking the user (see qlix::EnsureFolders).
+    bool EnsureFolders();
     // Normalises the number boxes and writes dofile.txt whole; false when it could not be
     // written (the user has then been told).
     bool SaveDoFile();
@@ -133,38 +112,36 @@ public:
     void LoadDoFile();
 
     void ApplyPreset(PresetKind kind);
-    void OpenSettingsDialog() override;              // modal Form2
-    void ShowAbout();                                // modal Form3
+    void OpenSettingsDialog() override;              // modal SettingsDialog
+    void ShowAbout();                                // modal AboutBox
     void OpenHelp();                                 // help.txt with its associated program
     void ShowMessage(const QString& text) override;  // an OK box
 
     // The controls' texts and states as dofile.txt holds them, and back.
-    DoFileWindowTexts WindowTexts() const;
-    void ShowWindowTexts(const DoFileWindowTexts& texts);
+    SettingsTexts WindowTexts() const;
+    void ShowWindowTexts(const SettingsTexts& texts);
 
-    Form1Variables& Variables() { return variables_; }
-    const Form1Variables& Variables() const { return variables_; }
-    QString& gameDIR() { return variables_.gameDIR; }
-    QString& zhltDIR() { return variables_.zhltDIR; }
-    const Form1Controls& Controls() const { return controls_; }
-    const Form1Environment& Environment() const { return environment_; }
+    const Folders& CurrentFolders() const { return folders_; }
+    const MainWindowControls& Controls() const { return controls_; }
+    const MainWindowEnvironment& Environment() const { return environment_; }
     WindowPrompts& Prompts() { return *prompts_; }
     SearchPlaces Places() const;
 
-    // The hidden tag of Text6: the name it shows when the running compile ends.
-    QString Text6Tag() const;
-    void SetText6Tag(const QString& tag);
+    // The hidden tag of the compiled level's box: the name it shows when the running compile
+    // ends.
+    QString CompilingLevel() const;
+    void SetCompilingLevel(const QString& tag);
 
     // The three buttons and the timer.
-    void Command1Click();
-    void Command2Click();
-    void Command3Click();
-    void Timer1Tick();
+    void GenerateClicked();
+    void CompileClicked();
+    void PlayClicked();
+    void TimerTicked();
     // The level picture of the last preview, and the pipeline log.
     void ShowLastPreview();
     void ShowLog();
 
-    Form1Pipeline& Pipeline() { return *pipeline_; }
+    MainWindowPipeline& Pipeline() { return *pipeline_; }
 
     void SetCompileProgress(const QString& text);
     // The pipeline buttons, their status boxes and the compile's line, on the screen: what a
@@ -180,13 +157,13 @@ private:
     // The unload sequence; false cancels the close.
     bool Unload();
 
-    Form1Environment environment_;
+    MainWindowEnvironment environment_;
     std::unique_ptr<WindowPrompts> own_prompts_;
     WindowPrompts* prompts_ = nullptr;
-    Form1Variables variables_;
-    Form1Controls controls_;
-    QPointer<Form2> settings_dialog_;
-    std::unique_ptr<Form1Pipeline> pipeline_;
+    Folders folders_;
+    MainWindowControls controls_;
+    QPointer<SettingsDialog> settings_dialog_;
+    std::unique_ptr<MainWindowPipeline> pipeline_;
     bool unloaded_ = false;
 };
 

@@ -24,19 +24,20 @@ QString DesktopTerminal() {
     return desktop ? FindTerminalEmulator() : QString();
 }
 
-Form1Pipeline::Form1Pipeline(Form1& window, PipelineFiles* files, ProcessLauncher* launcher)
+MainWindowPipeline::MainWindowPipeline(MainWindow& window, PipelineFiles* files,
+                                       ProcessLauncher* launcher)
     : window_(window),
       own_launcher_(launcher ? nullptr
                              : std::make_unique<QtProcessLauncher>(
                                    DesktopTerminal(),
-                                   JoinPath(HostScriptFlavour(), window.Environment().program_dir,
+                                   JoinPath(HostPlatform(), window.Environment().program_dir,
                                             kPipelineLogFile))),
       watching_launcher_(launcher ? *launcher : *own_launcher_),
       env_{*this,
            files ? *files : disk_files_,
            watching_launcher_,
            window.Environment().program_dir,
-           HostScriptFlavour(),
+           HostPlatform(),
            window.Environment().programs_dir},
       watcher_(window.Environment().program_dir, [this] { StepMayHaveEnded(); }) {
     watching_launcher_.watcher = &watcher_;
@@ -45,63 +46,64 @@ Form1Pipeline::Form1Pipeline(Form1& window, PipelineFiles* files, ProcessLaunche
                      [this] { ShowCompileProgress(); });
 }
 
-StartOutcome Form1Pipeline::WatchingLauncher::Start(const ProcessRequest& request) {
+StartOutcome MainWindowPipeline::WatchingLauncher::Start(const ProcessRequest& request) {
     const StartOutcome outcome = launcher_.Start(request);
     if (outcome.started && watcher != nullptr) watcher->WatchProcess(outcome.pid);
     return outcome;
 }
 
-Form1Pipeline::~Form1Pipeline() = default;
+MainWindowPipeline::~MainWindowPipeline() = default;
 
-QString Form1Pipeline::PreviewPath() const {
-    return JoinPath(env_.flavour, env_.program_dir, kMapPreviewFile);
+QString MainWindowPipeline::PreviewPath() const {
+    return JoinPath(env_.platform, env_.program_dir, kMapPreviewFile);
 }
 
-QString Form1Pipeline::LogPath() const {
-    return JoinPath(env_.flavour, env_.program_dir, kPipelineLogFile);
+QString MainWindowPipeline::LogPath() const {
+    return JoinPath(env_.platform, env_.program_dir, kPipelineLogFile);
 }
 
-void Form1Pipeline::ReadWindow() {
-    const Form1Controls& c = window_.Controls();
+void MainWindowPipeline::ReadWindow() {
+    const MainWindowControls& c = window_.Controls();
     WindowChoices& choices = state_.choices;
-    choices.seed_random = c.Option1->isChecked();
-    choices.seed_text = c.Text3->text();
-    choices.name_after_seed = c.Option3->isChecked();
-    choices.map_name = c.Text4->text();
-    choices.console_preview = c.Check2->isChecked();
-    choices.notepad_preview = c.Check3->isChecked();
-    state_.generate_enabled = c.Command1->isEnabled();
-    state_.compile_enabled = c.Command2->isEnabled();
-    state_.play_enabled = c.Command3->isEnabled();
-    state_.Text5 = c.Text5->text();
-    state_.Text6 = c.Text6->text();
-    state_.Text6Tag = window_.Text6Tag();
+    choices.seed_random = c.random_seed_option->isChecked();
+    choices.seed_text = c.seed_box->text();
+    choices.name_after_seed = c.name_after_seed_option->isChecked();
+    choices.map_name = c.map_name_box->text();
+    choices.console_preview = c.console_preview_box->isChecked();
+    choices.notepad_preview = c.notepad_preview_box->isChecked();
+    state_.generate_enabled = c.generate_button->isEnabled();
+    state_.compile_enabled = c.compile_button->isEnabled();
+    state_.play_enabled = c.play_button->isEnabled();
+    state_.generated_map = c.generated_map_box->text();
+    state_.compiled_level = c.compiled_level_box->text();
+    state_.compiling_level = window_.CompilingLevel();
 }
 
-void Form1Pipeline::ShowState(const PipelineState& state) {
-    const Form1Controls& c = window_.Controls();
+void MainWindowPipeline::ShowState(const PipelineState& state) {
+    const MainWindowControls& c = window_.Controls();
     const WindowChoices& choices = state.choices;
-    (choices.seed_random ? c.Option1 : c.Option2)->setChecked(true);
-    c.Text3->setText(choices.seed_text);
-    (choices.name_after_seed ? c.Option3 : c.Option4)->setChecked(true);
-    c.Text4->setText(choices.map_name);
-    c.Check2->setChecked(choices.console_preview);
-    c.Check3->setChecked(choices.notepad_preview);
-    c.Command1->setEnabled(state.generate_enabled);
-    c.Command2->setEnabled(state.compile_enabled);
-    c.Command3->setEnabled(state.play_enabled);
-    c.Text5->setText(state.Text5);
-    c.Text6->setText(state.Text6);
-    window_.SetText6Tag(state.Text6Tag);
+    (choices.seed_random ? c.random_seed_option : c.specified_seed_option)->setChecked(true);
+    c.seed_box->setText(choices.seed_text);
+    (choices.name_after_seed ? c.name_after_seed_option : c.specified_name_option)
+        ->setChecked(true);
+    c.map_name_box->setText(choices.map_name);
+    c.console_preview_box->setChecked(choices.console_preview);
+    c.notepad_preview_box->setChecked(choices.notepad_preview);
+    c.generate_button->setEnabled(state.generate_enabled);
+    c.compile_button->setEnabled(state.compile_enabled);
+    c.play_button->setEnabled(state.play_enabled);
+    c.generated_map_box->setText(state.generated_map);
+    c.compiled_level_box->setText(state.compiled_level);
+    window_.SetCompilingLevel(state.compiling_level);
 }
 
-void Form1Pipeline::Generate() {
+void MainWindowPipeline::Generate() {
     ReadWindow();
     ClickGenerate(state_, env_);
     ShowState(state_);
 }
 
-void Form1Pipeline::Compile() {
+void MainWindowPipeline::Compile() {
     ReadWindow();
     const bool was_running = CompileRunning(state_);
     ClickCompile(state_, env_);
@@ -114,7 +116,7 @@ void Form1Pipeline::Compile() {
     ShowCompileProgress();
 }
 
-void Form1Pipeline::ShowCompileProgress() {
+void MainWindowPipeline::ShowCompileProgress() {
     if (!compile_shown_running_) return;
     const qint64 elapsed = compile_clock_.elapsed();
     const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state_, env_);
@@ -124,13 +126,13 @@ void Form1Pipeline::ShowCompileProgress() {
     }
     compile_shown_running_ = false;
     progress_timer_.stop();
-    const QString compiled = state_.Text6;
+    const QString compiled = state_.compiled_level;
     const std::optional<ToolOutput> failed =
         compiled.isEmpty() && tools ? FailedTool(*tools) : std::nullopt;
     window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed));
 }
 
-void Form1Pipeline::StepMayHaveEnded() {
+void MainWindowPipeline::StepMayHaveEnded() {
     // A window that has closed reports nothing more.
     if (!window_.isVisible()) return;
     ReadWindow();
@@ -139,13 +141,13 @@ void Form1Pipeline::StepMayHaveEnded() {
     ShowCompileProgress();
 }
 
-void Form1Pipeline::Play() {
+void MainWindowPipeline::Play() {
     ReadWindow();
     // Nothing after this: the window may be closing. The pipeline has shown its state.
     ClickPlay(state_, env_);
 }
 
-void Form1Pipeline::Tick() {
+void MainWindowPipeline::Tick() {
     ReadWindow();
     // A picture shown on the tick that found the preview may have caught the file while its
     // last lines were still being written; one tick later it is read again.
@@ -160,7 +162,7 @@ void Form1Pipeline::Tick() {
     ShowCompileProgress();
 }
 
-void Form1Pipeline::ShowLastPreview() {
+void MainWindowPipeline::ShowLastPreview() {
     if (!QFileInfo::exists(PreviewPath())) {
         ShowMessage(QStringLiteral("No preview yet, please GENERATE a map and try again."));
         return;
@@ -168,32 +170,32 @@ void Form1Pipeline::ShowLastPreview() {
     picture_ = ShowLevelPicture(&window_, PreviewPath(), {Placer(), true});
 }
 
-bool Form1Pipeline::MakeSure() { return window_.MakeSure(); }
-QString Form1Pipeline::GameDir() const { return window_.Variables().gameDIR; }
-QString Form1Pipeline::ToolsDir() const { return window_.Variables().zhltDIR; }
-bool Form1Pipeline::SaveDoFile() { return window_.SaveDoFile(); }
-void Form1Pipeline::ShowMessage(const QString& text) { window_.ShowMessage(text); }
-void Form1Pipeline::ProcessEvents() { QCoreApplication::processEvents(); }
-void Form1Pipeline::CloseWindow() { window_.close(); }
+bool MainWindowPipeline::EnsureFolders() { return window_.EnsureFolders(); }
+QString MainWindowPipeline::GameDir() const { return window_.CurrentFolders().game_dir; }
+QString MainWindowPipeline::ToolsDir() const { return window_.CurrentFolders().tools_dir; }
+bool MainWindowPipeline::SaveDoFile() { return window_.SaveDoFile(); }
+void MainWindowPipeline::ShowMessage(const QString& text) { window_.ShowMessage(text); }
+void MainWindowPipeline::ProcessEvents() { QCoreApplication::processEvents(); }
+void MainWindowPipeline::CloseWindow() { window_.close(); }
 
-void Form1Pipeline::PreviewArrived(const QString& preview_path) {
+void MainWindowPipeline::PreviewArrived(const QString& preview_path) {
     // The main window keeps the keyboard focus: the next click is the user's.
     picture_ = ShowLevelPicture(&window_, preview_path, {Placer(), false});
     recheck_picture_ = true;
 }
 
 // Shown while the user works in the main window, which keeps the keyboard focus.
-void Form1Pipeline::ShowLog(const QString& log_path) {
+void MainWindowPipeline::ShowLog(const QString& log_path) {
     ShowPipelineLog(&window_, log_path, {Placer(), false});
 }
 
-void Form1Pipeline::ShowLogWindow() { ShowPipelineLog(&window_, LogPath(), {Placer(), true}); }
+void MainWindowPipeline::ShowLogWindow() { ShowPipelineLog(&window_, LogPath(), {Placer(), true}); }
 
-std::function<void(QWidget&)> Form1Pipeline::Placer() const {
+std::function<void(QWidget&)> MainWindowPipeline::Placer() const {
     return [this](QWidget& opened) { PlaceBeside(opened); };
 }
 
-void Form1Pipeline::PlaceBeside(QWidget& opened) const {
+void MainWindowPipeline::PlaceBeside(QWidget& opened) const {
     const QScreen* screen = window_.screen();
     if (screen == nullptr) return;
     // A window not yet shown has no frame: it gets the main window's.

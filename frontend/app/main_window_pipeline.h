@@ -1,5 +1,5 @@
 #pragma once
-// Form1's side of the generate, compile and play pipeline: it hands the pipeline the
+// MainWindow's side of the generate, compile and play pipeline: it hands the pipeline the
 // window's boxes, buttons and status boxes, and shows what the pipeline made of them.
 
 #include <QElapsedTimer>
@@ -15,19 +15,19 @@
 
 namespace qlix {
 
-class Form1;
+class MainWindow;
 class LevelPictureWindow;
 
-class Form1Pipeline final : public PipelineHost {
+class MainWindowPipeline final : public PipelineHost {
 public:
     // files, launcher: nullptr for the real file system and process start.
-    Form1Pipeline(Form1& window, PipelineFiles* files, ProcessLauncher* launcher);
-    ~Form1Pipeline() override;
+    MainWindowPipeline(MainWindow& window, PipelineFiles* files, ProcessLauncher* launcher);
+    ~MainWindowPipeline() override;
 
-    void Generate();  // Command1
-    void Compile();   // Command2
-    void Play();      // Command3
-    void Tick();      // Timer1
+    void Generate();  // GENERATE
+    void Compile();   // COMPILE
+    void Play();      // PLAY!
+    void Tick();      // the tick timer
     // A step may have ended (a file came or went, a process ended): its check runs now.
     void StepMayHaveEnded();
     // The level picture of the last preview, and the log window.
@@ -39,7 +39,7 @@ public:
     QString LogPath() const;
 
     // PipelineHost
-    bool MakeSure() override;
+    bool EnsureFolders() override;
     QString GameDir() const override;
     QString ToolsDir() const override;
     void ShowState(const PipelineState& state) override;
@@ -71,7 +71,7 @@ private:
     void PlaceBeside(QWidget& opened) const;
     std::function<void(QWidget&)> Placer() const;
 
-    Form1& window_;
+    MainWindow& window_;
     DiskFiles disk_files_;
     std::unique_ptr<ProcessLauncher> own_launcher_;
     WatchingLauncher watching_launcher_;

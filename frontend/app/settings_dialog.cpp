@@ -7,48 +7,49 @@
 
 #include "frontend/app/dialog_style.h"
 #include "frontend/app/folder_browser.h"
+#include "frontend/app/object_names.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/twips.h"
 
 namespace qlix {
 
-Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPrompts& prompts,
-             QWidget* parent)
+SettingsDialog::SettingsDialog(Folders& folders, Platform platform, QString start_folder,
+                               WindowPrompts& prompts, QWidget* parent)
     : QDialog(parent),
       folders_(folders),
-      style_(style),
+      platform_(platform),
       start_folder_(std::move(start_folder)),
       prompts_(prompts) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(object_names::kSettingsDialog);
     setWindowTitle(QStringLiteral("Settings"));
     const TwipsLayout twips(*this);
 
     auto* label1 = new QLabel(QStringLiteral("Game Directory: (location of HL.EXE)"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setObjectName(object_names::kGameFolderLabel);
     twips.PlaceAtSize(label1, 120, 240);
-    auto* command1 = new QPushButton(QStringLiteral("Browse"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    twips.Place(command1, 3720, 200, 855, 255);
-    text1_ = new QLineEdit(folders_.gameDIR, this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    twips.Place(text1_, 120, 480, 4455, 375);
+    auto* browse_game = new QPushButton(QStringLiteral("Browse"), this);
+    browse_game->setObjectName(object_names::kBrowseGameButton);
+    twips.Place(browse_game, 3720, 200, 855, 255);
+    game_folder_box_ = new QLineEdit(folders_.game_dir, this);
+    game_folder_box_->setObjectName(object_names::kGameFolderBox);
+    twips.Place(game_folder_box_, 120, 480, 4455, 375);
 
     auto* label2 = new QLabel(QStringLiteral("Compile Directory: (location of ZHLT)"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setObjectName(object_names::kToolsFolderLabel);
     twips.PlaceAtSize(label2, 120, 1080);
-    auto* command2 = new QPushButton(QStringLiteral("Browse"), this);
-    command2->setObjectName(QStringLiteral("Command2"));
-    twips.Place(command2, 3720, 1040, 855, 255);
-    text2_ = new QLineEdit(folders_.zhltDIR, this);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    twips.Place(text2_, 120, 1320, 4455, 375);
+    auto* browse_tools = new QPushButton(QStringLiteral("Browse"), this);
+    browse_tools->setObjectName(object_names::kBrowseToolsButton);
+    twips.Place(browse_tools, 3720, 1040, 855, 255);
+    tools_folder_box_ = new QLineEdit(folders_.tools_dir, this);
+    tools_folder_box_->setObjectName(object_names::kToolsFolderBox);
+    twips.Place(tools_folder_box_, 120, 1320, 4455, 375);
 
     auto* label3 = new QLabel(
         QStringLiteral("You need to have Zoner's Half-Life Compile Tools to compile maps so that "
                        "they can be played in Half-Life. If you need to get them, go to ") +
             kZhltDownloadPage,
         this);
-    label3->setObjectName(QStringLiteral("Label3"));
+    label3->setObjectName(object_names::kToolsDownloadLabel);
     label3->setWordWrap(true);
     label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
     twips.Place(label3, 120, 1800, 4455, 615);
@@ -56,39 +57,39 @@ Form2::Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPr
     label3->resize(label3->width(),
                    std::max(label3->height(), label3->heightForWidth(label3->width())));
     auto* label4 = new QLabel(QStringLiteral("P.S. Get the one labelled win32 installer."), this);
-    label4->setObjectName(QStringLiteral("Label4"));
+    label4->setObjectName(object_names::kToolsInstallerLabel);
     label4->adjustSize();
     label4->move(twips.Px(120),
                  std::max(twips.Px(2520), label3->geometry().bottom() + twips.Px(60)));
 
     // Both the default and the cancel button: Enter and Esc close the dialog as OK does.
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setObjectName(object_names::kDialogCloseButton);
     ok->setDefault(true);
     twips.Place(ok, 3120, 2640, 1260, 345);
     if (ok->y() < label4->geometry().bottom() + twips.Px(60)) {
         ok->move(ok->x(), label4->geometry().bottom() + twips.Px(60));
     }
 
-    connect(command1, &QPushButton::clicked, this, [this] { Browse(false); });
-    connect(command2, &QPushButton::clicked, this, [this] { Browse(true); });
+    connect(browse_game, &QPushButton::clicked, this, [this] { Browse(false); });
+    connect(browse_tools, &QPushButton::clicked, this, [this] { Browse(true); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     MakeToolDialog(*this, QSize(twips.Px(4680),
                                 std::max(twips.Px(3090), ok->geometry().bottom() + twips.Px(120))));
 }
 
-void Form2::Browse(bool zhlt) {
-    Form4 browser(zhlt, style_, start_folder_, this);
+void SettingsDialog::Browse(bool looks_for_tools) {
+    FolderBrowser browser(looks_for_tools, platform_, start_folder_, this);
     prompts_.RunDialog(browser);
     if (browser.FoundFolder().isEmpty()) return;
-    (zhlt ? text2_ : text1_)->setText(browser.FoundFolder());
+    (looks_for_tools ? tools_folder_box_ : game_folder_box_)->setText(browser.FoundFolder());
 }
 
-void Form2::done(int result) {
-    // Stored as typed: the next MakeSure tests them.
-    folders_.gameDIR = text1_->text();
-    folders_.zhltDIR = text2_->text();
+void SettingsDialog::done(int result) {
+    // Stored as typed: the next EnsureFolders tests them.
+    folders_.game_dir = game_folder_box_->text();
+    folders_.tools_dir = tools_folder_box_->text();
     QDialog::done(result);
 }
 

@@ -1,9 +1,7 @@
 #pragma once
-// Form2, the settings dialog: the game folder and the compile-tools folder, typed or found
-// with the folder browser. Its closing, however it happens, stores both boxes unchecked.
-//
-// Controls: Label1, Command1 "Browse" (for the game), Text1 (game folder), Label2,
-// Command2 "Browse" (for the compile tools), Text2 (tools folder), Label3, Label4, cmdOK.
+// The settings dialog: the game folder and the compile-tools folder, typed or found with the
+// folder browser. Its closing, however it happens, stores both boxes unchecked. Its controls'
+// object names are in object_names.h.
 
 #include <QDialog>
 
@@ -16,32 +14,32 @@ namespace qlix {
 
 class WindowPrompts;
 
-inline const QString kZhltDownloadPage = QStringLiteral("http://zhlt.info/");
+inline const QString kZhltDownloadPage = QStringLiteral("http://looks_for_tools.info/");
 
-class Form2 : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
     // `start_folder` is where the folder browser opens.
-    Form2(Folders& folders, FolderStyle style, QString start_folder, WindowPrompts& prompts,
-          QWidget* parent = nullptr);
+    SettingsDialog(Folders& folders, Platform platform, QString start_folder,
+                   WindowPrompts& prompts, QWidget* parent = nullptr);
 
-    QLineEdit* Text1() const { return text1_; }
-    QLineEdit* Text2() const { return text2_; }
+    QLineEdit* GameFolderBox() const { return game_folder_box_; }
+    QLineEdit* ToolsFolderBox() const { return tools_folder_box_; }
 
     // The two Browse buttons: the folder browser looking for the game (false) or the compile
     // tools (true); a folder it finds goes into the matching box.
-    void Browse(bool zhlt);
+    void Browse(bool looks_for_tools);
 
     void done(int result) override;
 
 private:
     Folders& folders_;
-    FolderStyle style_;
+    Platform platform_;
     QString start_folder_;
     WindowPrompts& prompts_;
-    QLineEdit* text1_ = nullptr;
-    QLineEdit* text2_ = nullptr;
+    QLineEdit* game_folder_box_ = nullptr;
+    QLineEdit* tools_folder_box_ = nullptr;
 };
 
 }  // namespace qlix

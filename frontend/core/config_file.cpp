@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -11,8 +12,8 @@ constexpr qsizetype kMostIgnoredSize = 8;
 
 }  // namespace
 
-ConfigFolders ParseConfigBytes(const QByteArray& bytes) {
-    ConfigFolders folders;
+Folders ParseConfigBytes(const QByteArray& bytes) {
+    Folders folders;
     if (bytes.size() <= kMostIgnoredSize) return folders;
     // Folder names: whatever bytes they hold come back unchanged when the file is written.
     // A file from another editor may end its lines with LF alone, or end with a line end.
@@ -26,19 +27,20 @@ ConfigFolders ParseConfigBytes(const QByteArray& bytes) {
     return folders;
 }
 
-QByteArray ConfigBytes(const ConfigFolders& folders) {
+QByteArray ConfigBytes(const Folders& folders) {
     return ToFileNameBytes(folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir);
 }
 
-ConfigFolders ReadConfigFile(const QString& program_dir) {
-    const QString path = ProgramFile(program_dir, kConfigFileName);
+Folders ReadConfigFile(const QString& program_dir) {
+    const QString path = JoinPath(HostPlatform(), program_dir, kConfigFileName);
     EnsureFileExists(path);
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
-    return bytes ? ParseConfigBytes(*bytes) : ConfigFolders{};
+    return bytes ? ParseConfigBytes(*bytes) : Folders{};
 }
 
-bool WriteConfigFile(const QString& program_dir, const ConfigFolders& folders) {
-    return WriteWholeFile(ProgramFile(program_dir, kConfigFileName), ConfigBytes(folders));
+bool WriteConfigFile(const QString& program_dir, const Folders& folders) {
+    return WriteWholeFile(JoinPath(HostPlatform(), program_dir, kConfigFileName),
+                          ConfigBytes(folders));
 }
 
 }  // namespace qlix

@@ -17,14 +17,14 @@
 namespace qlix {
 namespace {
 
-using FolderTest = bool (*)(const QString& folder, FolderStyle style);
+using FolderTest = bool (*)(const QString& folder, Platform platform);
 
 // The first candidate that passes the test; empty when none does. Every candidate is
 // tested, as the lists are short and the tests touch nothing.
-QString FirstFolderHolding(const QStringList& candidates, FolderTest holds, FolderStyle style) {
+QString FirstFolderHolding(const QStringList& candidates, FolderTest holds, Platform platform) {
     QString found;
     for (const QString& candidate : candidates) {
-        if (holds(candidate, style) && found.isEmpty()) found = candidate;
+        if (holds(candidate, platform) && found.isEmpty()) found = candidate;
     }
     return found;
 }
@@ -33,9 +33,9 @@ QString FirstFolderHolding(const QStringList& candidates, FolderTest holds, Fold
 // is only made when it is searched.
 bool CheckFolder(QString& folder, QStringList (*candidates)(const SearchPlaces&),
                  const SearchPlaces& places, FolderTest holds) {
-    const FolderStyle style = places.style;
-    if (holds(folder, style)) return true;
-    const QString found = FirstFolderHolding(candidates(places), holds, style);
+    const Platform platform = places.platform;
+    if (holds(folder, platform)) return true;
+    const QString found = FirstFolderHolding(candidates(places), holds, platform);
     if (found.isEmpty()) return false;
     folder = found;
     return true;
@@ -187,22 +187,18 @@ std::optional<QStringList> SteamLibraryFolders(const QByteArray& vdf) {
     return folders;
 }
 
-QString GameExecutableName(FolderStyle style) {
-    return style == FolderStyle::Drives ? QStringLiteral("hl.exe") : QStringLiteral("hl_linux");
+QString GameExecutableName(Platform platform) {
+    return platform == Platform::Windows ? QStringLiteral("hl.exe") : QStringLiteral("hl_linux");
 }
 
-QString ToolsExecutableName(FolderStyle style) {
-    return style == FolderStyle::Drives ? QStringLiteral("hlcsg.exe") : QStringLiteral("hlcsg");
+QString ToolsExecutableName(Platform platform) {
+    return platform == Platform::Windows ? QStringLiteral("hlcsg.exe") : QStringLiteral("hlcsg");
 }
 
-QString JoinFolder(const QString& folder, const QString& name, FolderStyle style) {
-    return folder + (style == FolderStyle::Drives ? QLatin1Char('\\') : QLatin1Char('/')) + name;
-}
-
-bool SuperFileExists(const QString& path, FolderStyle style) {
+bool SuperFileExists(const QString& path, Platform platform) {
     if (path.size() <= 2) return false;
     qsizetype separator = -1;
-    if (style == FolderStyle::Drives) {
+    if (platform == Platform::Windows) {
         if (!path[0].isLetter() || !QDir(path.left(1) + QStringLiteral(":/")).exists()) {
             return false;
         }
@@ -214,28 +210,28 @@ bool SuperFileExists(const QString& path, FolderStyle style) {
     if (separator < 0) return false;
     // A file in the root has the root as its folder.
     QString folder = path.left(separator);
-    if (style == FolderStyle::Posix && folder.isEmpty()) folder = QStringLiteral("/");
-    if (style == FolderStyle::Drives && folder.size() == 2) folder += QLatin1Char('\\');
+    if (platform == Platform::Posix && folder.isEmpty()) folder = QStringLiteral("/");
+    if (platform == Platform::Windows && folder.size() == 2) folder += QLatin1Char('\\');
     if (!IsFolder(folder)) return false;
     return IsFile(path);
 }
 
-bool FolderHoldsGame(const QString& folder, FolderStyle style) {
-    return SuperFileExists(JoinFolder(folder, GameExecutableName(style), style), style);
+bool FolderHoldsGame(const QString& folder, Platform platform) {
+    return SuperFileExists(JoinPath(platform, folder, GameExecutableName(platform)), platform);
 }
 
-std::optional<ToolSet> ToolSetInFolder(const QString& folder, FolderStyle style) {
-    return FindToolSet(style == FolderStyle::Drives, [&](const QString& file) {
-        return SuperFileExists(JoinFolder(folder, file, style), style);
+std::optional<ToolSet> ToolSetInFolder(const QString& folder, Platform platform) {
+    return FindToolSet(platform, [&](const QString& file) {
+        return SuperFileExists(JoinPath(platform, folder, file), platform);
     });
 }
 
-bool FolderHoldsTools(const QString& folder, FolderStyle style) {
-    return ToolSetInFolder(folder, style).has_value();
+bool FolderHoldsTools(const QString& folder, Platform platform) {
+    return ToolSetInFolder(folder, platform).has_value();
 }
 
 QStringList GameSearchList(const SearchPlaces& places) {
-    if (places.style == FolderStyle::Posix) {
+    if (places.platform == Platform::Posix) {
         QStringList candidates;
         // Listed once each, checked in one pass: a library file may list thousands.
         QSet<QString> listed;
@@ -282,7 +278,7 @@ QStringList GameSearchList(const SearchPlaces& places) {
 }
 
 QStringList ToolsSearchList(const SearchPlaces& places) {
-    if (places.style == FolderStyle::Posix) {
+    if (places.platform == Platform::Posix) {
         // The user's own programs first, as the login shell's PATH has them.
         return QStringList{places.home_dir + QStringLiteral("/.local/bin")} +
                places.posix_tool_dirs + QStringList{places.program_dir};
@@ -309,25 +305,25 @@ std::optional<QString> UnusableFolderName(const QString& folder, const QString& 
                "script. Please choose or rename a folder without it.");
 }
 
-bool MakeSure(Folders& folders, const SearchPlaces& places, MakeSureUi& ui) {
-    const bool game_valid = CheckFolder(folders.gameDIR, GameSearchList, places, FolderHoldsGame);
+bool EnsureFolders(Folders& folders, const SearchPlaces& places, EnsureFoldersUi& ui) {
+    const bool game_valid = CheckFolder(folders.game_dir, GameSearchList, places, FolderHoldsGame);
     const bool tools_valid =
-        CheckFolder(folders.zhltDIR, ToolsSearchList, places, FolderHoldsTools);
+        CheckFolder(folders.tools_dir, ToolsSearchList, places, FolderHoldsTools);
     if (!tools_valid) {
         if (!game_valid) {
             ui.ShowMessage(kBothFoldersMissing);
-            folders.zhltDIR.clear();
-            folders.gameDIR.clear();
+            folders.tools_dir.clear();
+            folders.game_dir.clear();
         } else {
             ui.ShowMessage(kToolsFolderMissing);
-            folders.zhltDIR.clear();
+            folders.tools_dir.clear();
         }
         ui.OpenSettingsDialog();
         return false;
     }
     if (!game_valid) {
         ui.ShowMessage(kGameFolderMissing);
-        folders.gameDIR.clear();
+        folders.game_dir.clear();
         ui.OpenSettingsDialog();
         return false;
     }

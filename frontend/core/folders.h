@@ -1,12 +1,13 @@
 #pragma once
 // The game and compile-tools folders: how a folder is recognised, where the front end looks
-// for them, and MakeSure, which checks them before every action.
+// for them, and EnsureFolders, which checks them before every action.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "frontend/core/paths.h"
 #include "frontend/core/tool_sets.h"
 #include "settings/frontend_dofile.h"
 
@@ -21,24 +22,21 @@ inline const QString kGameFolderMissing =
 
 // hl.exe on Windows; elsewhere the game's own executable hl_linux (its launcher hl.sh only
 // starts that one).
-QString GameExecutableName(FolderStyle style);
+QString GameExecutableName(Platform platform);
 // The classic compile tool: hlcsg.exe on Windows, hlcsg elsewhere.
-QString ToolsExecutableName(FolderStyle style);
-
-// folder, the style's separator, name.
-QString JoinFolder(const QString& folder, const QString& name, FolderStyle style);
+QString ToolsExecutableName(Platform platform);
 
 // Whether the file exists, asking the drive and the folder first so that an absent or
 // not-ready drive is never asked for the file. False for paths of two characters or less,
-// for a path whose first character names no drive (Drives) or that does not start at the
+// for a path whose first character names no drive (Windows) or that does not start at the
 // root (Posix), and when the folder before the last separator does not exist.
-bool SuperFileExists(const QString& path, FolderStyle style);
+bool SuperFileExists(const QString& path, Platform platform);
 
-bool FolderHoldsGame(const QString& folder, FolderStyle style);
+bool FolderHoldsGame(const QString& folder, Platform platform);
 // Whether the folder holds one of the compile-tool sets of kToolSets.
-bool FolderHoldsTools(const QString& folder, FolderStyle style);
+bool FolderHoldsTools(const QString& folder, Platform platform);
 // The first set of kToolSets the folder holds; nothing when it holds none.
-std::optional<ToolSet> ToolSetInFolder(const QString& folder, FolderStyle style);
+std::optional<ToolSet> ToolSetInFolder(const QString& folder, Platform platform);
 
 // The library folders a Steam libraryfolders.vdf of these bytes lists, in file order: the
 // "path" of each numbered entry, or (older files) the value of each numbered key. Nothing when
@@ -48,18 +46,18 @@ std::optional<QStringList> SteamLibraryFolders(const QByteArray& vdf);
 struct SearchPlaces {
     QString program_dir;  // the folder holding the program
     QString home_dir;     // the user's home (Posix only)
-    FolderStyle style = HostFolderStyle();
+    Platform platform = HostPlatform();
     // Where the compile tools are installed system-wide (Posix only).
     QStringList posix_tool_dirs{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")};
 };
 
-// The candidates for the game folder, in the order they are tried. Drives: eight folders on
+// The candidates for the game folder, in the order they are tried. Windows: eight folders on
 // the program's drive, the program folder, then Steam's Half-Life folder on the program's
 // drive and on C:. Posix: the Half-Life folder of the Steam installs in the user's home
 // (native and Flatpak Steam), then of every library their libraryfolders.vdf lists (a damaged
 // file is passed over), then the program folder.
 QStringList GameSearchList(const SearchPlaces& places);
-// The candidates for the compile-tools folder. Drives: five folders on the program's drive,
+// The candidates for the compile-tools folder. Windows: five folders on the program's drive,
 // then the program folder. Posix: ~/.local/bin, posix_tool_dirs, then the program folder.
 QStringList ToolsSearchList(const SearchPlaces& places);
 
@@ -68,23 +66,25 @@ QStringList ToolsSearchList(const SearchPlaces& places);
 // the folder for the user ("game folder"). Nothing for a usable name.
 std::optional<QString> UnusableFolderName(const QString& folder, const QString& what);
 
-// What MakeSure needs from the window: an OK message box and the modal settings dialog,
+// What EnsureFolders needs from the window: an OK message box and the modal settings dialog,
 // which stores its two boxes into the folders when it closes.
-class MakeSureUi {
+class EnsureFoldersUi {
 public:
-    virtual ~MakeSureUi() = default;
+    virtual ~EnsureFoldersUi() = default;
     virtual void ShowMessage(const QString& text) = 0;
     virtual void OpenSettingsDialog() = 0;
 };
 
+// The game folder (holding the game's program) and the compile-tools folder.
 struct Folders {
-    QString gameDIR;
-    QString zhltDIR;
+    QString game_dir;
+    QString tools_dir;
+    bool operator==(const Folders&) const = default;
 };
 
 // True when both folders hold their programs, after searching the lists for a folder that
 // does not: the first candidate that holds the program replaces it. Otherwise tells the user
 // which folders are missing, empties them, opens the settings dialog and returns false.
-bool MakeSure(Folders& folders, const SearchPlaces& places, MakeSureUi& ui);
+bool EnsureFolders(Folders& folders, const SearchPlaces& places, EnsureFoldersUi& ui);
 
 }  // namespace qlix

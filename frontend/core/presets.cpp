@@ -43,7 +43,7 @@ const Preset& PresetFor(PresetKind kind) {
     return kDefaultPreset;
 }
 
-void ApplyPreset(PresetKind kind, DoFileWindowTexts& texts) {
+void ApplyPreset(PresetKind kind, SettingsTexts& texts) {
     const Preset& preset = PresetFor(kind);
     for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
         if (preset.monster_boxes[i]) texts.monster_boxes[i] = std::string(*preset.monster_boxes[i]);

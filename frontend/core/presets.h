@@ -13,14 +13,14 @@ namespace qlix {
 enum class PresetKind { Default, Realistic, Nothing };
 
 struct Preset {
-    // Text1(0) to Text1(13) in key order; nothing leaves the box as it is.
+    // The monster limit and the 13 monster kinds in key order; nothing leaves the box as it is.
     std::array<std::optional<std::string_view>, kMonsterBoxCount> monster_boxes;
-    std::optional<std::string_view> frequency_box;  // Text2
-    std::array<bool, kWeaponCount> weapons{};       // Check1(0) to Check1(12)
+    std::optional<std::string_view> frequency_box;
+    std::array<bool, kWeaponCount> weapons{};  // in key order
 };
 
 const Preset& PresetFor(PresetKind kind);
 
-void ApplyPreset(PresetKind kind, DoFileWindowTexts& texts);
+void ApplyPreset(PresetKind kind, SettingsTexts& texts);
 
 }  // namespace qlix

@@ -94,10 +94,6 @@ QString FromFileNameBytes(const QByteArray& bytes) {
     return name;
 }
 
-QString ProgramFile(const QString& program_dir, const QString& name) {
-    return program_dir + QLatin1Char('/') + name;
-}
-
 bool EnsureFileExists(const QString& path) {
     if (QFileInfo::exists(path)) return true;
     QFile file(path);

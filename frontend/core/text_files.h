@@ -22,9 +22,6 @@ QString FromFileString(const std::string& bytes);
 QByteArray ToFileNameBytes(const QString& name);
 QString FromFileNameBytes(const QByteArray& bytes);
 
-// dir joined with name by a slash; Qt takes slashes on every platform.
-QString ProgramFile(const QString& program_dir, const QString& name);
-
 // Creates an empty file when none exists; false when that failed.
 bool EnsureFileExists(const QString& path);
 // The whole file; nothing when it cannot be read.

@@ -1,5 +1,5 @@
 #pragma once
-// The compile-tool builds Quellix recognises, on every platform: one table, used by MakeSure's
+// The compile-tool builds Quellix recognises, on every platform: one table, used by EnsureFolders's
 // search, by the folder browser's check and by the compile scripts, which name the tools of
 // the set a folder holds.
 
@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+
+#include "settings/frontend_dofile.h"
 
 namespace qlix {
 
@@ -30,18 +32,18 @@ inline constexpr std::array<ToolSet, 3> kToolSets{{
 inline constexpr const ToolSet& kClassicToolSet = kToolSets[0];
 
 // The file a tool is installed as: its name, with ".exe" on Windows.
-inline QString ToolFileName(const char* tool, bool windows) {
+inline QString ToolFileName(const char* tool, Platform platform) {
     QString name = QString::fromLatin1(tool);
-    if (windows) name += QStringLiteral(".exe");
+    if (platform == Platform::Windows) name += QStringLiteral(".exe");
     return name;
 }
 
 // The first set whose first tool (hlcsg and its namesakes) the folder holds, as
 // holds_file(file name) tells; nothing when it holds none.
-inline std::optional<ToolSet> FindToolSet(bool windows,
+inline std::optional<ToolSet> FindToolSet(Platform platform,
                                           const std::function<bool(const QString&)>& holds_file) {
     for (const ToolSet& set : kToolSets) {
-        if (holds_file(ToolFileName(set.csg, windows))) return set;
+        if (holds_file(ToolFileName(set.csg, platform))) return set;
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -16,13 +17,16 @@ const QString kShippedSettings = QStringLiteral("dofile.txt");
 
 bool FolderIsWritable(const QString& dir) {
     if (!QFileInfo(dir).isDir()) return false;
-    QTemporaryFile probe(ProgramFile(dir, QStringLiteral(".quellix-write-test-XXXXXX")));
+    QTemporaryFile probe(
+        JoinPath(HostPlatform(), dir, QStringLiteral(".quellix-write-test-XXXXXX")));
     return probe.open();
 }
 
 WorkingFolder ChooseWorkingFolder(const QString& program_dir, const QString& data_dir) {
-    const QString system_data = QDir::cleanPath(ProgramFile(program_dir, kSystemDataFromPrograms));
-    const bool system_install = QFileInfo::exists(ProgramFile(system_data, kShippedSettings));
+    const QString system_data =
+        QDir::cleanPath(JoinPath(HostPlatform(), program_dir, kSystemDataFromPrograms));
+    const bool system_install =
+        QFileInfo::exists(JoinPath(HostPlatform(), system_data, kShippedSettings));
     if (!system_install && FolderIsWritable(program_dir)) {
         return {program_dir, program_dir, program_dir};
     }
@@ -33,9 +37,9 @@ WorkingFolder ChooseWorkingFolder(const QString& program_dir, const QString& dat
     // A folder that cannot be made, or a copy that fails, shows later as the files that
     // cannot be written, each with its message.
     QDir().mkpath(data_dir);
-    const QString settings = ProgramFile(data_dir, kShippedSettings);
+    const QString settings = JoinPath(HostPlatform(), data_dir, kShippedSettings);
     if (!QFileInfo::exists(settings)) {
-        if (const auto bytes = ReadWholeFile(ProgramFile(shipped, kShippedSettings))) {
+        if (const auto bytes = ReadWholeFile(JoinPath(HostPlatform(), shipped, kShippedSettings))) {
             WriteWholeFile(settings, *bytes);
         }
     }

@@ -3,17 +3,17 @@
 namespace qlix {
 
 bool CompileRunning(const PipelineState& state) {
-    return state.compileDelayTicks > 0 || state.compileWatch;
+    return state.compile_delay_ticks > 0 || state.compile_watch;
 }
 
 void CheckStepsNow(PipelineState& state, PipelineEnv& env) {
-    if (state.previewPending) CheckPreviewReady(state, env);
+    if (state.preview_pending) CheckPreviewReady(state, env);
     if (!CompileRunning(state)) return;
-    if (env.files.Exists(JoinPath(env.flavour, env.program_dir, kBatchMarkerFile))) return;
+    if (env.files.Exists(JoinPath(env.platform, env.program_dir, kBatchMarkerFile))) return;
     // The delay only waits for the marker to go; once it has gone there is nothing to wait
     // for. Ended before the report, as the report's message box lets ticks run.
-    state.compileDelayTicks = 0;
-    state.compileWatch = true;
+    state.compile_delay_ticks = 0;
+    state.compile_watch = true;
     CheckCompileDone(state, env);
 }
 

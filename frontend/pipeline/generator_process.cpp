@@ -48,11 +48,11 @@ void GeneratorProcess::WaitForEnd(int timeout_ms) {
     if (Running()) process_->waitForFinished(timeout_ms);
 }
 
-std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& request,
-                                                    ScriptFlavour flavour, const QString& terminal,
+std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& request, Platform flavour,
+                                                    const QString& terminal,
                                                     const QString& output_log) {
     const bool in_terminal =
-        flavour == ScriptFlavour::Posix && request.shows_console && !terminal.isEmpty();
+        flavour == Platform::Posix && request.shows_console && !terminal.isEmpty();
     if (in_terminal) return std::nullopt;
 
     StartOutcome outcome;
@@ -64,7 +64,7 @@ std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& reques
     process->setProgram(request.program);
     process->setArguments(request.arguments);
     process->setWorkingDirectory(request.working_dir);
-    const bool own_console = flavour == ScriptFlavour::Windows && request.shows_console;
+    const bool own_console = flavour == Platform::Windows && request.shows_console;
     if (!own_console) {
         // Nothing to type into: the pause at the end reads end of input and goes on.
         process->setStandardInputFile(QProcess::nullDevice());
@@ -99,7 +99,7 @@ std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& reques
     outcome.started = true;
     outcome.pid = process->processId();
     // Where its console would be, the user reads its output in the log.
-    if (flavour == ScriptFlavour::Posix && request.shows_console) outcome.log_path = output_log;
+    if (flavour == Platform::Posix && request.shows_console) outcome.log_path = output_log;
     process_ = std::move(process);
     last_request_ = request;
     return outcome;

@@ -29,7 +29,7 @@ public:
     // the user watches is the generator's own window. Nothing when the request runs in a
     // terminal emulator (terminal not empty and the console shown), whose end says nothing
     // of the generator's: start it the usual way then.
-    std::optional<StartOutcome> Start(const ProcessRequest& request, ScriptFlavour flavour,
+    std::optional<StartOutcome> Start(const ProcessRequest& request, Platform flavour,
                                       const QString& terminal, const QString& output_log);
 
     bool Running() const;

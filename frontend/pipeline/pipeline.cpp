@@ -14,7 +14,7 @@ constexpr qint64 kPreviewStartBytes = 64 * 1024;
 constexpr qint64 kCompileOutputBytes = 512 * 1024;
 
 QString InProgramDir(const PipelineEnv& env, const QString& name) {
-    return JoinPath(env.flavour, env.program_dir, name);
+    return JoinPath(env.platform, env.program_dir, name);
 }
 
 QString StartFailureText(const QString& what, const QString& error) {
@@ -35,19 +35,18 @@ QString FolderFailureText(const QString& path) {
 // works in the tools folder itself; compile.sh in a work folder of ours, since the tools
 // folder may be one the user cannot write to.
 QString CompileDir(const PipelineEnv& env, const CompileFolders& folders) {
-    return env.flavour == ScriptFlavour::Windows ? folders.tools_dir
-                                                 : CompileWorkDir(env.program_dir);
+    return env.platform == Platform::Windows ? folders.tools_dir : CompileWorkDir(env.program_dir);
 }
 
-// The tool set the tools folder holds, found as MakeSure finds it; the classic names when it
+// The tool set the tools folder holds, found as EnsureFolders finds it; the classic names when it
 // holds none (the script then fails as the batch always did on missing tools).
 ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
-    const bool windows = env.flavour == ScriptFlavour::Windows;
+    const bool windows = env.platform == Platform::Windows;
     // compile.sh counts a folder typed without its leading / from the program folder.
     const QString folder = windows ? tools_dir : QDir(env.program_dir).filePath(tools_dir);
-    return FindToolSet(windows,
+    return FindToolSet(env.platform,
                        [&](const QString& file) {
-                           return env.files.Exists(JoinPath(env.flavour, folder, file));
+                           return env.files.Exists(JoinPath(env.platform, folder, file));
                        })
         .value_or(kClassicToolSet);
 }
@@ -82,10 +81,10 @@ bool CompileLeftItsLevel(const PipelineState& state, PipelineEnv& env) {
 // Folder names in the scripts keep the bytes they were read with (config.txt's).
 QByteArray FileBytes(const QString& text) { return ToFileNameBytes(text); }
 
-QString GameMapsBsp(ScriptFlavour flavour, const QString& game_dir, const QString& base) {
-    const QString valve = JoinPath(flavour, game_dir, QStringLiteral("valve"));
-    const QString maps = JoinPath(flavour, valve, QStringLiteral("maps"));
-    return JoinPath(flavour, maps, base + QStringLiteral(".bsp"));
+QString GameMapsBsp(Platform platform, const QString& game_dir, const QString& base) {
+    const QString valve = JoinPath(platform, game_dir, QStringLiteral("valve"));
+    const QString maps = JoinPath(platform, valve, QStringLiteral("maps"));
+    return JoinPath(platform, maps, base + QStringLiteral(".bsp"));
 }
 
 QString CompileFailedText(const QString& game_bsp) {
@@ -103,14 +102,14 @@ std::optional<QByteArray> FirstCompleteLine(const QByteArray& start) {
     return line;
 }
 
-ProcessRequest GeneratorRequest(ScriptFlavour flavour, const QString& program_dir,
+ProcessRequest GeneratorRequest(Platform platform, const QString& program_dir,
                                 const QStringList& arguments, bool console_preview,
                                 const QString& generator_dir) {
     ProcessRequest request;
     // The full path: the generator installed with the front end, never one found on a search
     // path.
     const QString installed = generator_dir.isEmpty() ? program_dir : generator_dir;
-    request.program = JoinPath(flavour, installed, GeneratorProgramName(flavour));
+    request.program = JoinPath(platform, installed, GeneratorProgramName(platform));
     request.arguments = arguments;
     request.working_dir = program_dir;
     request.style = WindowStyle::NormalFocus;
@@ -118,15 +117,15 @@ ProcessRequest GeneratorRequest(ScriptFlavour flavour, const QString& program_di
     return request;
 }
 
-ProcessRequest ScriptRequest(ScriptFlavour flavour, const QString& program_dir,
-                             const QString& script, WindowStyle style, bool shows_console) {
+ProcessRequest ScriptRequest(Platform platform, const QString& program_dir, const QString& script,
+                             WindowStyle style, bool shows_console) {
     ProcessRequest request;
-    if (flavour == ScriptFlavour::Windows) {
+    if (platform == Platform::Windows) {
         request.program = QStringLiteral("cmd.exe");
         request.arguments = {QStringLiteral("/c"), script};
     } else {
         request.program = QStringLiteral("/bin/sh");
-        request.arguments = {JoinPath(flavour, program_dir, script)};
+        request.arguments = {JoinPath(platform, program_dir, script)};
     }
     request.working_dir = program_dir;
     request.style = style;
@@ -134,12 +133,12 @@ ProcessRequest ScriptRequest(ScriptFlavour flavour, const QString& program_dir,
     return request;
 }
 
-ProcessRequest GameRequest(ScriptFlavour flavour, const QString& program_dir,
-                           const QString& game_dir, const QString& map, PipelineFiles& files) {
+ProcessRequest GameRequest(Platform platform, const QString& program_dir, const QString& game_dir,
+                           const QString& map, PipelineFiles& files) {
     ProcessRequest request;
     request.arguments = GameArguments(map);
     request.style = WindowStyle::MinimisedFocus;
-    if (flavour == ScriptFlavour::Windows) {
+    if (platform == Platform::Windows) {
         request.program = WindowsGameProgram(game_dir);
         // The game is started from the front end's current folder, as it always was.
         request.working_dir = program_dir;
@@ -160,7 +159,7 @@ ProcessRequest GameRequest(ScriptFlavour flavour, const QString& program_dir,
 }
 
 void ClickGenerate(PipelineState& state, PipelineEnv& env) {
-    if (!env.host.MakeSure()) return;
+    if (!env.host.EnsureFolders()) return;
 
     WindowChoices& choices = state.choices;
     choices.map_name = CleanMapName(choices.map_name);
@@ -168,15 +167,15 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
     if (choices.seed_text.isEmpty()) choices.seed_random = true;
 
     // A generation that does not start leaves the map waiting for COMPILE where it was.
-    const QString waiting = state.Text5;
+    const QString waiting = state.generated_map;
     state.generate_enabled = false;
-    state.Text5.clear();
+    state.generated_map.clear();
     env.host.ShowState(state);
     // The generator reads its settings from the file: without them it would make a level the
     // window does not show.
     if (!env.host.SaveDoFile()) {
         state.generate_enabled = true;
-        state.Text5 = waiting;
+        state.generated_map = waiting;
         env.host.ShowState(state);
         return;
     }
@@ -189,20 +188,20 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
     const QString preview = InProgramDir(env, kMapPreviewFile);
     if (env.files.Exists(preview) && !env.files.Remove(preview)) {
         state.generate_enabled = true;
-        state.Text5 = waiting;
+        state.generated_map = waiting;
         Report(state, env, QStringLiteral("Could not delete ") + preview + u'.');
         return;
     }
 
-    state.previewPending = true;
-    const ProcessRequest request = GeneratorRequest(env.flavour, env.program_dir, arguments,
+    state.preview_pending = true;
+    const ProcessRequest request = GeneratorRequest(env.platform, env.program_dir, arguments,
                                                     choices.console_preview, env.generator_dir);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
-        state.previewPending = false;
+        state.preview_pending = false;
         state.generate_enabled = true;
-        state.Text5 = waiting;
+        state.generated_map = waiting;
         Report(state, env, StartFailureText(request.program, outcome.error));
         return;
     }
@@ -219,8 +218,8 @@ void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
     const std::optional<QByteArray> line = start ? FirstCompleteLine(*start) : std::nullopt;
     if (!line) return;
 
-    state.previewPending = false;
-    state.Text5 = QString::fromLocal8Bit(*line);
+    state.preview_pending = false;
+    state.generated_map = QString::fromLocal8Bit(*line);
     if (state.choices.notepad_preview) RunThroughTempBat(state, env, kMapPreviewFile);
     state.generate_enabled = true;
     env.host.ShowState(state);
@@ -228,28 +227,28 @@ void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
 }
 
 void ClickCompile(PipelineState& state, PipelineEnv& env) {
-    if (!env.host.MakeSure()) return;
+    if (!env.host.EnsureFolders()) return;
 
     // Fewer than five characters leave no name once the extension is taken off: such a box
     // holds nothing to compile, like an empty one.
-    const std::optional<QString> base = WithoutExtension(state.Text5);
+    const std::optional<QString> base = WithoutExtension(state.generated_map);
     if (!base) {
         Report(state, env, QStringLiteral("No map in queue, please GENERATE a map and try again."));
         return;
     }
 
-    const QString generated = state.Text5;
-    const QString compiled_before = state.Text6;
+    const QString generated = state.generated_map;
+    const QString compiled_before = state.compiled_level;
     state.compile_enabled = false;
-    state.Text6.clear();
-    state.Text6Tag = *base + QStringLiteral(".bsp");
-    state.Text5.clear();
+    state.compiled_level.clear();
+    state.compiling_level = *base + QStringLiteral(".bsp");
+    state.generated_map.clear();
 
     // A compile that cannot go ahead gives back the map waiting in each status box.
     auto give_back = [&](const QString& text) {
-        state.Text5 = generated;
-        state.Text6 = compiled_before;
-        state.Text6Tag.clear();
+        state.generated_map = generated;
+        state.compiled_level = compiled_before;
+        state.compiling_level.clear();
         state.compile_enabled = true;
         Report(state, env, text);
     };
@@ -257,18 +256,18 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
     CompileFolders folders{env.host.GameDir(), env.host.ToolsDir(), env.program_dir};
     folders.tools = ToolSetOf(env, folders.tools_dir);
     const QString compile_dir = CompileDir(env, folders);
-    if (env.flavour != ScriptFlavour::Windows && !env.files.MakeFolder(compile_dir)) {
+    if (env.platform != Platform::Windows && !env.files.MakeFolder(compile_dir)) {
         give_back(FolderFailureText(compile_dir));
         return;
     }
-    const QString light = JoinPath(env.flavour, compile_dir, LightFileName(*base));
+    const QString light = JoinPath(env.platform, compile_dir, LightFileName(*base));
     if (!env.files.WriteWhole(light, FileBytes(LightFileText()))) {
         give_back(WriteFailureText(light));
         return;
     }
-    state.compile_map = generated;
-    state.compile_built_bsp = JoinPath(env.flavour, compile_dir, *base + QStringLiteral(".bsp"));
-    state.compile_game_bsp = GameMapsBsp(env.flavour, folders.game_dir, *base);
+    state.compiling_map = generated;
+    state.compile_built_bsp = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".bsp"));
+    state.compile_game_bsp = GameMapsBsp(env.platform, folders.game_dir, *base);
     state.compile_started = env.files.LastModified(light);
 
     const QString marker = InProgramDir(env, kBatchMarkerFile);
@@ -285,9 +284,9 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         if (created_marker) env.files.Remove(marker);
     };
 
-    const QString script_name = CompileScriptName(env.flavour);
+    const QString script_name = CompileScriptName(env.platform);
     const QString script = InProgramDir(env, script_name);
-    const QString script_text = env.flavour == ScriptFlavour::Windows
+    const QString script_text = env.platform == Platform::Windows
                                     ? CompileBatText(*base, folders)
                                     : CompileShText(*base, folders, compile_dir);
     if (!env.files.WriteWhole(script, FileBytes(script_text))) {
@@ -297,14 +296,14 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
     }
 
     ProcessRequest request =
-        ScriptRequest(env.flavour, env.program_dir, script_name, WindowStyle::NormalFocus, true);
-    if (env.flavour == ScriptFlavour::Posix) {
+        ScriptRequest(env.platform, env.program_dir, script_name, WindowStyle::NormalFocus, true);
+    if (env.platform == Platform::Posix) {
         // The shell announces each command before it runs it: the window reads from these lines
         // which tool is running. The batch's lines stay as they are; its output is its console's.
         request.arguments.prepend(QStringLiteral("-x"));
         request.log_output = true;
         state.compile_tools_prefix =
-            QDir(env.program_dir).filePath(JoinPath(env.flavour, folders.tools_dir, QString()));
+            QDir(env.program_dir).filePath(JoinPath(env.platform, folders.tools_dir, QString()));
     } else {
         state.compile_tools_prefix.clear();
     }
@@ -314,25 +313,26 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         give_back(StartFailureText(script_name, outcome.error));
         return;
     }
-    state.compileDelayTicks = kCompileDelayTicks;
+    state.compile_delay_ticks = kCompileDelayTicks;
     env.host.ShowState(state);
     ShowLogWhenUsed(env, outcome);
 }
 
 void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
     if (env.files.Exists(InProgramDir(env, kBatchMarkerFile))) return;
-    state.compileWatch = false;
+    state.compile_watch = false;
     state.compile_enabled = true;
-    const QString compiled = state.Text6Tag;
-    state.Text6Tag.clear();
+    const QString compiled = state.compiling_level;
+    state.compiling_level.clear();
     if (CompileLeftItsLevel(state, env)) {
-        state.Text6 = compiled;
+        state.compiled_level = compiled;
         env.host.ShowState(state);
         return;
     }
     // Nothing to play. The map goes back under GENERATE for another COMPILE, unless a newer
     // generation has taken that place (or is writing a map of the same name now).
-    if (state.Text5.isEmpty() && !state.previewPending) state.Text5 = state.compile_map;
+    if (state.generated_map.isEmpty() && !state.preview_pending)
+        state.generated_map = state.compiling_map;
     const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state, env);
     Report(state, env,
            WithToolLines(CompileFailedText(state.compile_game_bsp),
@@ -341,36 +341,36 @@ void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
 
 std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& state,
                                                          PipelineEnv& env) {
-    if (env.flavour == ScriptFlavour::Windows || state.compile_tools_prefix.isEmpty()) {
+    if (env.platform == Platform::Windows || state.compile_tools_prefix.isEmpty()) {
         return std::nullopt;
     }
     const std::optional<QByteArray> tail =
         env.files.ReadEnd(InProgramDir(env, kPipelineLogFile), kCompileOutputBytes);
     if (!tail) return std::nullopt;
     const std::optional<QByteArray> output =
-        LastCompileOutput(*tail, InProgramDir(env, CompileScriptName(env.flavour)));
+        LastCompileOutput(*tail, InProgramDir(env, CompileScriptName(env.platform)));
     if (!output) return std::nullopt;
     return ToolsStarted(*output, state.compile_tools_prefix);
 }
 
 void ClickPlay(PipelineState& state, PipelineEnv& env) {
-    if (!env.host.MakeSure()) return;
+    if (!env.host.EnsureFolders()) return;
 
-    const std::optional<QString> map = WithoutExtension(state.Text6);
+    const std::optional<QString> map = WithoutExtension(state.compiled_level);
     if (!map) {
         Report(state, env, QStringLiteral("No map in queue, please COMPILE a map and try again."));
         return;
     }
 
-    const QString compiled = state.Text6;
-    state.Text6.clear();
+    const QString compiled = state.compiled_level;
+    state.compiled_level.clear();
     state.play_enabled = false;
     const ProcessRequest request =
-        GameRequest(env.flavour, env.program_dir, env.host.GameDir(), *map, env.files);
+        GameRequest(env.platform, env.program_dir, env.host.GameDir(), *map, env.files);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         // The window stays, with the map still waiting to be played.
-        state.Text6 = compiled;
+        state.compiled_level = compiled;
         state.play_enabled = true;
         Report(state, env, StartFailureText(request.program, outcome.error));
         return;
@@ -380,9 +380,9 @@ void ClickPlay(PipelineState& state, PipelineEnv& env) {
 }
 
 void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& document) {
-    const QString script_name = TempScriptName(env.flavour);
+    const QString script_name = TempScriptName(env.platform);
     const QString script = InProgramDir(env, script_name);
-    const QString text = env.flavour == ScriptFlavour::Windows
+    const QString text = env.platform == Platform::Windows
                              ? TempBatText(OpenDocumentCommand(document))
                              : TempShText(document);
     if (!env.files.WriteWhole(script, FileBytes(text))) {
@@ -390,29 +390,30 @@ void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& do
         return;
     }
     const StartOutcome outcome = env.launcher.Start(ScriptRequest(
-        env.flavour, env.program_dir, script_name, WindowStyle::MinimisedFocus, false));
+        env.platform, env.program_dir, script_name, WindowStyle::MinimisedFocus, false));
     if (!outcome.started) Report(state, env, StartFailureText(script_name, outcome.error));
     env.host.ShowState(state);
     env.host.ProcessEvents();
     // Armed also after a failed start: the file written above goes again all the same.
-    state.tempBatTicks = kTempBatTicks;
+    state.temp_script_ticks = kTempBatTicks;
 }
 
 void CleanUpTempBat(PipelineState& state, PipelineEnv& env) {
-    --state.tempBatTicks;
+    --state.temp_script_ticks;
     // A file already gone is as good as deleted; one that cannot be deleted now is replaced
     // by the next RunThroughTempBat.
-    if (state.tempBatTicks == 0) env.files.Remove(InProgramDir(env, TempScriptName(env.flavour)));
+    if (state.temp_script_ticks == 0)
+        env.files.Remove(InProgramDir(env, TempScriptName(env.platform)));
 }
 
 void TimerTick(PipelineState& state, PipelineEnv& env) {
-    if (state.tempBatTicks != 0) CleanUpTempBat(state, env);
-    if (state.previewPending) CheckPreviewReady(state, env);
-    if (state.compileDelayTicks > 0) {
-        --state.compileDelayTicks;
-        if (state.compileDelayTicks == 0) state.compileWatch = true;
+    if (state.temp_script_ticks != 0) CleanUpTempBat(state, env);
+    if (state.preview_pending) CheckPreviewReady(state, env);
+    if (state.compile_delay_ticks > 0) {
+        --state.compile_delay_ticks;
+        if (state.compile_delay_ticks == 0) state.compile_watch = true;
     }
-    if (state.compileWatch) CheckCompileDone(state, env);
+    if (state.compile_watch) CheckCompileDone(state, env);
 }
 
 }  // namespace qlix

@@ -27,21 +27,21 @@ struct WindowChoices {
 
 struct PipelineState {
     WindowChoices choices;
-    bool generate_enabled = true;  // Command1
-    bool compile_enabled = true;   // Command2
-    bool play_enabled = true;      // Command3
-    QString Text5;                 // the generated map's file name
-    QString Text6;                 // the compiled map's file name
-    QString Text6Tag;              // the name Text6 shows when the running compile ends
-    std::int16_t tempBatTicks = 0;
-    std::int16_t compileDelayTicks = 0;
-    bool previewPending = false;
-    bool compileWatch = false;
-    // What the running compile must leave behind to count as done: its map's name as Text5
+    bool generate_enabled = true;  // GENERATE
+    bool compile_enabled = true;   // COMPILE
+    bool play_enabled = true;      // PLAY!
+    QString generated_map;         // the generated map's file name
+    QString compiled_level;        // the compiled map's file name
+    QString compiling_level;       // the name compiled_level shows when the running compile ends
+    std::int16_t temp_script_ticks = 0;
+    std::int16_t compile_delay_ticks = 0;
+    bool preview_pending = false;
+    bool compile_watch = false;
+    // What the running compile must leave behind to count as done: its map's name as generated_map
     // showed it, the .bsp where the tools compile (the tools folder on Windows, the work folder
     // elsewhere) and its copy in the game's maps folder, both written since the compile
     // started (the light file's time, on the clock of the folder the tools compile in).
-    QString compile_map;
+    QString compiling_map;
     QString compile_built_bsp;
     QString compile_game_bsp;
     std::optional<QDateTime> compile_started;
@@ -53,14 +53,15 @@ struct PipelineEnv {
     PipelineHost& host;
     PipelineFiles& files;
     ProcessLauncher& launcher;
-    QString program_dir;  // with the flavour's separators
-    ScriptFlavour flavour = HostScriptFlavour();
+    QString program_dir;  // with the platform's separators
+    Platform platform = HostPlatform();
     // Where qlix_gen is installed, when not in program_dir (a system install, whose files live
     // in the user's data folder).
     QString generator_dir = QString();
 };
 
-inline constexpr int kTimerIntervalMs = 4000;
+// The pipeline ticks this often; the tick counts below are counted in these ticks.
+inline constexpr int kTickIntervalMs = 4000;
 inline constexpr std::int16_t kCompileDelayTicks = 5;
 inline constexpr std::int16_t kTempBatTicks = 2;
 // Some file systems keep file times to two seconds only.
@@ -74,7 +75,7 @@ void ClickPlay(PipelineState& state, PipelineEnv& env);
 // ("start <document>") or temp.sh (xdg-open).
 void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& document);
 
-// One tick of Timer1.
+// One tick of the pipeline's timer.
 void TimerTick(PipelineState& state, PipelineEnv& env);
 
 // The parts of the tick, for tests.
@@ -83,7 +84,7 @@ void CheckPreviewReady(PipelineState& state, PipelineEnv& env);
 void CheckCompileDone(PipelineState& state, PipelineEnv& env);
 
 // The compiled level in the game's maps folder: game_dir, valve, maps, base + ".bsp".
-QString GameMapsBsp(ScriptFlavour flavour, const QString& game_dir, const QString& base);
+QString GameMapsBsp(Platform platform, const QString& game_dir, const QString& base);
 
 // The message when the compile's marker is gone but the level is not in the game.
 QString CompileFailedText(const QString& game_bsp);
@@ -97,14 +98,14 @@ std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& st
 // end has not been written yet.
 std::optional<QByteArray> FirstCompleteLine(const QByteArray& start);
 
-// The requests the pipeline starts, per flavour.
-ProcessRequest GeneratorRequest(ScriptFlavour flavour, const QString& program_dir,
+// The requests the pipeline starts, per platform.
+ProcessRequest GeneratorRequest(Platform platform, const QString& program_dir,
                                 const QStringList& arguments, bool console_preview,
                                 const QString& generator_dir = QString());
-ProcessRequest ScriptRequest(ScriptFlavour flavour, const QString& program_dir,
-                             const QString& script, WindowStyle style, bool shows_console);
-ProcessRequest GameRequest(ScriptFlavour flavour, const QString& program_dir,
-                           const QString& game_dir, const QString& map, PipelineFiles& files);
+ProcessRequest ScriptRequest(Platform platform, const QString& program_dir, const QString& script,
+                             WindowStyle style, bool shows_console);
+ProcessRequest GameRequest(Platform platform, const QString& program_dir, const QString& game_dir,
+                           const QString& map, PipelineFiles& files);
 
 // The file texts in the bytes that go to disk: the platform's single-byte code page on
 // Windows, the locale's encoding elsewhere.

@@ -19,9 +19,9 @@ public:
     virtual ~PipelineHost() = default;
 
     // Checks (and may search for or ask for) the game and compile-tools folders.
-    virtual bool MakeSure() = 0;
-    virtual QString GameDir() const = 0;   // gameDIR
-    virtual QString ToolsDir() const = 0;  // zhltDIR
+    virtual bool EnsureFolders() = 0;
+    virtual QString GameDir() const = 0;   // game_dir
+    virtual QString ToolsDir() const = 0;  // tools_dir
 
     // The window takes over the state (boxes, buttons, status boxes). The pipeline calls it
     // before every call below that lets the window or the user act.

@@ -46,31 +46,18 @@ QString Quoted(const QString& text) {
 
 }  // namespace
 
-ScriptFlavour HostScriptFlavour() {
-#ifdef _WIN32
-    return ScriptFlavour::Windows;
-#else
-    return ScriptFlavour::Posix;
-#endif
+QString GeneratorProgramName(Platform platform) {
+    return platform == Platform::Windows ? QStringLiteral("qlix_gen.exe")
+                                         : QStringLiteral("qlix_gen");
 }
 
-QString GeneratorProgramName(ScriptFlavour flavour) {
-    return flavour == ScriptFlavour::Windows ? QStringLiteral("qlix_gen.exe")
-                                             : QStringLiteral("qlix_gen");
+QString CompileScriptName(Platform platform) {
+    return platform == Platform::Windows ? QStringLiteral("compile.bat")
+                                         : QStringLiteral("compile.sh");
 }
 
-QString CompileScriptName(ScriptFlavour flavour) {
-    return flavour == ScriptFlavour::Windows ? QStringLiteral("compile.bat")
-                                             : QStringLiteral("compile.sh");
-}
-
-QString TempScriptName(ScriptFlavour flavour) {
-    return flavour == ScriptFlavour::Windows ? QStringLiteral("temp.bat")
-                                             : QStringLiteral("temp.sh");
-}
-
-QString JoinPath(ScriptFlavour flavour, const QString& dir, const QString& name) {
-    return dir + (flavour == ScriptFlavour::Windows ? u'\\' : u'/') + name;
+QString TempScriptName(Platform platform) {
+    return platform == Platform::Windows ? QStringLiteral("temp.bat") : QStringLiteral("temp.sh");
 }
 
 QString CleanMapName(const QString& typed) {
@@ -104,12 +91,6 @@ QStringList GeneratorArguments(const GeneratorChoices& choices) {
     return arguments;
 }
 
-QString GeneratorCommandLine(const QStringList& arguments) {
-    QString line = GeneratorProgramName(ScriptFlavour::Windows);
-    for (const QString& argument : arguments) line += u' ' + argument;
-    return line;
-}
-
 std::optional<QString> WithoutExtension(const QString& status_text) {
     if (status_text.size() <= 4) return std::nullopt;
     return status_text.left(status_text.size() - 4);
@@ -139,7 +120,7 @@ QString CompileBatText(const QString& base, const CompileFolders& folders) {
 }
 
 QString CompileWorkDir(const QString& program_dir) {
-    return JoinPath(ScriptFlavour::Posix, program_dir, QStringLiteral("compile"));
+    return JoinPath(Platform::Posix, program_dir, QStringLiteral("compile"));
 }
 
 QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir) {
@@ -152,7 +133,7 @@ QString CompileShText(const QString& base, const CompileFolders& folders, const 
     const QDir program_dir(folders.program_dir);
     const auto tool = [&](const char* tool_name) {
         return ShellQuote(program_dir.filePath(
-            JoinPath(ScriptFlavour::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
+            JoinPath(Platform::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
     };
     // Line for line what compile.bat does, but in the work folder, with LF line ends (sh
     // takes a CR for part of a word). The first cd stands for the batch being started in the
@@ -188,10 +169,6 @@ QString TempBatText(const QString& command) {
 
 QString TempShText(const QString& document) {
     return QStringLiteral("#!/bin/sh\nxdg-open ") + ShellQuote(document) + u'\n';
-}
-
-QString GameCommandLine(const QString& game_dir, const QString& map) {
-    return game_dir + QStringLiteral("\\hl.exe -console +map ") + map;
 }
 
 QStringList GameArguments(const QString& map) {

@@ -7,15 +7,10 @@
 #include <QStringList>
 #include <optional>
 
+#include "frontend/core/paths.h"
 #include "frontend/core/tool_sets.h"
 
 namespace qlix {
-
-// Which command interpreter the scripts are written for.
-enum class ScriptFlavour { Windows, Posix };
-
-// Windows on Windows, Posix everywhere else.
-ScriptFlavour HostScriptFlavour();
 
 // The files of the pipeline, in the program folder unless noted.
 inline const QString kMapPreviewFile = QStringLiteral("map_prev.txt");
@@ -24,12 +19,9 @@ inline const QString kHelpFile = QStringLiteral("help.txt");
 // Where the output of programs without a visible console window goes (POSIX).
 inline const QString kPipelineLogFile = QStringLiteral("quellix.log");
 
-QString GeneratorProgramName(ScriptFlavour flavour);  // qlix_gen.exe, qlix_gen
-QString CompileScriptName(ScriptFlavour flavour);     // compile.bat, compile.sh
-QString TempScriptName(ScriptFlavour flavour);        // temp.bat, temp.sh
-
-// dir, the flavour's separator, name.
-QString JoinPath(ScriptFlavour flavour, const QString& dir, const QString& name);
+QString GeneratorProgramName(Platform platform);  // qlix_gen.exe, qlix_gen
+QString CompileScriptName(Platform platform);     // compile.bat, compile.sh
+QString TempScriptName(Platform platform);        // temp.bat, temp.sh
 
 // The generator keeps at most 31 characters of output name, ".map" included.
 inline constexpr int kMaxMapNameLength = 27;
@@ -58,16 +50,13 @@ struct GeneratorChoices {
 // "preview" when the console window is to stay open.
 QStringList GeneratorArguments(const GeneratorChoices& choices);
 
-// The line as the generator is started with it on Windows: qlix_gen.exe 0 quellix.map preview.
-QString GeneratorCommandLine(const QStringList& arguments);
-
 // A status box's name without its last four characters (its ".map" or ".bsp"). Nothing when
 // that leaves no name at all: the box holds no map the pipeline could work on.
 std::optional<QString> WithoutExtension(const QString& status_text);
 
 struct CompileFolders {
-    QString game_dir;                 // gameDIR
-    QString tools_dir;                // zhltDIR
+    QString game_dir;                 // game_dir
+    QString tools_dir;                // tools_dir
     QString program_dir;              // the folder of both programs
     ToolSet tools = kClassicToolSet;  // the set the tools folder holds
 };
@@ -100,8 +89,6 @@ QString TempBatText(const QString& command);
 // temp.sh: opens the document with xdg-open.
 QString TempShText(const QString& document);
 
-// gameDIR "\hl.exe -console +map " map, as the game is started on Windows.
-QString GameCommandLine(const QString& game_dir, const QString& map);
 // The game's arguments after its program: -console +map map.
 QStringList GameArguments(const QString& map);
 // The Windows game program and the two POSIX launchers, in the order they are preferred.

@@ -50,13 +50,13 @@ QString SystemProgram(const QString& program) {
 
 }  // namespace
 
-LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour, const QString& terminal,
+LaunchPlan PlanLaunch(const ProcessRequest& request, Platform platform, const QString& terminal,
                       const QString& log_path) {
     LaunchPlan plan;
     plan.program = request.program;
     plan.arguments = request.arguments;
     plan.working_dir = request.working_dir;
-    if (flavour == ScriptFlavour::Windows) return plan;
+    if (platform == Platform::Windows) return plan;
 
     if (request.shows_console && !terminal.isEmpty()) {
         plan.program = terminal;
@@ -91,11 +91,11 @@ QString FindTerminalEmulator() {
     return QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
 }
 
-QtProcessLauncher::QtProcessLauncher(QString terminal, QString log_path, ScriptFlavour flavour)
-    : terminal_(std::move(terminal)), log_path_(std::move(log_path)), flavour_(flavour) {}
+QtProcessLauncher::QtProcessLauncher(QString terminal, QString log_path, Platform platform)
+    : terminal_(std::move(terminal)), log_path_(std::move(log_path)), platform_(platform) {}
 
 StartOutcome QtProcessLauncher::Start(const ProcessRequest& request) {
-    const LaunchPlan plan = PlanLaunch(request, flavour_, terminal_, log_path_);
+    const LaunchPlan plan = PlanLaunch(request, platform_, terminal_, log_path_);
     QProcess process;
 #ifdef Q_OS_WIN
     process.setProgram(SystemProgram(plan.program));

@@ -27,7 +27,7 @@ struct LaunchPlan {
 };
 
 // terminal: the terminal emulator's program, empty when there is none to use.
-LaunchPlan PlanLaunch(const ProcessRequest& request, ScriptFlavour flavour, const QString& terminal,
+LaunchPlan PlanLaunch(const ProcessRequest& request, Platform platform, const QString& terminal,
                       const QString& log_path);
 
 // x-terminal-emulator when it is on the search path, else empty.
@@ -38,14 +38,13 @@ inline constexpr qint64 kMaxLogBytes = 1 << 20;
 
 class QtProcessLauncher final : public ProcessLauncher {
 public:
-    QtProcessLauncher(QString terminal, QString log_path,
-                      ScriptFlavour flavour = HostScriptFlavour());
+    QtProcessLauncher(QString terminal, QString log_path, Platform platform = HostPlatform());
     StartOutcome Start(const ProcessRequest& request) override;
 
 private:
     QString terminal_;
     QString log_path_;
-    ScriptFlavour flavour_;
+    Platform platform_;
 };
 
 }  // namespace qlix

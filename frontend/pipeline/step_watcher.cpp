@@ -17,7 +17,7 @@ namespace qlix {
 
 StepWatcher::StepWatcher(QString program_dir, std::function<void()> on_change)
     : program_dir_(std::move(program_dir)),
-      preview_path_(JoinPath(HostScriptFlavour(), program_dir_, kMapPreviewFile)),
+      preview_path_(JoinPath(HostPlatform(), program_dir_, kMapPreviewFile)),
       on_change_(std::move(on_change)) {
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_,
                      [this](const QString&) { FolderChanged(); });

@@ -26,7 +26,7 @@ struct ConfigCase {
 class ParseConfigTest : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ParseConfigTest, NamesTheFolders) {
-    const ConfigFolders folders = ParseConfigBytes(QByteArray(GetParam().bytes));
+    const Folders folders = ParseConfigBytes(QByteArray(GetParam().bytes));
     EXPECT_EQ(folders.game_dir, QString::fromLatin1(GetParam().game_dir));
     EXPECT_EQ(folders.tools_dir, QString::fromLatin1(GetParam().tools_dir));
 }
@@ -63,13 +63,13 @@ TEST(ConfigFileTest, WritesBothFoldersWithoutATrailingLineEnd) {
 TEST(ConfigFileTest, FirstStartCreatesAnEmptyFileAndARoundTripKeepsTheFolders) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_EQ(ReadConfigFile(dir.path()), ConfigFolders{});
+    EXPECT_EQ(ReadConfigFile(dir.path()), Folders{});
     const QFileInfo created(dir.filePath(QStringLiteral("config.txt")));
     EXPECT_TRUE(created.isFile());
     EXPECT_EQ(created.size(), 0);
 
-    const ConfigFolders folders{QStringLiteral("/home/player/Half-Life"),
-                                QStringLiteral("/usr/local/bin")};
+    const Folders folders{QStringLiteral("/home/player/Half-Life"),
+                          QStringLiteral("/usr/local/bin")};
     ASSERT_TRUE(WriteConfigFile(dir.path(), folders));
     EXPECT_EQ(ReadConfigFile(dir.path()), folders);
 }
@@ -125,7 +125,7 @@ TEST(ConfigBytesTest, ANameInTheSystemsEncodingReadsAsItsCharacters) {
     }
     EXPECT_EQ(ParseConfigBytes(name + "\r\nC:\\zhlt").game_dir, QStringLiteral("C:\\caf\u00e9"));
 #else
-    const ConfigFolders folders = ParseConfigBytes("/opt/caf\xc3\xa9\r\n/opt/zhlt");
+    const Folders folders = ParseConfigBytes("/opt/caf\xc3\xa9\r\n/opt/zhlt");
     EXPECT_EQ(folders.game_dir, QStringLiteral("/opt/caf\u00e9"));
 #endif
 }

@@ -22,7 +22,7 @@ namespace qlix {
 namespace {
 
 // The tests build folders the way this platform writes them.
-const FolderStyle kStyle = HostFolderStyle();
+const Platform kPlatform = HostPlatform();
 
 void MakeFile(const QString& path) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -30,7 +30,7 @@ void MakeFile(const QString& path) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-class RecordingUi final : public MakeSureUi {
+class RecordingUi final : public EnsureFoldersUi {
 public:
     void ShowMessage(const QString& text) override { messages.push_back(text); }
     void OpenSettingsDialog() override {
@@ -48,20 +48,20 @@ protected:
         ASSERT_TRUE(root_.isValid());
         places_.program_dir = Path("program");
         places_.home_dir = Path("home");
-        places_.style = kStyle;
+        places_.platform = kPlatform;
         places_.posix_tool_dirs = {Path("usr/local/bin"), Path("usr/bin")};
         ASSERT_TRUE(QDir().mkpath(places_.program_dir));
         ASSERT_TRUE(QDir().mkpath(places_.home_dir));
     }
     QString Path(const QString& relative) const {
-        return kStyle == FolderStyle::Drives ? QDir::toNativeSeparators(root_.filePath(relative))
-                                             : root_.filePath(relative);
+        return kPlatform == Platform::Windows ? QDir::toNativeSeparators(root_.filePath(relative))
+                                              : root_.filePath(relative);
     }
     QString GameIn(const QString& relative) const {
-        return JoinFolder(Path(relative), GameExecutableName(kStyle), kStyle);
+        return JoinPath(kPlatform, Path(relative), GameExecutableName(kPlatform));
     }
     QString ToolsIn(const QString& relative) const {
-        return JoinFolder(Path(relative), ToolsExecutableName(kStyle), kStyle);
+        return JoinPath(kPlatform, Path(relative), ToolsExecutableName(kPlatform));
     }
     QString SteamGame(const QString& steam) const {
         return Path(QStringLiteral("home/") + steam +
@@ -76,27 +76,27 @@ protected:
 TEST_F(FoldersTest, SuperFileExistsAsksDriveFolderThenFile) {
     MakeFile(GameIn("game"));
     ASSERT_TRUE(QDir().mkpath(Path("game/hl.sh.d")));
-    EXPECT_TRUE(SuperFileExists(GameIn("game"), kStyle));
-    EXPECT_FALSE(SuperFileExists(ToolsIn("game"), kStyle));
-    EXPECT_FALSE(SuperFileExists(GameIn("nothere"), kStyle));
-    EXPECT_FALSE(SuperFileExists(Path("game/hl.sh.d"), kStyle));  // a folder
-    EXPECT_FALSE(SuperFileExists(QStringLiteral("/a"), FolderStyle::Posix));
-    EXPECT_FALSE(SuperFileExists(QStringLiteral("relative/hl_linux"), FolderStyle::Posix));
-    EXPECT_FALSE(SuperFileExists(QStringLiteral("relative\\hl.exe"), FolderStyle::Drives));
-    EXPECT_FALSE(SuperFileExists(QString(), kStyle));
+    EXPECT_TRUE(SuperFileExists(GameIn("game"), kPlatform));
+    EXPECT_FALSE(SuperFileExists(ToolsIn("game"), kPlatform));
+    EXPECT_FALSE(SuperFileExists(GameIn("nothere"), kPlatform));
+    EXPECT_FALSE(SuperFileExists(Path("game/hl.sh.d"), kPlatform));  // a folder
+    EXPECT_FALSE(SuperFileExists(QStringLiteral("/a"), Platform::Posix));
+    EXPECT_FALSE(SuperFileExists(QStringLiteral("relative/hl_linux"), Platform::Posix));
+    EXPECT_FALSE(SuperFileExists(QStringLiteral("relative\\hl.exe"), Platform::Windows));
+    EXPECT_FALSE(SuperFileExists(QString(), kPlatform));
     // Drive letters: too short, not a letter, or a drive this system does not have.
-    EXPECT_FALSE(SuperFileExists(QStringLiteral("C:"), FolderStyle::Drives));
-    EXPECT_FALSE(SuperFileExists(QStringLiteral("1:\\hl\\hl.exe"), FolderStyle::Drives));
+    EXPECT_FALSE(SuperFileExists(QStringLiteral("C:"), Platform::Windows));
+    EXPECT_FALSE(SuperFileExists(QStringLiteral("1:\\hl\\hl.exe"), Platform::Windows));
 #ifndef _WIN32
     EXPECT_FALSE(
-        SuperFileExists(QStringLiteral("C:\\sierra\\half-life\\hl.exe"), FolderStyle::Drives));
+        SuperFileExists(QStringLiteral("C:\\sierra\\half-life\\hl.exe"), Platform::Windows));
 #endif
 }
 
 TEST(SearchListTest, WindowsListsSearchTheProgramsDrive) {
     SearchPlaces places;
     places.program_dir = QStringLiteral("E:\\quellix");
-    places.style = FolderStyle::Drives;
+    places.platform = Platform::Windows;
     const QStringList game = GameSearchList(places);
     ASSERT_EQ(game.size(), 15);
     EXPECT_EQ(game.front(), QStringLiteral("E:\\sierra\\half-life"));
@@ -116,8 +116,8 @@ TEST(SearchListTest, WindowsListsSearchTheProgramsDrive) {
     EXPECT_EQ(tools.front(), QStringLiteral("E:\\program files\\worldcraft"));
     EXPECT_EQ(tools[4], QStringLiteral("E:\\program files\\zhlt"));
     EXPECT_EQ(tools.back(), QStringLiteral("E:\\quellix"));
-    EXPECT_EQ(GameExecutableName(FolderStyle::Drives), QStringLiteral("hl.exe"));
-    EXPECT_EQ(ToolsExecutableName(FolderStyle::Drives), QStringLiteral("hlcsg.exe"));
+    EXPECT_EQ(GameExecutableName(Platform::Windows), QStringLiteral("hl.exe"));
+    EXPECT_EQ(ToolsExecutableName(Platform::Windows), QStringLiteral("hlcsg.exe"));
 }
 
 TEST_F(FoldersTest, ValidFoldersAreKeptWithoutSearching) {
@@ -128,15 +128,15 @@ TEST_F(FoldersTest, ValidFoldersAreKeptWithoutSearching) {
     MakeFile(Path("usr/local/bin/hlcsg"));
     MakeFile(ToolsIn("program"));
     Folders folders{Path("mine"), Path("tools")};
-    EXPECT_TRUE(MakeSure(folders, places_, ui_));
-    EXPECT_EQ(folders.gameDIR, Path("mine"));
-    EXPECT_EQ(folders.zhltDIR, Path("tools"));
+    EXPECT_TRUE(EnsureFolders(folders, places_, ui_));
+    EXPECT_EQ(folders.game_dir, Path("mine"));
+    EXPECT_EQ(folders.tools_dir, Path("tools"));
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(ui_.dialogs, 0);
 }
 
 TEST_F(FoldersTest, FirstMatchOfEachListWins) {
-    if (kStyle != FolderStyle::Posix) {
+    if (kPlatform != Platform::Posix) {
         GTEST_SKIP() << "Linux places; the drive lists are searched in DriveSearchLists";
     }
     MakeFile(SteamGame(".local/share/Steam") + "/hl_linux");
@@ -146,9 +146,9 @@ TEST_F(FoldersTest, FirstMatchOfEachListWins) {
     MakeFile(Path("usr/local/bin/hlcsg"));
     MakeFile(Path("program/hlcsg"));
     Folders folders;
-    EXPECT_TRUE(MakeSure(folders, places_, ui_));
-    EXPECT_EQ(folders.gameDIR, SteamGame(".steam/steam"));
-    EXPECT_EQ(folders.zhltDIR, Path("usr/local/bin"));
+    EXPECT_TRUE(EnsureFolders(folders, places_, ui_));
+    EXPECT_EQ(folders.game_dir, SteamGame(".steam/steam"));
+    EXPECT_EQ(folders.tools_dir, Path("usr/local/bin"));
     EXPECT_TRUE(ui_.messages.empty());
 }
 
@@ -156,42 +156,42 @@ TEST_F(FoldersTest, ProgramFolderIsTheLastCandidate) {
     MakeFile(GameIn("program"));
     MakeFile(ToolsIn("program"));
     Folders folders{Path("gone"), QString()};
-    EXPECT_TRUE(MakeSure(folders, places_, ui_));
-    EXPECT_EQ(folders.gameDIR, places_.program_dir);
-    EXPECT_EQ(folders.zhltDIR, places_.program_dir);
+    EXPECT_TRUE(EnsureFolders(folders, places_, ui_));
+    EXPECT_EQ(folders.game_dir, places_.program_dir);
+    EXPECT_EQ(folders.tools_dir, places_.program_dir);
 }
 
 TEST_F(FoldersTest, NeitherFoundAsksForBoth) {
     Folders folders{Path("gone"), Path("gone too")};
     ui_.on_dialog = [&] {
         // The dialog opens on the emptied folders and stores what the user typed.
-        EXPECT_TRUE(folders.gameDIR.isEmpty());
-        EXPECT_TRUE(folders.zhltDIR.isEmpty());
-        folders.gameDIR = QStringLiteral("/typed/game");
+        EXPECT_TRUE(folders.game_dir.isEmpty());
+        EXPECT_TRUE(folders.tools_dir.isEmpty());
+        folders.game_dir = QStringLiteral("/typed/game");
     };
-    EXPECT_FALSE(MakeSure(folders, places_, ui_));
+    EXPECT_FALSE(EnsureFolders(folders, places_, ui_));
     EXPECT_EQ(ui_.messages, std::vector<QString>{kBothFoldersMissing});
     EXPECT_EQ(ui_.dialogs, 1);
-    EXPECT_EQ(folders.gameDIR, QStringLiteral("/typed/game"));
+    EXPECT_EQ(folders.game_dir, QStringLiteral("/typed/game"));
 }
 
 TEST_F(FoldersTest, MissingToolsAloneKeepTheGame) {
     MakeFile(GameIn("program"));
     Folders folders;
-    EXPECT_FALSE(MakeSure(folders, places_, ui_));
+    EXPECT_FALSE(EnsureFolders(folders, places_, ui_));
     EXPECT_EQ(ui_.messages, std::vector<QString>{kToolsFolderMissing});
-    EXPECT_EQ(folders.gameDIR, places_.program_dir);
-    EXPECT_TRUE(folders.zhltDIR.isEmpty());
+    EXPECT_EQ(folders.game_dir, places_.program_dir);
+    EXPECT_TRUE(folders.tools_dir.isEmpty());
     EXPECT_EQ(ui_.dialogs, 1);
 }
 
 TEST_F(FoldersTest, MissingGameAloneKeepsTheTools) {
     MakeFile(ToolsIn("program"));
     Folders folders{Path("gone"), QString()};
-    EXPECT_FALSE(MakeSure(folders, places_, ui_));
+    EXPECT_FALSE(EnsureFolders(folders, places_, ui_));
     EXPECT_EQ(ui_.messages, std::vector<QString>{kGameFolderMissing});
-    EXPECT_TRUE(folders.gameDIR.isEmpty());
-    EXPECT_EQ(folders.zhltDIR, places_.program_dir);
+    EXPECT_TRUE(folders.game_dir.isEmpty());
+    EXPECT_EQ(folders.tools_dir, places_.program_dir);
     EXPECT_EQ(ui_.dialogs, 1);
 }
 
@@ -199,7 +199,7 @@ TEST_F(FoldersTest, MissingGameAloneKeepsTheTools) {
 // tools/windows_test.sh gives the wine prefix a scratch drive and names its letter in
 // QLIX_TEST_SCRATCH_DRIVE.
 TEST(DriveSearchLists, FindTheFirstListedFoldersOnTheProgramsDriveWithoutAQuestion) {
-    if (kStyle != FolderStyle::Drives) GTEST_SKIP() << "drive letters are Windows folders";
+    if (kPlatform != Platform::Windows) GTEST_SKIP() << "drive letters are Windows folders";
     const char* letter = std::getenv("QLIX_TEST_SCRATCH_DRIVE");
     if (letter == nullptr || *letter == '\0') {
         GTEST_SKIP() << "no scratch drive named in QLIX_TEST_SCRATCH_DRIVE";
@@ -212,20 +212,20 @@ TEST(DriveSearchLists, FindTheFirstListedFoldersOnTheProgramsDriveWithoutAQuesti
     for (const QString& file : made) MakeFile(drive + file);
     SearchPlaces places;
     places.program_dir = drive + QStringLiteral("\\games\\quellix");
-    places.style = FolderStyle::Drives;
+    places.platform = Platform::Windows;
     RecordingUi ui;
     Folders folders;
-    EXPECT_TRUE(MakeSure(folders, places, ui));
-    EXPECT_EQ(folders.gameDIR, drive + QStringLiteral("\\sierra\\half-life"));
-    EXPECT_EQ(folders.zhltDIR, drive + QStringLiteral("\\zhlt"));
+    EXPECT_TRUE(EnsureFolders(folders, places, ui));
+    EXPECT_EQ(folders.game_dir, drive + QStringLiteral("\\sierra\\half-life"));
+    EXPECT_EQ(folders.tools_dir, drive + QStringLiteral("\\zhlt"));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.dialogs, 0);
 
     // A folder from config.txt that still holds its program is kept.
     Folders configured{drive + QStringLiteral("\\half-life"), places.program_dir};
-    EXPECT_TRUE(MakeSure(configured, places, ui));
-    EXPECT_EQ(configured.gameDIR, drive + QStringLiteral("\\half-life"));
-    EXPECT_EQ(configured.zhltDIR, places.program_dir);
+    EXPECT_TRUE(EnsureFolders(configured, places, ui));
+    EXPECT_EQ(configured.game_dir, drive + QStringLiteral("\\half-life"));
+    EXPECT_EQ(configured.tools_dir, places.program_dir);
     for (const char* folder : {"\\sierra", "\\half-life", "\\zhlt", "\\program files", "\\games"}) {
         QDir(drive + QString::fromLatin1(folder)).removeRecursively();
     }
@@ -234,24 +234,24 @@ TEST(DriveSearchLists, FindTheFirstListedFoldersOnTheProgramsDriveWithoutAQuesti
 TEST_F(FoldersTest, AnExeIsNoGameOutsideWindows) {
     MakeFile(Path("program/hl.exe"));
     MakeFile(Path("program/hlcsg.exe"));
-    EXPECT_FALSE(FolderHoldsGame(places_.program_dir, FolderStyle::Posix));
-    EXPECT_FALSE(FolderHoldsTools(places_.program_dir, FolderStyle::Posix));
+    EXPECT_FALSE(FolderHoldsGame(places_.program_dir, Platform::Posix));
+    EXPECT_FALSE(FolderHoldsTools(places_.program_dir, Platform::Posix));
 }
 
 TEST(SearchListTest, SteamOnCIsSearchedOnceWhenTheProgramIsOnC) {
     SearchPlaces places;
     places.program_dir = QStringLiteral("c:\\quellix");
-    places.style = FolderStyle::Drives;
+    places.platform = Platform::Windows;
     const QStringList game = GameSearchList(places);
     ASSERT_EQ(game.size(), 12);
     EXPECT_EQ(game.back(), QStringLiteral("c:\\Steam\\steamapps\\common\\Half-Life"));
 }
 
-// Each build of the compile tools is recognised by its own names, and MakeSure, the browser
+// Each build of the compile tools is recognised by its own names, and EnsureFolders, the browser
 // and the scripts learn the set from the one table.
 struct ToolSetCase {
     const char* file;  // the first tool as it lies in the folder
-    FolderStyle style;
+    Platform platform;
     const char* expected_csg;  // nullptr: no set
 };
 
@@ -259,44 +259,44 @@ class ToolSetTest : public FoldersTest, public ::testing::WithParamInterface<Too
 
 TEST_P(ToolSetTest, FolderIsRecognisedByAnyBuildsNames) {
     const ToolSetCase& row = GetParam();
-    if (row.style != kStyle) GTEST_SKIP() << "names of the other platform's folders";
+    if (row.platform != kPlatform) GTEST_SKIP() << "names of the other platform's folders";
     MakeFile(Path("tools/") + QString::fromLatin1(row.file));
-    const std::optional<ToolSet> set = ToolSetInFolder(Path("tools"), row.style);
+    const std::optional<ToolSet> set = ToolSetInFolder(Path("tools"), row.platform);
     if (row.expected_csg == nullptr) {
         EXPECT_FALSE(set.has_value());
-        EXPECT_FALSE(FolderHoldsTools(Path("tools"), row.style));
+        EXPECT_FALSE(FolderHoldsTools(Path("tools"), row.platform));
         return;
     }
     ASSERT_TRUE(set.has_value());
     EXPECT_STREQ(set->csg, row.expected_csg);
-    EXPECT_TRUE(FolderHoldsTools(Path("tools"), row.style));
+    EXPECT_TRUE(FolderHoldsTools(Path("tools"), row.platform));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Builds, ToolSetTest,
-    ::testing::Values(ToolSetCase{"hlcsg", FolderStyle::Posix, "hlcsg"},
-                      ToolSetCase{"hlcsg_x64", FolderStyle::Posix, "hlcsg_x64"},
-                      ToolSetCase{"sdHLCSG", FolderStyle::Posix, "sdHLCSG"},
-                      ToolSetCase{"sdhlcsg", FolderStyle::Posix, nullptr},
-                      ToolSetCase{"sdHLCSG.exe", FolderStyle::Posix, nullptr},
-                      ToolSetCase{"hlbsp_x64", FolderStyle::Posix, nullptr},
-                      ToolSetCase{"hlcsg.exe", FolderStyle::Drives, "hlcsg"},
-                      ToolSetCase{"hlcsg_x64.exe", FolderStyle::Drives, "hlcsg_x64"},
-                      ToolSetCase{"sdHLCSG.exe", FolderStyle::Drives, "sdHLCSG"},
-                      ToolSetCase{"sdHLCSG", FolderStyle::Drives, nullptr},
-                      ToolSetCase{"hlbsp_x64.exe", FolderStyle::Drives, nullptr}));
+    ::testing::Values(ToolSetCase{"hlcsg", Platform::Posix, "hlcsg"},
+                      ToolSetCase{"hlcsg_x64", Platform::Posix, "hlcsg_x64"},
+                      ToolSetCase{"sdHLCSG", Platform::Posix, "sdHLCSG"},
+                      ToolSetCase{"sdhlcsg", Platform::Posix, nullptr},
+                      ToolSetCase{"sdHLCSG.exe", Platform::Posix, nullptr},
+                      ToolSetCase{"hlbsp_x64", Platform::Posix, nullptr},
+                      ToolSetCase{"hlcsg.exe", Platform::Windows, "hlcsg"},
+                      ToolSetCase{"hlcsg_x64.exe", Platform::Windows, "hlcsg_x64"},
+                      ToolSetCase{"sdHLCSG.exe", Platform::Windows, "sdHLCSG"},
+                      ToolSetCase{"sdHLCSG", Platform::Windows, nullptr},
+                      ToolSetCase{"hlbsp_x64.exe", Platform::Windows, nullptr}));
 
 TEST(ToolSetTableTest, WindowsNamesCarryExeAndTheFirstSetHeldWins) {
     const QStringList held{"sdHLCSG.exe", "hlcsg_x64.exe", "hlcsg"};
     const auto holds = [&](const QString& file) { return held.contains(file); };
-    const std::optional<ToolSet> windows = FindToolSet(true, holds);
+    const std::optional<ToolSet> windows = FindToolSet(Platform::Windows, holds);
     ASSERT_TRUE(windows.has_value());
     EXPECT_STREQ(windows->rad, "hlrad_x64");
-    const std::optional<ToolSet> posix = FindToolSet(false, holds);
+    const std::optional<ToolSet> posix = FindToolSet(Platform::Posix, holds);
     ASSERT_TRUE(posix.has_value());
     EXPECT_STREQ(posix->csg, "hlcsg");
-    EXPECT_FALSE(FindToolSet(false, [](const QString&) { return false; }).has_value());
-    EXPECT_EQ(ToolFileName(kToolSets[2].vis, true), QStringLiteral("sdHLVIS.exe"));
+    EXPECT_FALSE(FindToolSet(Platform::Posix, [](const QString&) { return false; }).has_value());
+    EXPECT_EQ(ToolFileName(kToolSets[2].vis, Platform::Windows), QStringLiteral("sdHLVIS.exe"));
 }
 
 #ifndef _WIN32
@@ -311,7 +311,7 @@ TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
     std::fclose(made);
     const QString folder = FromFileNameBytes(name);
     EXPECT_EQ(ToFileNameBytes(folder), name);
-    EXPECT_TRUE(FolderHoldsTools(folder, FolderStyle::Posix));
+    EXPECT_TRUE(FolderHoldsTools(folder, Platform::Posix));
     // Qt could not name these to remove them with the temporary folder.
     std::remove(csg.constData());
     ::rmdir(name.constData());
@@ -319,15 +319,15 @@ TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
 #endif
 
 TEST_F(FoldersTest, MakeSureFindsTheSdBuildInLocalBin) {
-    if (kStyle != FolderStyle::Posix) {
+    if (kPlatform != Platform::Posix) {
         GTEST_SKIP() << "Linux places; the drive lists are searched in DriveSearchLists";
     }
     MakeFile(Path("program/hl_linux"));
     MakeFile(Path("home/.local/bin/sdHLCSG"));
     MakeFile(Path("usr/bin/hlcsg"));
     Folders folders;
-    EXPECT_TRUE(MakeSure(folders, places_, ui_));
-    EXPECT_EQ(folders.zhltDIR, Path("home/.local/bin"));
+    EXPECT_TRUE(EnsureFolders(folders, places_, ui_));
+    EXPECT_EQ(folders.tools_dir, Path("home/.local/bin"));
     EXPECT_EQ(ToolsSearchList(places_), (QStringList{Path("home/.local/bin"), Path("usr/local/bin"),
                                                      Path("usr/bin"), places_.program_dir}));
 }
@@ -340,7 +340,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 TEST_F(FoldersTest, SteamLibrariesFollowTheKnownSteamFolders) {
-    if (kStyle != FolderStyle::Posix) {
+    if (kPlatform != Platform::Posix) {
         GTEST_SKIP() << "Linux places; the drive lists are searched in DriveSearchLists";
     }
     const QString library = Path("games/SteamLibrary");
@@ -360,14 +360,14 @@ TEST_F(FoldersTest, SteamLibrariesFollowTheKnownSteamFolders) {
     MakeFile(library + "/steamapps/common/Half-Life/hl_linux");
     MakeFile(Path("usr/bin/hlcsg"));
     Folders folders;
-    EXPECT_TRUE(MakeSure(folders, places_, ui_));
-    EXPECT_EQ(folders.gameDIR, library + "/steamapps/common/Half-Life");
+    EXPECT_TRUE(EnsureFolders(folders, places_, ui_));
+    EXPECT_EQ(folders.game_dir, library + "/steamapps/common/Half-Life");
 }
 
 // A library file listing thousands of libraries, most of them more than once: each is listed
 // once, in the file's order; a changed file is read again.
 TEST_F(FoldersTest, ALongLibraryFileListsEachLibraryOnceAndIsReadAgainWhenChanged) {
-    if (kStyle != FolderStyle::Posix) GTEST_SKIP() << "Linux places";
+    if (kPlatform != Platform::Posix) GTEST_SKIP() << "Linux places";
     const QString vdf = Path("home/.steam/steam/steamapps/libraryfolders.vdf");
     QByteArray text = "\"libraryfolders\"\n{\n";
     constexpr int kLibraries = 2000;

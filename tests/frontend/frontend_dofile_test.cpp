@@ -21,15 +21,15 @@ std::string ReadBytes(const char* path) {
     return bytes.str();
 }
 
-DoFileWindowTexts DefaultPresetTexts() {
-    DoFileWindowTexts texts;
+SettingsTexts DefaultPresetTexts() {
+    SettingsTexts texts;
     ApplyPreset(PresetKind::Default, texts);
     return texts;
 }
 
 // The value lines of a text written from `texts`, with line `line` (from 1) replaced.
-std::string WithLine(const DoFileWindowTexts& texts, int line, const std::string& replacement) {
-    std::string text = DoFileText(texts, "C:\\hl", FolderStyle::Drives);
+std::string WithLine(const SettingsTexts& texts, int line, const std::string& replacement) {
+    std::string text = DoFileText(texts, "C:\\hl", Platform::Windows);
     std::size_t begin = 0;
     for (int i = 1; i < line; ++i) begin = text.find("\r\n", begin) + 2;
     const std::size_t end = text.find("\r\n", begin);
@@ -135,12 +135,12 @@ TEST(GetNextNumberTest, SkipsAMillionLinesWithoutANumber) {
 TEST(SaveDoFileTest, DefaultPresetWritesTheShippedFile) {
     const std::string expected = ReadBytes(QLIX_DEFAULT_DOFILE);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(DoFileText(DefaultPresetTexts(), "C:\\sierra\\half-life", FolderStyle::Drives),
+    EXPECT_EQ(DoFileText(DefaultPresetTexts(), "C:\\sierra\\half-life", Platform::Windows),
               expected);
 }
 
 TEST(SaveDoFileTest, NormalisesBoxesThatAreNotNumbers) {
-    DoFileWindowTexts texts;
+    SettingsTexts texts;
     texts.monster_boxes[0] = "";
     texts.monster_boxes[3] = "lots";
     texts.monster_boxes[5] = " 3.5 ";
@@ -154,7 +154,7 @@ TEST(SaveDoFileTest, NormalisesBoxesThatAreNotNumbers) {
 
 struct WadCase {
     const char* game_dir;
-    FolderStyle style;
+    Platform platform;
     const char* wad;
     friend std::ostream& operator<<(std::ostream& out, const WadCase& c) {
         return out << '"' << c.game_dir << '"';
@@ -164,27 +164,27 @@ struct WadCase {
 class WadLineTest : public ::testing::TestWithParam<WadCase> {};
 
 TEST_P(WadLineTest, NamesTheGamesWad) {
-    EXPECT_EQ(WadLine(GetParam().game_dir, GetParam().style), GetParam().wad);
+    EXPECT_EQ(WadLine(GetParam().game_dir, GetParam().platform), GetParam().wad);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, WadLineTest,
     ::testing::Values(
-        WadCase{"C:\\sierra\\half-life", FolderStyle::Drives,
+        WadCase{"C:\\sierra\\half-life", Platform::Windows,
                 "\\sierra\\half-life\\valve\\halflife.wad;"},
-        WadCase{"D:", FolderStyle::Drives, "\\valve\\halflife.wad;"},
-        WadCase{"D", FolderStyle::Drives, "\\valve\\halflife.wad;"},
-        WadCase{"", FolderStyle::Drives, "\\valve\\halflife.wad;"},
-        WadCase{"/home/player/.steam/steam/steamapps/common/Half-Life", FolderStyle::Posix,
+        WadCase{"D:", Platform::Windows, "\\valve\\halflife.wad;"},
+        WadCase{"D", Platform::Windows, "\\valve\\halflife.wad;"},
+        WadCase{"", Platform::Windows, "\\valve\\halflife.wad;"},
+        WadCase{"/home/player/.steam/steam/steamapps/common/Half-Life", Platform::Posix,
                 "/home/player/.steam/steam/steamapps/common/Half-Life/valve/halflife.wad;"},
-        WadCase{"", FolderStyle::Posix, "/valve/halflife.wad;"}),
+        WadCase{"", Platform::Posix, "/valve/halflife.wad;"}),
     test::NameByMember<&WadCase::game_dir>());
 
 // What the front end writes, the generator reads back to the same numbers and wad line.
 struct GeneratorCase {
     const char* name;
-    DoFileWindowTexts texts;
-    FolderStyle style;
+    SettingsTexts texts;
+    Platform platform;
     const char* game_dir;
     friend std::ostream& operator<<(std::ostream& out, const GeneratorCase& c) {
         return out << c.name;
@@ -195,9 +195,9 @@ class GeneratorReadsFrontEndTest : public ::testing::TestWithParam<GeneratorCase
 
 TEST_P(GeneratorReadsFrontEndTest, SameNumbersAndWad) {
     const GeneratorCase& c = GetParam();
-    const DoFileContent read = ReadDoFileText(DoFileText(c.texts, c.game_dir, c.style));
+    const DoFileContent read = ReadDoFileText(DoFileText(c.texts, c.game_dir, c.platform));
     EXPECT_FALSE(read.damaged);
-    EXPECT_EQ(read.wad, WadLine(c.game_dir, c.style));
+    EXPECT_EQ(read.wad, WadLine(c.game_dir, c.platform));
     for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
         const std::int32_t expected = i < kMonsterBoxCount ? std::stoi(c.texts.monster_boxes[i])
                                       : i == kMonsterBoxCount
@@ -207,14 +207,14 @@ TEST_P(GeneratorReadsFrontEndTest, SameNumbersAndWad) {
     }
 }
 
-DoFileWindowTexts PresetTexts(PresetKind kind) {
-    DoFileWindowTexts texts;
+SettingsTexts PresetTexts(PresetKind kind) {
+    SettingsTexts texts;
     ApplyPreset(kind, texts);
     return texts;
 }
 
-DoFileWindowTexts MixedTexts() {
-    DoFileWindowTexts texts;
+SettingsTexts MixedTexts() {
+    SettingsTexts texts;
     texts.monster_boxes = {"250", "1", "0", "7", "3", "0", "12",
                            "0",   "9", "4", "0", "0", "2", "32767"};
     texts.frequency_box = "40";
@@ -225,34 +225,34 @@ DoFileWindowTexts MixedTexts() {
 
 INSTANTIATE_TEST_SUITE_P(
     States, GeneratorReadsFrontEndTest,
-    ::testing::Values(GeneratorCase{"Default", PresetTexts(PresetKind::Default),
-                                    FolderStyle::Drives, "C:\\sierra\\half-life"},
+    ::testing::Values(GeneratorCase{"Default", PresetTexts(PresetKind::Default), Platform::Windows,
+                                    "C:\\sierra\\half-life"},
                       GeneratorCase{"Realistic", PresetTexts(PresetKind::Realistic),
-                                    FolderStyle::Posix, "/home/player/Half-Life"},
-                      GeneratorCase{"Nothing", PresetTexts(PresetKind::Nothing),
-                                    FolderStyle::Drives, ""},
-                      GeneratorCase{"Mixed", MixedTexts(), FolderStyle::Posix, "/opt/hl"}),
+                                    Platform::Posix, "/home/player/Half-Life"},
+                      GeneratorCase{"Nothing", PresetTexts(PresetKind::Nothing), Platform::Windows,
+                                    ""},
+                      GeneratorCase{"Mixed", MixedTexts(), Platform::Posix, "/opt/hl"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(LoadDoFileTest, DefaultPresetRoundTrip) {
-    DoFileWindowTexts saved = DefaultPresetTexts();
+    SettingsTexts saved = DefaultPresetTexts();
     saved.seed_specified = false;
     saved.name_specified = true;
     saved.map_name = "mymap";
-    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "C:\\hl", FolderStyle::Drives));
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "C:\\hl", Platform::Windows));
     EXPECT_FALSE(loaded.read_error);
     EXPECT_EQ(loaded.texts, saved);
 }
 
 TEST(LoadDoFileTest, EveryChoiceRoundTrips) {
-    DoFileWindowTexts saved = MixedTexts();
+    SettingsTexts saved = MixedTexts();
     saved.seed_specified = true;
     saved.name_specified = false;
     saved.console_preview = true;
     saved.notepad_preview = false;
     saved.seed_text = "";
     saved.map_name = "";
-    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "/opt/hl", FolderStyle::Posix));
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "/opt/hl", Platform::Posix));
     EXPECT_FALSE(loaded.read_error);
     // An empty name box reads back as the default name.
     saved.map_name = "quellix";
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Files, EmptyDoFileTest, ::testing::Values("", "1", "12"
                          test::NameByValue());
 
 TEST(LoadDoFileTest, MinusOneLineShiftsTheLaterFields) {
-    const DoFileWindowTexts saved = DefaultPresetTexts();
+    const SettingsTexts saved = DefaultPresetTexts();
     // Line 4 is monster_alien_grunt.
     const LoadedDoFile loaded = ParseDoFileText(WithLine(saved, 4, "-1\t// monster_alien_grunt"));
     EXPECT_EQ(loaded.texts.monster_boxes[0], "100");
@@ -292,7 +292,7 @@ TEST(LoadDoFileTest, MinusOneLineShiftsTheLaterFields) {
 }
 
 TEST(LoadDoFileTest, MinusTwoInAMonsterRowShows100AndReportsIt) {
-    const DoFileWindowTexts saved = DefaultPresetTexts();
+    const SettingsTexts saved = DefaultPresetTexts();
     const LoadedDoFile loaded = ParseDoFileText(WithLine(saved, 5, "-2\t// monster_alien_slave"));
     EXPECT_TRUE(loaded.read_error);
     EXPECT_EQ(loaded.texts.monster_boxes[1], "10");
@@ -308,15 +308,15 @@ TEST(LoadDoFileTest, SixDigitsGiveTheFirstFive) {
 }
 
 TEST(LoadDoFileTest, NumbersAbove16BitsAreClamped) {
-    DoFileWindowTexts saved;
+    SettingsTexts saved;
     saved.monster_boxes[0] = "40000";
-    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "", FolderStyle::Posix));
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(saved, "", Platform::Posix));
     EXPECT_EQ(loaded.texts.monster_boxes[0], "32767");
     EXPECT_EQ(loaded.texts.monster_boxes[1], "5");
 }
 
 TEST(LoadDoFileTest, FileEndingAfterTheWeaponsFallsBackToTheDefaults) {
-    std::string text = DoFileText(MixedTexts(), "", FolderStyle::Posix);
+    std::string text = DoFileText(MixedTexts(), "", Platform::Posix);
     text.resize(text.find("\r\n// Front-End only:"));
     const LoadedDoFile loaded = ParseDoFileText(text);
     EXPECT_FALSE(loaded.read_error);
@@ -354,17 +354,17 @@ std::string AllLfAndFinalLf(std::string text) { return AllLf(text) + "\n"; }
 class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
 
 TEST_P(LineEndTest, ReadsAsTheWindowsOwnFile) {
-    DoFileWindowTexts saved = MixedTexts();
+    SettingsTexts saved = MixedTexts();
     saved.monster_boxes[1] = "7";
     saved.seed_specified = true;
     saved.seed_text = "4242";
     saved.map_name = "mymap";
-    const std::string written = DoFileText(saved, "/opt/hl", FolderStyle::Posix);
+    const std::string written = DoFileText(saved, "/opt/hl", Platform::Posix);
     const LoadedDoFile loaded = ParseDoFileText(GetParam().edit(written));
     EXPECT_FALSE(loaded.read_error);
     EXPECT_EQ(loaded.texts, saved);
     // Written again, it is the window's own file byte for byte.
-    EXPECT_EQ(DoFileText(loaded.texts, "/opt/hl", FolderStyle::Posix), written);
+    EXPECT_EQ(DoFileText(loaded.texts, "/opt/hl", Platform::Posix), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LineEndTest,

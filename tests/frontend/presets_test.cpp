@@ -13,7 +13,7 @@ constexpr std::array<const char*, kWeaponCount> kWeaponNames = {
     "Rocket Launcher", "Satchel Charge",    "Shotgun",      "Snark",
     "Tripmine"};
 
-std::vector<std::string> TickedWeapons(const DoFileWindowTexts& texts) {
+std::vector<std::string> TickedWeapons(const SettingsTexts& texts) {
     std::vector<std::string> ticked;
     for (std::size_t i = 0; i < texts.weapons.size(); ++i) {
         if (texts.weapons[i]) ticked.emplace_back(kWeaponNames[i]);
@@ -22,8 +22,8 @@ std::vector<std::string> TickedWeapons(const DoFileWindowTexts& texts) {
 }
 
 // The state a user left: odd totals, a typed seed and name, other preview choices.
-DoFileWindowTexts UsersTexts() {
-    DoFileWindowTexts texts;
+SettingsTexts UsersTexts() {
+    SettingsTexts texts;
     texts.monster_boxes.fill("7");
     texts.monster_boxes[0] = "77";
     texts.frequency_box = "55";
@@ -36,8 +36,8 @@ DoFileWindowTexts UsersTexts() {
     return texts;
 }
 
-void ExpectChoicesKept(const DoFileWindowTexts& texts) {
-    const DoFileWindowTexts before = UsersTexts();
+void ExpectChoicesKept(const SettingsTexts& texts) {
+    const SettingsTexts before = UsersTexts();
     EXPECT_EQ(texts.seed_specified, before.seed_specified);
     EXPECT_EQ(texts.seed_text, before.seed_text);
     EXPECT_EQ(texts.name_specified, before.name_specified);
@@ -47,7 +47,7 @@ void ExpectChoicesKept(const DoFileWindowTexts& texts) {
 }
 
 TEST(PresetsTest, DefaultSetsItsTableAndTicksEveryWeapon) {
-    DoFileWindowTexts texts = UsersTexts();
+    SettingsTexts texts = UsersTexts();
     ApplyPreset(PresetKind::Default, texts);
     const std::array<std::string, kMonsterBoxCount> expected = {
         "100", "10", "30", "20", "2", "10", "20", "30", "40", "5", "0", "0", "5", "30"};
@@ -58,7 +58,7 @@ TEST(PresetsTest, DefaultSetsItsTableAndTicksEveryWeapon) {
 }
 
 TEST(PresetsTest, RealisticTicksExactlyEightWeapons) {
-    DoFileWindowTexts texts = UsersTexts();
+    SettingsTexts texts = UsersTexts();
     texts.weapons.fill(true);
     ApplyPreset(PresetKind::Realistic, texts);
     const std::vector<std::string> expected = {
@@ -73,7 +73,7 @@ TEST(PresetsTest, RealisticTicksExactlyEightWeapons) {
 }
 
 TEST(PresetsTest, NothingKeepsTheTwoTotals) {
-    DoFileWindowTexts texts = UsersTexts();
+    SettingsTexts texts = UsersTexts();
     texts.weapons.fill(true);
     ApplyPreset(PresetKind::Nothing, texts);
     EXPECT_EQ(texts.monster_boxes[0], "77");

@@ -24,7 +24,7 @@ TEST(SavedFilesOnAFullDisk, KeepTheOldBytesAndSayWhy) {
         "// Quellix DoFile\r\n\\sierra\\half-life\\valve\\halflife.wad;";
     const QString dofile = InDisk(disk, "dofile.txt");
     ASSERT_EQ(SaveWholeFile(dofile, old_settings), std::nullopt);
-    const ConfigFolders old_folders{QStringLiteral("/games/half-life"), QStringLiteral("/usr/bin")};
+    const Folders old_folders{QStringLiteral("/games/half-life"), QStringLiteral("/usr/bin")};
     ASSERT_TRUE(WriteConfigFile(QString::fromStdString(disk.Path().string()), old_folders));
     disk.Fill();
 

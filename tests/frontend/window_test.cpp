@@ -35,12 +35,12 @@ void MakeFile(const QString& path, const QByteArray& bytes = {}) {
 QByteArray FileBytes(const QString& path) { return ReadWholeFile(path).value_or("<missing>"); }
 
 // The windows work with folders the way this platform writes them.
-const FolderStyle kStyle = HostFolderStyle();
+const Platform kPlatform = HostPlatform();
 QString Native(const QString& path) {
-    return kStyle == FolderStyle::Drives ? QDir::toNativeSeparators(path) : path;
+    return kPlatform == Platform::Windows ? QDir::toNativeSeparators(path) : path;
 }
 
-// A program folder that also holds the game and the compile tools, so MakeSure passes
+// A program folder that also holds the game and the compile tools, so EnsureFolders passes
 // without asking.
 class WindowTest : public ::testing::Test {
 protected:
@@ -50,24 +50,24 @@ protected:
         ASSERT_TRUE(QDir().mkpath(program_dir_));
         ASSERT_TRUE(QDir().mkpath(root_.filePath(QStringLiteral("home"))));
         MakeFile(GameFile());
-        MakeFile(JoinFolder(program_dir_, ToolsExecutableName(kStyle), kStyle));
+        MakeFile(JoinPath(kPlatform, program_dir_, ToolsExecutableName(kPlatform)));
     }
 
     QString File(const char* name) const {
-        return JoinFolder(program_dir_, QString::fromLatin1(name), kStyle);
+        return JoinPath(kPlatform, program_dir_, QString::fromLatin1(name));
     }
     QString GameFile() const {
-        return JoinFolder(program_dir_, GameExecutableName(kStyle), kStyle);
+        return JoinPath(kPlatform, program_dir_, GameExecutableName(kPlatform));
     }
 
-    std::unique_ptr<Form1> MakeWindow() {
-        Form1Environment environment;
+    std::unique_ptr<MainWindow> MakeWindow() {
+        MainWindowEnvironment environment;
         environment.program_dir = program_dir_;
         environment.home_dir = root_.filePath(QStringLiteral("home"));
-        environment.style = kStyle;
+        environment.platform = kPlatform;
         environment.posix_tool_dirs = {};
         environment.prompts = &prompts_;
-        return std::make_unique<Form1>(environment);
+        return std::make_unique<MainWindow>(environment);
     }
 
     template <typename T>
@@ -129,17 +129,16 @@ TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
                   QStringLiteral("Error in dofile.txt, the file could not be read completely.")});
     EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
     EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
-    EXPECT_EQ(window->Variables().gameDIR, program_dir_);
-    EXPECT_EQ(window->Variables().quoteChar, QStringLiteral("\""));
-    EXPECT_EQ(window->Controls().Text1[5]->text(), QStringLiteral("100"));
-    EXPECT_EQ(window->Controls().Text2->text(), QStringLiteral("-2"));
-    EXPECT_TRUE(window->Controls().Check1[3]->isChecked());
-    EXPECT_EQ(window->Controls().Text4->text(), QStringLiteral(" "));
-    EXPECT_TRUE(window->Controls().Timer1->isActive());
+    EXPECT_EQ(window->CurrentFolders().game_dir, program_dir_);
+    EXPECT_EQ(window->Controls().monster_boxes[5]->text(), QStringLiteral("100"));
+    EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("-2"));
+    EXPECT_TRUE(window->Controls().weapon_boxes[3]->isChecked());
+    EXPECT_EQ(window->Controls().map_name_box->text(), QStringLiteral(" "));
+    EXPECT_TRUE(window->Controls().tick_timer->isActive());
 }
 
 TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
-    DoFileWindowTexts saved;
+    SettingsTexts saved;
     saved.monster_boxes = {"250", "1", "0", "7", "3", "0", "12",
                            "0",   "9", "4", "6", "8", "2", "99"};
     saved.frequency_box = "40";
@@ -151,63 +150,63 @@ TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
     saved.map_name = "arena";
     saved.console_preview = true;
     saved.notepad_preview = false;
-    MakeFile(File("dofile.txt"), QByteArray::fromStdString(DoFileText(saved, "/x", kStyle)));
+    MakeFile(File("dofile.txt"), QByteArray::fromStdString(DoFileText(saved, "/x", kPlatform)));
 
     auto window = MakeWindow();
     window->Load();
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(window->WindowTexts(), saved);
-    EXPECT_TRUE(window->Controls().Option2->isChecked());
-    EXPECT_FALSE(window->Controls().Option1->isChecked());
-    EXPECT_TRUE(window->Controls().Option3->isChecked());
+    EXPECT_TRUE(window->Controls().specified_seed_option->isChecked());
+    EXPECT_FALSE(window->Controls().random_seed_option->isChecked());
+    EXPECT_TRUE(window->Controls().name_after_seed_option->isChecked());
 }
 
 TEST_F(WindowTest, PresetAndCloseAreShownAgainAtTheNextStart) {
     {
         auto window = MakeWindow();
         window->Load();
-        window->Controls().Text4->setText(QStringLiteral("mymap"));
+        window->Controls().map_name_box->setText(QStringLiteral("mymap"));
         window->findChild<QAction*>(QStringLiteral("mnuRealistic"))->trigger();
-        EXPECT_EQ(window->Controls().Text1[8]->text(), QStringLiteral("100"));
-        EXPECT_FALSE(window->Controls().Check1[4]->isChecked());
-        EXPECT_TRUE(window->Controls().Check1[10]->isChecked());
-        window->Controls().Text1[3]->setText(QStringLiteral("many"));
+        EXPECT_EQ(window->Controls().monster_boxes[8]->text(), QStringLiteral("100"));
+        EXPECT_FALSE(window->Controls().weapon_boxes[4]->isChecked());
+        EXPECT_TRUE(window->Controls().weapon_boxes[10]->isChecked());
+        window->Controls().monster_boxes[3]->setText(QStringLiteral("many"));
         window->show();
         EXPECT_TRUE(window->close());
     }
     const std::string written = FileBytes(File("dofile.txt")).toStdString();
     EXPECT_NE(written.find("\r\n0\t// monster_barnacle\r\n"), std::string::npos);  // letters: 0
     EXPECT_NE(written.find("\r\n100\t// monster_human_grunt\r\n"), std::string::npos);
-    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), kStyle)), std::string::npos);
+    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), kPlatform)), std::string::npos);
     EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
 
     prompts_.messages.clear();
     auto again = MakeWindow();
     again->Load();
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(again->Controls().Text1[9]->text(), QStringLiteral("15"));
-    EXPECT_EQ(again->Controls().Text1[3]->text(), QStringLiteral("0"));
-    EXPECT_EQ(again->Controls().Text4->text(), QStringLiteral("mymap"));
-    EXPECT_FALSE(again->Controls().Check1[11]->isChecked());
+    EXPECT_EQ(again->Controls().monster_boxes[9]->text(), QStringLiteral("15"));
+    EXPECT_EQ(again->Controls().monster_boxes[3]->text(), QStringLiteral("0"));
+    EXPECT_EQ(again->Controls().map_name_box->text(), QStringLiteral("mymap"));
+    EXPECT_FALSE(again->Controls().weapon_boxes[11]->isChecked());
 }
 
 TEST_F(WindowTest, PresetsSetOnlyTheBoxes) {
     auto window = MakeWindow();
-    window->Controls().Text1[0]->setText(QStringLiteral("64"));
-    window->Controls().Text2->setText(QStringLiteral("12"));
-    window->Controls().Option2->setChecked(true);
-    window->Controls().Text5->setText(QStringLiteral("quellix.map"));
+    window->Controls().monster_boxes[0]->setText(QStringLiteral("64"));
+    window->Controls().frequency_box->setText(QStringLiteral("12"));
+    window->Controls().specified_seed_option->setChecked(true);
+    window->Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
     window->findChild<QAction*>(QStringLiteral("mnuNothing"))->trigger();
-    EXPECT_EQ(window->Controls().Text1[0]->text(), QStringLiteral("64"));
-    EXPECT_EQ(window->Controls().Text2->text(), QStringLiteral("12"));
-    EXPECT_EQ(window->Controls().Text1[10]->text(), QStringLiteral("0"));
-    EXPECT_EQ(window->Controls().Text1[13]->text(), QStringLiteral("0"));
-    EXPECT_TRUE(window->Controls().Option2->isChecked());
-    EXPECT_EQ(window->Controls().Text5->text(), QStringLiteral("quellix.map"));
+    EXPECT_EQ(window->Controls().monster_boxes[0]->text(), QStringLiteral("64"));
+    EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("12"));
+    EXPECT_EQ(window->Controls().monster_boxes[10]->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->Controls().monster_boxes[13]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(window->Controls().specified_seed_option->isChecked());
+    EXPECT_EQ(window->Controls().generated_map_box->text(), QStringLiteral("quellix.map"));
     window->findChild<QAction*>(QStringLiteral("mnuDefault"))->trigger();
-    EXPECT_EQ(window->Controls().Text1[1]->text(), QStringLiteral("10"));
-    EXPECT_EQ(window->Controls().Text1[9]->text(), QStringLiteral("5"));
-    for (QCheckBox* weapon : window->Controls().Check1) EXPECT_TRUE(weapon->isChecked());
+    EXPECT_EQ(window->Controls().monster_boxes[1]->text(), QStringLiteral("10"));
+    EXPECT_EQ(window->Controls().monster_boxes[9]->text(), QStringLiteral("5"));
+    for (QCheckBox* weapon : window->Controls().weapon_boxes) EXPECT_TRUE(weapon->isChecked());
 }
 
 TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
@@ -215,7 +214,7 @@ TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
     window->Load();
     window->show();
     window->findChild<QAction*>(QStringLiteral("mnuDefault"))->trigger();
-    window->Controls().Command2->setEnabled(false);  // a compile runs
+    window->Controls().compile_button->setEnabled(false);  // a compile runs
 
     prompts_.answers = {false};
     EXPECT_FALSE(window->close());
@@ -227,7 +226,7 @@ TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
     prompts_.answers = {true};
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->Controls().Timer1->isActive());
+    EXPECT_FALSE(window->Controls().tick_timer->isActive());
     EXPECT_EQ(FileBytes(File("dofile.txt")).left(48),
               QByteArray("// Quellix DoFile - read help.txt before editing"));
     EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
@@ -237,13 +236,13 @@ TEST_F(WindowTest, ClosingWithACompiledMapWaitingAsksFirst) {
     auto window = MakeWindow();
     window->Load();
     window->show();
-    window->Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+    window->Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
     prompts_.answers = {false};
     EXPECT_FALSE(window->close());
     EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompiledMap});
 
     // Both states at once: Yes to the first still asks the second.
-    window->Controls().Command2->setEnabled(false);
+    window->Controls().compile_button->setEnabled(false);
     prompts_.questions.clear();
     prompts_.answers = {true, false};
     EXPECT_FALSE(window->close());
@@ -255,7 +254,7 @@ TEST_F(WindowTest, ExitMenuClosesThroughTheSameQuestions) {
     auto window = MakeWindow();
     window->Load();
     window->show();
-    window->Controls().Text6->setText(QStringLiteral("quellix.bsp"));
+    window->Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
     prompts_.answers = {false};
     window->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     EXPECT_TRUE(window->isVisible());
@@ -267,53 +266,52 @@ TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
     window->Load();
     QFile::remove(GameFile());
     prompts_.messages.clear();
-    QSignalSpy clicked(window->Controls().Command1, &QPushButton::clicked);
-    window->Controls().Command1->click();
+    QSignalSpy clicked(window->Controls().generate_button, &QPushButton::clicked);
+    window->Controls().generate_button->click();
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(prompts_.messages, std::vector<QString>{kGameFolderMissing});
     EXPECT_EQ(prompts_.dialogs, std::vector<QString>{QStringLiteral("Form2")});
-    EXPECT_TRUE(window->Variables().gameDIR.isEmpty());
+    EXPECT_TRUE(window->CurrentFolders().game_dir.isEmpty());
 }
 
 TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
     auto window = MakeWindow();
     prompts_.on_dialog = [](QDialog& dialog) {
-        auto* form2 = qobject_cast<Form2*>(&dialog);
+        auto* form2 = qobject_cast<SettingsDialog*>(&dialog);
         ASSERT_NE(form2, nullptr);
         EXPECT_EQ(form2->windowTitle(), QStringLiteral("Settings"));
-        form2->Text1()->setText(QStringLiteral("/typed/game"));
-        form2->Text2()->setText(QStringLiteral("not checked"));
+        form2->GameFolderBox()->setText(QStringLiteral("/typed/game"));
+        form2->ToolsFolderBox()->setText(QStringLiteral("not checked"));
         dialog.reject();  // Esc
     };
     window->findChild<QAction*>(QStringLiteral("mnuSettings"))->trigger();
-    EXPECT_EQ(window->Variables().gameDIR, QStringLiteral("/typed/game"));
-    EXPECT_EQ(window->Variables().zhltDIR, QStringLiteral("not checked"));
+    EXPECT_EQ(window->CurrentFolders().game_dir, QStringLiteral("/typed/game"));
+    EXPECT_EQ(window->CurrentFolders().tools_dir, QStringLiteral("not checked"));
 }
 
 TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
     Folders folders{QStringLiteral("old game"), QStringLiteral("old tools")};
-    Form2 dialog(folders, kStyle, program_dir_, prompts_);
+    SettingsDialog dialog(folders, kPlatform, program_dir_, prompts_);
     prompts_.on_dialog = [&](QDialog& shown) {
-        auto* browser = qobject_cast<Form4*>(&shown);
+        auto* browser = qobject_cast<FolderBrowser*>(&shown);
         ASSERT_NE(browser, nullptr);
         EXPECT_TRUE(browser->LooksForTools());
         browser->SetFolder(program_dir_);
     };
     dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-    EXPECT_EQ(dialog.Text2()->text(), program_dir_);
-    EXPECT_EQ(dialog.Text1()->text(), QStringLiteral("old game"));
-    EXPECT_EQ(folders.zhltDIR, QStringLiteral("old tools"));  // stored only when it closes
+    EXPECT_EQ(dialog.ToolsFolderBox()->text(), program_dir_);
+    EXPECT_EQ(dialog.GameFolderBox()->text(), QStringLiteral("old game"));
+    EXPECT_EQ(folders.tools_dir, QStringLiteral("old tools"));  // stored only when it closes
     dialog.accept();
-    EXPECT_EQ(folders.zhltDIR, program_dir_);
+    EXPECT_EQ(folders.tools_dir, program_dir_);
 }
 
 TEST_F(WindowTest, FolderBrowserForTheToolsKnowsTheOtherBuildsNames) {
     const QString sd_tools = root_.filePath(QStringLiteral("sd"));
-    MakeFile(JoinFolder(
-        sd_tools,
-        kStyle == FolderStyle::Drives ? QStringLiteral("sdHLCSG.exe") : QStringLiteral("sdHLCSG"),
-        kStyle));
-    Form4 browser(true, kStyle, root_.path());
+    MakeFile(JoinPath(kPlatform, sd_tools,
+                      kPlatform == Platform::Windows ? QStringLiteral("sdHLCSG.exe")
+                                                     : QStringLiteral("sdHLCSG")));
+    FolderBrowser browser(true, kPlatform, root_.path());
     QSignalSpy finished(&browser, &QDialog::finished);
     browser.SetFolder(sd_tools);
     EXPECT_EQ(finished.count(), 1);
@@ -322,15 +320,15 @@ TEST_F(WindowTest, FolderBrowserForTheToolsKnowsTheOtherBuildsNames) {
 
 TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {
     const QString without = root_.filePath(QStringLiteral("home"));
-    Form4 browser(false, kStyle, root_.path());
+    FolderBrowser browser(false, kPlatform, root_.path());
     EXPECT_EQ(browser.windowTitle(), QStringLiteral("Browse"));
-    EXPECT_GE(browser.Drive1()->count(), 1);
+    EXPECT_GE(browser.DriveList()->count(), 1);
     // The drive list starts at the root, or on Windows lists the drive of the start folder.
-    if (kStyle == FolderStyle::Posix) {
-        EXPECT_EQ(browser.Drive1()->itemText(0), QStringLiteral("/"));
+    if (kPlatform == Platform::Posix) {
+        EXPECT_EQ(browser.DriveList()->itemText(0), QStringLiteral("/"));
     } else {
-        EXPECT_EQ(browser.Drive1()->currentText(), root_.path().left(2) + QStringLiteral("\\"));
-        EXPECT_EQ(browser.Dir1()->item(0)->text(), browser.Drive1()->currentText());
+        EXPECT_EQ(browser.DriveList()->currentText(), root_.path().left(2) + QStringLiteral("\\"));
+        EXPECT_EQ(browser.FolderList()->item(0)->text(), browser.DriveList()->currentText());
     }
     QSignalSpy finished(&browser, &QDialog::finished);
 
@@ -341,16 +339,17 @@ TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {
 
     // The folder list offers the program folder as a subfolder of the start.
     browser.SetFolder(root_.path());
-    const auto items = browser.Dir1()->findItems(QStringLiteral("program"), Qt::MatchEndsWith);
+    const auto items =
+        browser.FolderList()->findItems(QStringLiteral("program"), Qt::MatchEndsWith);
     ASSERT_EQ(items.size(), 1);
-    emit browser.Dir1()->itemActivated(items.front());
+    emit browser.FolderList()->itemActivated(items.front());
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(browser.result(), QDialog::Accepted);
     EXPECT_EQ(browser.FoundFolder(), program_dir_);
 }
 
 TEST_F(WindowTest, AboutBoxShowsTitleAndVersion) {
-    Form3 about;
+    AboutBox about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Half-Life Quellix"));
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
               QStringLiteral("Half-Life Quellix"));
@@ -408,15 +407,15 @@ TEST(QtPromptsTest, MessageBoxesCarryTheApplicationTitle) {
 TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         Folders folders;
-        Form2 dialog(folders, kStyle, program_dir_, prompts_);
+        SettingsDialog dialog(folders, kPlatform, program_dir_, prompts_);
         dialog.show();
-        dialog.Text1()->setText(QStringLiteral("typed game"));
-        dialog.Text2()->setText(QStringLiteral("typed tools"));
+        dialog.GameFolderBox()->setText(QStringLiteral("typed game"));
+        dialog.ToolsFolderBox()->setText(QStringLiteral("typed tools"));
         QSignalSpy finished(&dialog, &QDialog::finished);
-        QTest::keyClick(dialog.Text2(), key);
+        QTest::keyClick(dialog.ToolsFolderBox(), key);
         EXPECT_EQ(finished.count(), 1) << key;
-        EXPECT_EQ(folders.gameDIR, QStringLiteral("typed game")) << key;
-        EXPECT_EQ(folders.zhltDIR, QStringLiteral("typed tools")) << key;
+        EXPECT_EQ(folders.game_dir, QStringLiteral("typed game")) << key;
+        EXPECT_EQ(folders.tools_dir, QStringLiteral("typed tools")) << key;
     }
 }
 

@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const qlix::LoadedDoFile loaded = qlix::ParseDoFileText(bytes);
     // What the window then writes reads back to the same boxes.
-    qlix::DoFileWindowTexts texts = loaded.texts;
+    qlix::SettingsTexts texts = loaded.texts;
     qlix::NormaliseNumberBoxes(texts);
     const std::string written =
-        qlix::DoFileText(texts, "C:\\sierra\\half-life", qlix::FolderStyle::Drives);
+        qlix::DoFileText(texts, "C:\\sierra\\half-life", qlix::Platform::Windows);
     const qlix::LoadedDoFile again = qlix::ParseDoFileText(written);
     for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
         if (qlix::IsNumericText(texts.monster_boxes[i]) &&

@@ -54,11 +54,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     SilentPrompts prompts;
-    qlix::Form1Environment environment;
+    qlix::MainWindowEnvironment environment;
     environment.program_dir = QDir::toNativeSeparators(program_folder.path());
     environment.home_dir = program_folder.path();
     environment.prompts = &prompts;
-    qlix::Form1 main_window(environment);
+    qlix::MainWindow main_window(environment);
     main_window.Load();
     main_window.show();
 

@@ -41,7 +41,7 @@ public:
     FakeHost host;
     FakeFiles files;
     FakeLauncher launcher;
-    PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), ScriptFlavour::Windows};
+    PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), Platform::Windows};
     PipelineState state;
 };
 
@@ -50,27 +50,29 @@ struct Seen {
     bool generate_enabled;
     bool compile_enabled;
     bool play_enabled;
-    QString Text5;
-    QString Text6;
-    QString Text6Tag;
-    bool previewPending;
+    QString generated_map;
+    QString compiled_level;
+    QString compiling_level;
+    bool preview_pending;
     bool compile_running;
     QStringList messages;
     bool operator==(const Seen&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const Seen& seen) {
         return out << "GENERATE " << seen.generate_enabled << ", COMPILE " << seen.compile_enabled
-                   << ", PLAY " << seen.play_enabled << ", Text5 '" << seen.Text5.toStdString()
-                   << "', Text6 '" << seen.Text6.toStdString() << "', tag '"
-                   << seen.Text6Tag.toStdString() << "', previewPending " << seen.previewPending
-                   << ", compile running " << seen.compile_running << ", messages ["
-                   << seen.messages.join(" | ").toStdString() << "]";
+                   << ", PLAY " << seen.play_enabled << ", generated_map '"
+                   << seen.generated_map.toStdString() << "', compiled_level '"
+                   << seen.compiled_level.toStdString() << "', tag '"
+                   << seen.compiling_level.toStdString() << "', preview_pending "
+                   << seen.preview_pending << ", compile running " << seen.compile_running
+                   << ", messages [" << seen.messages.join(" | ").toStdString() << "]";
     }
 };
 
 Seen SeenIn(const World& world) {
     const PipelineState& s = world.state;
-    return {s.generate_enabled, s.compile_enabled, s.play_enabled,     s.Text5, s.Text6, s.Text6Tag,
-            s.previewPending,   CompileRunning(s), world.host.messages};
+    return {s.generate_enabled, s.compile_enabled, s.play_enabled,
+            s.generated_map,    s.compiled_level,  s.compiling_level,
+            s.preview_pending,  CompileRunning(s), world.host.messages};
 }
 
 // One round: what the user clicks, then what the processes leave behind; then the check.
@@ -91,7 +93,7 @@ void Generate(World& w) { ClickGenerate(w.state, w.env); }
 void Compile(World& w) { ClickCompile(w.state, w.env); }
 void Nothing(World&) {}
 std::function<void(World&)> MapWaits(const char* name) {
-    return [name](World& w) { w.state.Text5 = QString::fromLatin1(name); };
+    return [name](World& w) { w.state.generated_map = QString::fromLatin1(name); };
 }
 std::function<void(World&)> Then(std::function<void(World&)> first,
                                  std::function<void(World&)> second) {
@@ -121,20 +123,20 @@ TEST_P(EarlyChecks, GiveTheStatesOfTheTickPathAndLeaveTheTicksNothingToDo) {
 
         round.clicks(by_events);
         round.processes(by_events);
-        const std::int16_t temp_ticks = by_events.state.tempBatTicks;
-        const std::int16_t delay_ticks = by_events.state.compileDelayTicks;
-        const bool was_pending = by_events.state.previewPending;
+        const std::int16_t temp_ticks = by_events.state.temp_script_ticks;
+        const std::int16_t delay_ticks = by_events.state.compile_delay_ticks;
+        const bool was_pending = by_events.state.preview_pending;
         CheckStepsNow(by_events.state, by_events.env);
         // No tick was counted: the temp batch's count only starts when a preview arrives, and
         // a compile still running keeps its delay.
-        if (was_pending && !by_events.state.previewPending &&
+        if (was_pending && !by_events.state.preview_pending &&
             by_events.state.choices.notepad_preview) {
-            EXPECT_EQ(by_events.state.tempBatTicks, kTempBatTicks);
+            EXPECT_EQ(by_events.state.temp_script_ticks, kTempBatTicks);
         } else {
-            EXPECT_EQ(by_events.state.tempBatTicks, temp_ticks);
+            EXPECT_EQ(by_events.state.temp_script_ticks, temp_ticks);
         }
         if (CompileRunning(by_events.state)) {
-            EXPECT_EQ(by_events.state.compileDelayTicks, delay_ticks);
+            EXPECT_EQ(by_events.state.compile_delay_ticks, delay_ticks);
         }
         EXPECT_EQ(SeenIn(by_events), SeenIn(by_ticks));
     }
@@ -182,26 +184,26 @@ INSTANTIATE_TEST_SUITE_P(
 // the next event after the marker has gone ends the compile at once, not on the fifth tick.
 TEST(EarlyCompileCheck, EndsTheCompileWithoutWaitingForTheFifthTick) {
     World w;
-    w.state.Text5 = QStringLiteral("quellix.map");
+    w.state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(w.state, w.env);
     TimerTick(w.state, w.env);
-    ASSERT_EQ(w.state.compileDelayTicks, kCompileDelayTicks - 1);
+    ASSERT_EQ(w.state.compile_delay_ticks, kCompileDelayTicks - 1);
     CheckStepsNow(w.state, w.env);
-    EXPECT_EQ(w.state.compileDelayTicks, kCompileDelayTicks - 1);
+    EXPECT_EQ(w.state.compile_delay_ticks, kCompileDelayTicks - 1);
     EXPECT_FALSE(w.state.compile_enabled);
 
     w.EndCompile(QStringLiteral("quellix"), true);
     CheckStepsNow(w.state, w.env);
-    EXPECT_EQ(w.state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(w.state.compiled_level, QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(w.state.compile_enabled);
-    EXPECT_EQ(w.state.compileDelayTicks, 0);
-    EXPECT_FALSE(w.state.compileWatch);
+    EXPECT_EQ(w.state.compile_delay_ticks, 0);
+    EXPECT_FALSE(w.state.compile_watch);
 }
 
 // The failure is reported once, even when ticks run while its message box is open.
 TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
     World w;
-    w.state.Text5 = QStringLiteral("quellix.map");
+    w.state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(w.state, w.env);
     w.EndCompile(QStringLiteral("quellix"), false);
     int ticks_during_message = 0;
@@ -215,7 +217,7 @@ TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
     TickingHost host;
     host.game_dir = w.host.game_dir;
     host.tools_dir = w.host.tools_dir;
-    PipelineEnv env{host, w.files, w.launcher, w.env.program_dir, ScriptFlavour::Windows};
+    PipelineEnv env{host, w.files, w.launcher, w.env.program_dir, Platform::Windows};
     host.during_message = [&] {
         for (int i = 0; i < kTicksToSettle; ++i, ++ticks_during_message) TimerTick(w.state, env);
     };
@@ -230,10 +232,10 @@ TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
     for (const bool by_event : {false, true}) {
         World w;
         w.env.program_dir = QStringLiteral("/home/u/quellix");
-        w.env.flavour = ScriptFlavour::Posix;
+        w.env.platform = Platform::Posix;
         w.host.game_dir = QStringLiteral("/games/hl");
         w.host.tools_dir = QStringLiteral("/opt/zhlt");
-        w.state.Text5 = QStringLiteral("quellix.map");
+        w.state.generated_map = QStringLiteral("quellix.map");
         ClickCompile(w.state, w.env);
         EXPECT_EQ(w.state.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
         w.files.files["/home/u/quellix/quellix.log"] =
@@ -258,11 +260,11 @@ TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
 // Nothing under way: an event changes nothing, and counts nothing.
 TEST(EarlyCompileCheck, EventWithNothingUnderWayChangesNothing) {
     World w;
-    w.state.tempBatTicks = 1;
+    w.state.temp_script_ticks = 1;
     w.files.WriteWhole(w.InProgram("map_prev.txt"), "old.map\r\n");
     CheckStepsNow(w.state, w.env);
-    EXPECT_EQ(w.state.tempBatTicks, 1);
-    EXPECT_TRUE(w.state.Text5.isEmpty());
+    EXPECT_EQ(w.state.temp_script_ticks, 1);
+    EXPECT_TRUE(w.state.generated_map.isEmpty());
     EXPECT_TRUE(w.host.shown.empty());
     EXPECT_TRUE(w.launcher.requests.empty());
 }

@@ -40,7 +40,7 @@ namespace {
 
 using testing_support::AnsweringPrompts;
 using testing_support::FakeLauncher;
-using testing_support::kStyle;
+using testing_support::kPlatform;
 using testing_support::kWindows;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
@@ -68,7 +68,7 @@ std::string Describe(const QRect& r) {
 
 // Where the window was put: on the screen, and where PlaceBeside puts it for this screen
 // (the offscreen screen is small; PlaceBeside's own tests show the larger ones).
-void ExpectBeside(const Form1& main, const QWidget& opened, const std::vector<QRect>& others) {
+void ExpectBeside(const MainWindow& main, const QWidget& opened, const std::vector<QRect>& others) {
     const QRect screen = main.screen()->availableGeometry();
     const QRect placed = opened.frameGeometry();
     EXPECT_TRUE(screen.contains(placed)) << Describe(placed) << " on " << Describe(screen);
@@ -84,52 +84,52 @@ protected:
         if (HasFatalFailure()) return;
         window->activateWindow();
         // Only events can end a step now.
-        window->Controls().Timer1->stop();
+        window->Controls().tick_timer->stop();
     }
 };
 
 TEST_F(EarlyWindowTest, PreviewAppearingShowsTheNameAndThePictureBesideTheWindow) {
-    Controls().Check3->setChecked(false);
-    Controls().Command1->click();
-    ASSERT_FALSE(Controls().Command1->isEnabled());
+    Controls().notepad_preview_box->setChecked(false);
+    Controls().generate_button->click();
+    ASSERT_FALSE(Controls().generate_button->isEnabled());
     WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
-    ASSERT_TRUE(EventsUntil([&] { return Controls().Command1->isEnabled(); }));
-    EXPECT_EQ(Controls().Text5->text(), QStringLiteral("gen5.map"));
+    ASSERT_TRUE(EventsUntil([&] { return Controls().generate_button->isEnabled(); }));
+    EXPECT_EQ(Controls().generated_map_box->text(), QStringLiteral("gen5.map"));
     auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->isVisible());
     // Opened without taking the keyboard from the main window, beside it on the screen.
     EXPECT_TRUE(picture->testAttribute(Qt::WA_ShowWithoutActivating));
     ExpectBeside(*window, *picture, {});
-    EXPECT_EQ(window->Pipeline().State().tempBatTicks, 0);
+    EXPECT_EQ(window->Pipeline().State().temp_script_ticks, 0);
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(EarlyWindowTest, MarkerGoneShowsTheCompiledNameWithoutWaitingForTheFifthTick) {
-    Controls().Text5->setText(QStringLiteral("quellix.map"));
-    Controls().Command2->click();
-    ASSERT_FALSE(Controls().Command2->isEnabled());
-    EXPECT_TRUE(Controls().CompileProgress->text().startsWith("Compiling"));
+    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Controls().compile_button->click();
+    ASSERT_FALSE(Controls().compile_button->isEnabled());
+    EXPECT_TRUE(Controls().compile_progress->text().startsWith("Compiling"));
     WriteBytes(CompileFile("quellix.bsp"), "bsp");
     ASSERT_TRUE(QDir().mkpath(File("valve/maps")));
     WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
-    ASSERT_TRUE(EventsUntil([&] { return Controls().Command2->isEnabled(); }));
-    EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_EQ(window->Pipeline().State().compileDelayTicks, 0);
-    EXPECT_TRUE(Controls().CompileProgress->text().startsWith("Compiled quellix.bsp after 0:"));
+    ASSERT_TRUE(EventsUntil([&] { return Controls().compile_button->isEnabled(); }));
+    EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(window->Pipeline().State().compile_delay_ticks, 0);
+    EXPECT_TRUE(Controls().compile_progress->text().startsWith("Compiled quellix.bsp after 0:"));
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(EarlyWindowTest, LogWindowOpensBesideTheMainWindowAndPictureToo) {
     launcher.log_path = File("quellix.log");
     WriteBytes(File("quellix.log"), "> qlix_gen 0 quellix.map\n");
-    Controls().Check3->setChecked(false);
-    Controls().Command1->click();
+    Controls().notepad_preview_box->setChecked(false);
+    Controls().generate_button->click();
     auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(log, nullptr);
     WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
-    ASSERT_TRUE(EventsUntil([&] { return Controls().Command1->isEnabled(); }));
+    ASSERT_TRUE(EventsUntil([&] { return Controls().generate_button->isEnabled(); }));
     auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(picture, nullptr);
     ExpectBeside(*window, *log, {});
@@ -213,39 +213,39 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
     WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 
     AnsweringPrompts prompts;
-    Form1Environment environment;
+    MainWindowEnvironment environment;
     environment.program_dir = program_dir;
     environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.style = FolderStyle::Posix;
+    environment.platform = Platform::Posix;
     environment.posix_tool_dirs = {};
     environment.prompts = &prompts;
-    Form1 window(environment);
+    MainWindow window(environment);
     window.Load();
     window.show();
-    window.Controls().Timer1->stop();
-    const Form1Controls& c = window.Controls();
-    c.Check3->setChecked(false);
+    window.Controls().tick_timer->stop();
+    const MainWindowControls& c = window.Controls();
+    c.notepad_preview_box->setChecked(false);
 
-    c.Command1->click();
-    ASSERT_TRUE(EventsUntil([&] { return c.Command1->isEnabled(); }));
-    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));
+    c.generate_button->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
     ASSERT_TRUE(EventsUntil(
         [&] { return ReadWhole(program_dir + "/quellix.map").trimmed().endsWith('}'); }));
 
-    c.Command2->click();
+    c.compile_button->click();
     ASSERT_TRUE(EventsUntil([&] {
-        return c.CompileProgress->text().startsWith("Compiling: hlvis (3 of 4), ");
-    })) << c.CompileProgress->text().toStdString();
+        return c.compile_progress->text().startsWith("Compiling: hlvis (3 of 4), ");
+    })) << c.compile_progress->text().toStdString();
     WriteBytes(program_dir + "/compile/go.txt", "");
-    ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
-    EXPECT_TRUE(c.Text6->text().isEmpty());
-    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
+    ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
+    EXPECT_TRUE(c.compiled_level_box->text().isEmpty());
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));  // offered again
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0], CompileFailedText(game_dir + "/valve/maps/quellix.bsp") +
                                        "\n\nhlrad said:\nhlrad v3.4\nError: LEAK in hull 0");
-    EXPECT_TRUE(c.CompileProgress->text().startsWith("No level: hlrad failed after 0:"))
-        << c.CompileProgress->text().toStdString();
-    EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
+    EXPECT_TRUE(c.compile_progress->text().startsWith("No level: hlrad failed after 0:"))
+        << c.compile_progress->text().toStdString();
+    EXPECT_EQ(window.Pipeline().State().compile_delay_ticks, 0);
 }
 
 #ifdef _WIN32
@@ -263,50 +263,50 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     const QString& tools_dir = folders.tools_dir;
 
     AnsweringPrompts prompts;
-    Form1Environment environment;
+    MainWindowEnvironment environment;
     environment.program_dir = program_dir;
-    environment.style = FolderStyle::Drives;
+    environment.platform = Platform::Windows;
     environment.prompts = &prompts;
-    Form1 window(environment);
+    MainWindow window(environment);
     window.Load();
     window.show();
-    window.Controls().Timer1->stop();
-    const Form1Controls& c = window.Controls();
-    c.Check3->setChecked(false);
+    window.Controls().tick_timer->stop();
+    const MainWindowControls& c = window.Controls();
+    c.notepad_preview_box->setChecked(false);
 
-    c.Command1->click();
-    ASSERT_TRUE(EventsUntil([&] { return c.Command1->isEnabled(); }));
-    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));
+    c.generate_button->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
     ASSERT_TRUE(EventsUntil(
         [&] { return ReadWhole(program_dir + "\\quellix.map").trimmed().endsWith('}'); }));
 
     // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
     const QString bsp_tool = tools_dir + "\\hlbsp.exe";
     ASSERT_TRUE(QFile::rename(bsp_tool, bsp_tool + ".away"));
-    c.Command2->click();
-    EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
-        << c.CompileProgress->text().toStdString();
-    ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
-    EXPECT_TRUE(c.Text6->text().isEmpty());
-    EXPECT_EQ(c.Text5->text(), QStringLiteral("quellix.map"));  // offered again
+    c.compile_button->click();
+    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling, 0:"))
+        << c.compile_progress->text().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
+    EXPECT_TRUE(c.compiled_level_box->text().isEmpty());
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));  // offered again
     EXPECT_EQ(prompts.messages,
               QStringList({CompileFailedText(game_dir + "\\valve\\maps\\quellix.bsp")}));
-    EXPECT_TRUE(c.CompileProgress->text().startsWith("No level after 0:"))
-        << c.CompileProgress->text().toStdString();
+    EXPECT_TRUE(c.compile_progress->text().startsWith("No level after 0:"))
+        << c.compile_progress->text().toStdString();
     prompts.messages.clear();
 
     ASSERT_TRUE(QFile::rename(bsp_tool + ".away", bsp_tool));
-    c.Command2->click();
-    EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiling, 0:"))
-        << c.CompileProgress->text().toStdString();
-    ASSERT_TRUE(EventsUntil([&] { return c.Command2->isEnabled(); }));
-    EXPECT_EQ(c.Text6->text(), QStringLiteral("quellix.bsp"));
+    c.compile_button->click();
+    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling, 0:"))
+        << c.compile_progress->text().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
+    EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp").startsWith("compiled {"));
     EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 quellix\n"));
-    EXPECT_TRUE(c.CompileProgress->text().startsWith("Compiled quellix.bsp after 0:"))
-        << c.CompileProgress->text().toStdString();
-    EXPECT_EQ(window.Pipeline().State().compileDelayTicks, 0);
-    EXPECT_EQ(window.Pipeline().State().tempBatTicks, 0);
+    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiled quellix.bsp after 0:"))
+        << c.compile_progress->text().toStdString();
+    EXPECT_EQ(window.Pipeline().State().compile_delay_ticks, 0);
+    EXPECT_EQ(window.Pipeline().State().temp_script_ticks, 0);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 #endif

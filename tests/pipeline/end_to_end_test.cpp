@@ -80,7 +80,7 @@ struct ToolsFolderCase {
 class EndToEnd : public testing::TestWithParam<ToolsFolderCase> {};
 
 TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
-    if (HostScriptFlavour() == ScriptFlavour::Windows) {
+    if (HostPlatform() == Platform::Windows) {
         GTEST_SKIP() << "compile.sh, shell-script stand-ins and folder permissions are Linux; "
                         "WindowsEndToEnd runs compile.bat through cmd.exe";
     }
@@ -109,8 +109,8 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
     };
     DiskFiles files;
-    QtProcessLauncher launcher("", program_dir + "/quellix.log", ScriptFlavour::Posix);
-    PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Posix};
+    QtProcessLauncher launcher("", program_dir + "/quellix.log", Platform::Posix);
+    PipelineEnv env{host, files, launcher, program_dir, Platform::Posix};
 
     PipelineState state;
     state.choices.seed_random = false;
@@ -121,12 +121,12 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     // GENERATE, then ticks until the preview is there.
     ClickGenerate(state, env);
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-    ASSERT_TRUE(state.previewPending);
+    ASSERT_TRUE(state.preview_pending);
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
-        return !state.previewPending;
+        return !state.preview_pending;
     }));
-    EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("e2e.map"));
     EXPECT_TRUE(state.generate_enabled);
     EXPECT_TRUE(ReadWhole(program_dir + "/map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
     // The map file follows the preview; it is complete once the generator has ended.
@@ -140,13 +140,13 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     for (int tick = 1; tick <= 4; ++tick) {
         TimerTick(state, env);
-        EXPECT_FALSE(state.compileWatch);
+        EXPECT_FALSE(state.compile_watch);
     }
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
         return state.compile_enabled;
     }));
-    EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("e2e.bsp"));
     EXPECT_FALSE(QFile::exists(program_dir + "/batch.tmp"));
     // The tools ran from their folder, on the map and the light file in the work folder, and
     // left their folder as it was.
@@ -194,8 +194,8 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
     };
     DiskFiles files;
-    QtProcessLauncher launcher("", program_dir + "\\quellix.log", ScriptFlavour::Windows);
-    PipelineEnv env{host, files, launcher, program_dir, ScriptFlavour::Windows};
+    QtProcessLauncher launcher("", program_dir + "\\quellix.log", Platform::Windows);
+    PipelineEnv env{host, files, launcher, program_dir, Platform::Windows};
 
     PipelineState state;
     state.choices.seed_random = false;
@@ -208,9 +208,9 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
-        return !state.previewPending;
+        return !state.preview_pending;
     }));
-    EXPECT_EQ(state.Text5, QStringLiteral("e2e.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("e2e.map"));
     EXPECT_TRUE(ReadWhole(program_dir + "\\map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
     EXPECT_EQ(ReadWhole(program_dir + "\\temp.bat"), "@echo off\r\nstart map_prev.txt");
     TimerTick(state, env);
@@ -229,7 +229,7 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
         TimerTick(state, env);
         return state.compile_enabled;
     }));
-    EXPECT_EQ(state.Text6, QStringLiteral("e2e.bsp"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("e2e.bsp"));
     EXPECT_FALSE(QFile::exists(program_dir + "\\batch.tmp"));
     const QByteArray tools = tools_dir.toLocal8Bit();
     EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"), tools + "|hlcsg e2e\n" + tools +

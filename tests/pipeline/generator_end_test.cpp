@@ -108,7 +108,7 @@ protected:
         request.arguments = arguments;
         request.working_dir = folder_.path();
         const std::optional<StartOutcome> outcome =
-            process.Start(request, HostScriptFlavour(), QString(), folder_.filePath("log.txt"));
+            process.Start(request, HostPlatform(), QString(), folder_.filePath("log.txt"));
         EXPECT_TRUE(outcome && outcome->started);
         process.WaitForEnd(60000);
         return ended;
@@ -136,7 +136,7 @@ TEST_F(GeneratorProcessTest, AFailedWriteArrivesWithTheGeneratorsErrorLine) {
 }
 
 TEST_F(GeneratorProcessTest, AKilledGeneratorIsSeenKilled) {
-    if (HostScriptFlavour() != ScriptFlavour::Posix) GTEST_SKIP() << "killed by a POSIX shell";
+    if (HostPlatform() != Platform::Posix) GTEST_SKIP() << "killed by a POSIX shell";
     const auto ended = Run(QStringLiteral("/bin/sh"), {"-c", "kill -9 $$"});
     ASSERT_TRUE(ended.has_value());
     EXPECT_TRUE(ended->crashed);
@@ -147,7 +147,7 @@ TEST_F(GeneratorProcessTest, AConsoleInATerminalIsLeftToTheUsualStart) {
     ProcessRequest request;
     request.program = QStringLiteral(QLIX_GEN_PROGRAM_PATH);
     request.shows_console = true;
-    EXPECT_EQ(process.Start(request, ScriptFlavour::Posix, "/usr/bin/x-terminal-emulator", {}),
+    EXPECT_EQ(process.Start(request, Platform::Posix, "/usr/bin/x-terminal-emulator", {}),
               std::nullopt);
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 using testing_support::AnsweringPrompts;
 using testing_support::FakeLauncher;
-using testing_support::kStyle;
+using testing_support::kPlatform;
 using testing_support::kWindows;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
@@ -41,8 +41,6 @@ using testing_support::ReadWhole;
 using testing_support::WaitForFile;
 using testing_support::WaitUntil;
 using testing_support::WriteBytes;
-
-const ScriptFlavour kFlavour = HostScriptFlavour();
 
 class PipelineWindowTest : public testing_support::WindowInItsFolder {
 protected:
@@ -56,7 +54,7 @@ protected:
         return kWindows ? WindowsGameProgram(program_dir) : File("hl_linux");
     }
     void Ticks(int count) {
-        for (int i = 0; i < count; ++i) window->Timer1Tick();
+        for (int i = 0; i < count; ++i) window->TimerTicked();
     }
     LevelPictureWindow* Picture() const {
         return window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
@@ -64,24 +62,24 @@ protected:
 };
 
 TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
-    Controls().Text4->setText(QStringLiteral(" my map "));
-    Controls().Command1->click();
+    Controls().map_name_box->setText(QStringLiteral(" my map "));
+    Controls().generate_button->click();
 
-    EXPECT_EQ(Controls().Text4->text(), QStringLiteral("my"));
-    EXPECT_FALSE(Controls().Command1->isEnabled());
-    EXPECT_TRUE(Controls().Text5->text().isEmpty());
+    EXPECT_EQ(Controls().map_name_box->text(), QStringLiteral("my"));
+    EXPECT_FALSE(Controls().generate_button->isEnabled());
+    EXPECT_TRUE(Controls().generated_map_box->text().isEmpty());
     EXPECT_TRUE(ReadWhole(File("dofile.txt")).endsWith("\r\nmy"));
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].program, File(kWindows ? "qlix_gen.exe" : "qlix_gen"));
     EXPECT_EQ(launcher.requests[0].arguments, QStringList({"0", "my.map"}));
 
     Ticks(3);  // the generator has not written its preview yet
-    EXPECT_FALSE(Controls().Command1->isEnabled());
+    EXPECT_FALSE(Controls().generate_button->isEnabled());
 
     WriteBytes(File("map_prev.txt"), PreviewBytes("my.map"));
     Ticks(1);
-    EXPECT_EQ(Controls().Text5->text(), QStringLiteral("my.map"));
-    EXPECT_TRUE(Controls().Command1->isEnabled());
+    EXPECT_EQ(Controls().generated_map_box->text(), QStringLiteral("my.map"));
+    EXPECT_TRUE(Controls().generate_button->isEnabled());
     // "In Notepad" is ticked: the preview opens through temp.bat (temp.sh), and its picture is
     // shown.
     if (kWindows) {
@@ -101,8 +99,8 @@ TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
 }
 
 TEST_F(PipelineWindowTest, PictureCaughtHalfWrittenIsReadAgainOnTheNextTick) {
-    Controls().Check3->setChecked(false);
-    Controls().Command1->click();
+    Controls().notepad_preview_box->setChecked(false);
+    Controls().generate_button->click();
     WriteBytes(File("map_prev.txt"), "quellix.map\r\nseed: 5\r\n");
     Ticks(1);
     ASSERT_NE(Picture(), nullptr);
@@ -113,11 +111,11 @@ TEST_F(PipelineWindowTest, PictureCaughtHalfWrittenIsReadAgainOnTheNextTick) {
 }
 
 TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
-    Controls().Text5->setText(QStringLiteral("quellix.map"));
-    Controls().Command2->click();
-    EXPECT_FALSE(Controls().Command2->isEnabled());
-    EXPECT_TRUE(Controls().Text5->text().isEmpty());
-    EXPECT_EQ(window->Text6Tag(), QStringLiteral("quellix.bsp"));
+    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Controls().compile_button->click();
+    EXPECT_FALSE(Controls().compile_button->isEnabled());
+    EXPECT_TRUE(Controls().generated_map_box->text().isEmpty());
+    EXPECT_EQ(window->CompilingLevel(), QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(QFile::exists(File("batch.tmp")));
     if (kWindows) {
         EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
@@ -133,37 +131,37 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
     WriteBytes(File("valve/maps/quellix.bsp"), "bsp");
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     Ticks(4);
-    EXPECT_TRUE(Controls().Text6->text().isEmpty());
+    EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
     Ticks(1);
-    EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(window->Text6Tag().isEmpty());
-    EXPECT_TRUE(Controls().Command2->isEnabled());
+    EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(window->CompilingLevel().isEmpty());
+    EXPECT_TRUE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(PipelineWindowTest, CompileThatMadeNoLevelSaysSoAndOffersTheMapAgain) {
-    Controls().Text5->setText(QStringLiteral("quellix.map"));
-    Controls().Command2->click();
+    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Controls().compile_button->click();
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     Ticks(5);
     EXPECT_EQ(prompts.messages, QStringList({CompileFailedText(File("valve/maps/quellix.bsp"))}));
-    EXPECT_TRUE(Controls().Text6->text().isEmpty());
-    EXPECT_EQ(Controls().Text5->text(), QStringLiteral("quellix.map"));
-    EXPECT_TRUE(Controls().Command2->isEnabled());
+    EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
+    EXPECT_EQ(Controls().generated_map_box->text(), QStringLiteral("quellix.map"));
+    EXPECT_TRUE(Controls().compile_button->isEnabled());
 }
 
 TEST_F(PipelineWindowTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
-    Controls().Command1->click();
-    Controls().Command2->click();
+    Controls().generate_button->click();
+    Controls().compile_button->click();
     EXPECT_EQ(prompts.messages,
               QStringList({"No map in queue, please GENERATE a map and try again."}));
-    EXPECT_TRUE(Controls().Command2->isEnabled());
+    EXPECT_TRUE(Controls().compile_button->isEnabled());
 }
 
 TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
     ASSERT_TRUE(QFile::remove(File("dofile.txt")));
-    Controls().Text6->setText(QStringLiteral("quellix.bsp"));
-    Controls().Command3->click();
+    Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Controls().play_button->click();
 
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].program, GameFile());
@@ -176,11 +174,11 @@ TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
 
 TEST_F(PipelineWindowTest, GameThatCannotStartKeepsTheWindowOpen) {
     launcher.fail = true;
-    Controls().Text6->setText(QStringLiteral("quellix.bsp"));
-    Controls().Command3->click();
+    Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Controls().play_button->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(Controls().Text6->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(Controls().Command3->isEnabled());
+    EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(Controls().play_button->isEnabled());
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].startsWith("Could not start " + GameFile() + "."));
 }
@@ -203,7 +201,7 @@ TEST_F(PipelineWindowTest, ViewMenuShowsTheLastPreview) {
 TEST_F(PipelineWindowTest, OutputWithoutConsoleShowsInTheLogWindow) {
     launcher.log_path = File("quellix.log");
     WriteBytes(File("quellix.log"), "> qlix_gen 0 quellix.map\n\xdb\xdb\n");
-    Controls().Command1->click();
+    Controls().generate_button->click();
     auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->isVisible());
@@ -236,40 +234,40 @@ TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
     MakeStandInTools(tools_dir);
     MakeStandInGame(game_dir);
-    WriteBytes(game_dir + "/hl_linux", "");  // what MakeSure looks for; hl.sh starts the game
+    WriteBytes(game_dir + "/hl_linux", "");  // what EnsureFolders looks for; hl.sh starts the game
     WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 
     AnsweringPrompts prompts;
-    Form1Environment environment;
+    MainWindowEnvironment environment;
     environment.program_dir = program_dir;
     environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.style = FolderStyle::Posix;
+    environment.platform = Platform::Posix;
     environment.posix_tool_dirs = {};
     environment.prompts = &prompts;
-    Form1 window(environment);
+    MainWindow window(environment);
     window.Load();
     window.show();
-    const Form1Controls& c = window.Controls();
-    c.Option2->setChecked(true);
-    c.Text3->setText(QStringLiteral("99"));
-    c.Text4->setText(QStringLiteral("window level"));
-    c.Check3->setChecked(false);
+    const MainWindowControls& c = window.Controls();
+    c.specified_seed_option->setChecked(true);
+    c.seed_box->setText(QStringLiteral("99"));
+    c.map_name_box->setText(QStringLiteral("window level"));
+    c.notepad_preview_box->setChecked(false);
 
-    c.Command1->click();
+    c.generate_button->click();
     ASSERT_TRUE(WaitUntil([&] {
-        window.Timer1Tick();
-        return c.Command1->isEnabled();
+        window.TimerTicked();
+        return c.generate_button->isEnabled();
     }));
-    EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("window.map"));
     ASSERT_TRUE(
         WaitUntil([&] { return ReadWhole(program_dir + "/window.map").trimmed().endsWith('}'); }));
 
-    c.Command2->click();
+    c.compile_button->click();
     ASSERT_TRUE(WaitUntil([&] {
-        window.Timer1Tick();
-        return c.Command2->isEnabled();
+        window.TimerTicked();
+        return c.compile_button->isEnabled();
     }));
-    EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
+    EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("window.bsp"));
     EXPECT_TRUE(ReadWhole(game_dir + "/valve/maps/window.bsp").startsWith("compiled {"));
     // No terminal offscreen: the compile's output is in the log window.
     auto* log = window.findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
@@ -277,7 +275,7 @@ TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     EXPECT_TRUE(log->isVisible());
     EXPECT_TRUE(log->Text().contains("/bin/sh -x " + program_dir + "/compile.sh"));
 
-    c.Command3->click();
+    c.play_button->click();
     EXPECT_FALSE(window.isVisible());
     ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
     EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
@@ -298,38 +296,38 @@ TEST(WindowEndToEnd, WindowsGenerateCompileAndPlayThroughTheButtons) {
     const QString& tools_dir = folders.tools_dir;
 
     AnsweringPrompts prompts;
-    Form1Environment environment;
+    MainWindowEnvironment environment;
     environment.program_dir = program_dir;
-    environment.style = FolderStyle::Drives;
+    environment.platform = Platform::Windows;
     environment.prompts = &prompts;
-    Form1 window(environment);
+    MainWindow window(environment);
     window.Load();
     window.show();
-    const Form1Controls& c = window.Controls();
-    c.Option2->setChecked(true);
-    c.Text3->setText(QStringLiteral("99"));
-    c.Text4->setText(QStringLiteral("window level"));
-    c.Check3->setChecked(false);
+    const MainWindowControls& c = window.Controls();
+    c.specified_seed_option->setChecked(true);
+    c.seed_box->setText(QStringLiteral("99"));
+    c.map_name_box->setText(QStringLiteral("window level"));
+    c.notepad_preview_box->setChecked(false);
 
-    c.Command1->click();
+    c.generate_button->click();
     ASSERT_TRUE(WaitUntil([&] {
-        window.Timer1Tick();
-        return c.Command1->isEnabled();
+        window.TimerTicked();
+        return c.generate_button->isEnabled();
     }));
-    EXPECT_EQ(c.Text5->text(), QStringLiteral("window.map"));
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("window.map"));
     ASSERT_TRUE(
         WaitUntil([&] { return ReadWhole(program_dir + "\\window.map").trimmed().endsWith('}'); }));
 
-    c.Command2->click();
+    c.compile_button->click();
     ASSERT_TRUE(WaitUntil([&] {
-        window.Timer1Tick();
-        return c.Command2->isEnabled();
+        window.TimerTicked();
+        return c.compile_button->isEnabled();
     }));
-    EXPECT_EQ(c.Text6->text(), QStringLiteral("window.bsp"));
+    EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("window.bsp"));
     EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\window.bsp").startsWith("compiled {"));
     EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 window\n"));
 
-    c.Command3->click();
+    c.play_button->click();
     EXPECT_FALSE(window.isVisible());
     ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
     EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),

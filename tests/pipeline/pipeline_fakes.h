@@ -20,7 +20,7 @@ public:
     bool make_sure = true;
     QString game_dir;
     QString tools_dir;
-    QStringList calls;  // in order: "MakeSure", "SaveDoFile", "Message", "Close", ...
+    QStringList calls;  // in order: "EnsureFolders", "SaveDoFile", "Message", "Close", ...
     QStringList messages;
     QStringList previews;
     QStringList logs;
@@ -28,8 +28,8 @@ public:
     std::function<void()> on_save_dofile;
     std::function<void()> on_close;
 
-    bool MakeSure() override {
-        calls << QStringLiteral("MakeSure");
+    bool EnsureFolders() override {
+        calls << QStringLiteral("EnsureFolders");
         return make_sure;
     }
     QString GameDir() const override { return game_dir; }

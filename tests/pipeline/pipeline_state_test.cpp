@@ -47,7 +47,7 @@ protected:
     FakeHost host;
     FakeFiles files;
     FakeLauncher launcher;
-    PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), ScriptFlavour::Windows};
+    PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), Platform::Windows};
     PipelineState state;
 };
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGenerator) {
     files.files[Preview()] = "old.map\r\n";
-    state.Text5 = QStringLiteral("old.map");
+    state.generated_map = QStringLiteral("old.map");
     state.choices.map_name = QStringLiteral(" my map ");
     PipelineState saved;
     host.on_save_dofile = [&] { saved = host.shown.back(); };
@@ -66,11 +66,11 @@ TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGen
 
     ClickGenerate(state, env);
 
-    EXPECT_EQ(host.calls, QStringList({"MakeSure", "SaveDoFile"}));
+    EXPECT_EQ(host.calls, QStringList({"EnsureFolders", "SaveDoFile"}));
     // The settings are saved from the tidied boxes, with GENERATE already disabled.
     EXPECT_EQ(saved.choices.map_name, QStringLiteral("my"));
     EXPECT_FALSE(saved.generate_enabled);
-    EXPECT_TRUE(saved.Text5.isEmpty());
+    EXPECT_TRUE(saved.generated_map.isEmpty());
     EXPECT_TRUE(preview_gone_at_start);
     ASSERT_EQ(launcher.requests.size(), 1u);
     const ProcessRequest& request = launcher.requests[0];
@@ -78,9 +78,9 @@ TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGen
     EXPECT_EQ(request.arguments, QStringList({"0", "my.map"}));
     EXPECT_EQ(request.working_dir, QStringLiteral("C:\\Quellix"));
     EXPECT_EQ(request.style, WindowStyle::NormalFocus);
-    EXPECT_TRUE(state.previewPending);
+    EXPECT_TRUE(state.preview_pending);
     EXPECT_FALSE(state.generate_enabled);
-    EXPECT_TRUE(state.Text5.isEmpty());
+    EXPECT_TRUE(state.generated_map.isEmpty());
 }
 
 struct GenerateCase {
@@ -176,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PipelineTest, GenerationThatNeverWritesItsPreviewKeepsGenerateDisabled) {
     ClickGenerate(state, env);
     Ticks(50);
-    EXPECT_TRUE(state.previewPending);
+    EXPECT_TRUE(state.preview_pending);
     EXPECT_FALSE(state.generate_enabled);
-    EXPECT_TRUE(state.Text5.isEmpty());
+    EXPECT_TRUE(state.generated_map.isEmpty());
     EXPECT_TRUE(host.previews.isEmpty());
 }
 
@@ -187,14 +187,14 @@ TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItsFirstLineIsComplete) {
     ClickGenerate(state, env);
     files.files[Preview()] = "quelli";
     Ticks(1);
-    EXPECT_TRUE(state.previewPending);
+    EXPECT_TRUE(state.preview_pending);
     EXPECT_FALSE(state.generate_enabled);
 
     files.files[Preview()] = "quellix.map\r\nseed: 1";
     Ticks(1);
-    EXPECT_FALSE(state.previewPending);
+    EXPECT_FALSE(state.preview_pending);
     EXPECT_TRUE(state.generate_enabled);
-    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
     EXPECT_EQ(host.previews, QStringList({Preview()}));
     EXPECT_EQ(launcher.requests.size(), 1u);  // no temp.bat with "In Notepad" unticked
 }
@@ -204,7 +204,7 @@ TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
     files.files[Preview()] = "gen1234.map\r\nseed: 1234\r\n";
     Ticks(1);
 
-    EXPECT_EQ(state.Text5, QStringLiteral("gen1234.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("gen1234.map"));
     EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart map_prev.txt"));
     ASSERT_EQ(launcher.requests.size(), 2u);
     const ProcessRequest& temp = launcher.requests[1];
@@ -213,13 +213,13 @@ TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
     EXPECT_EQ(temp.working_dir, QStringLiteral("C:\\Quellix"));
     EXPECT_EQ(temp.style, WindowStyle::MinimisedFocus);
     EXPECT_TRUE(host.calls.contains(QStringLiteral("ProcessEvents")));
-    EXPECT_EQ(state.tempBatTicks, 2);
+    EXPECT_EQ(state.temp_script_ticks, 2);
 
     Ticks(1);
     EXPECT_TRUE(files.Exists(TempBat()));
     Ticks(1);
     EXPECT_FALSE(files.Exists(TempBat()));
-    EXPECT_EQ(state.tempBatTicks, 0);
+    EXPECT_EQ(state.temp_script_ticks, 0);
 }
 
 TEST_F(PipelineTest, TempBatAlreadyGoneAtCleanUpIsNoFault) {
@@ -227,19 +227,19 @@ TEST_F(PipelineTest, TempBatAlreadyGoneAtCleanUpIsNoFault) {
     EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart help.txt"));
     files.files.erase(TempBat());
     Ticks(3);
-    EXPECT_EQ(state.tempBatTicks, 0);
+    EXPECT_EQ(state.temp_script_ticks, 0);
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(PipelineTest, GeneratorThatCannotStartIsReportedAndGenerateIsBack) {
-    state.Text5 = QStringLiteral("waiting.map");
+    state.generated_map = QStringLiteral("waiting.map");
     launcher.fail = true;
     ClickGenerate(state, env);
-    EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("waiting.map"));
     EXPECT_EQ(
         host.messages,
         QStringList({"Could not start C:\\Quellix\\qlix_gen.exe.\nNo such file or directory"}));
-    EXPECT_FALSE(state.previewPending);
+    EXPECT_FALSE(state.preview_pending);
     EXPECT_TRUE(state.generate_enabled);
     EXPECT_TRUE(host.shown.back().generate_enabled);  // shown before the message
 }
@@ -247,23 +247,23 @@ TEST_F(PipelineTest, GeneratorThatCannotStartIsReportedAndGenerateIsBack) {
 TEST_F(PipelineTest, OldPreviewThatCannotBeDeletedStopsTheGeneration) {
     files.files[Preview()] = "old.map\r\n";
     files.undeletable << Preview();
-    state.Text5 = QStringLiteral("waiting.map");
+    state.generated_map = QStringLiteral("waiting.map");
     ClickGenerate(state, env);
-    EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("waiting.map"));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_EQ(host.messages, QStringList({"Could not delete C:\\Quellix\\map_prev.txt."}));
-    EXPECT_FALSE(state.previewPending);
+    EXPECT_FALSE(state.preview_pending);
     EXPECT_TRUE(state.generate_enabled);
 }
 
 TEST_F(PipelineTest, SettingsThatCannotBeSavedStopTheGeneration) {
     host.save_dofile = false;  // the window has told the user
-    state.Text5 = QStringLiteral("waiting.map");
+    state.generated_map = QStringLiteral("waiting.map");
     ClickGenerate(state, env);
-    EXPECT_EQ(state.Text5, QStringLiteral("waiting.map"));
-    EXPECT_EQ(host.shown.back().Text5, QStringLiteral("waiting.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("waiting.map"));
+    EXPECT_EQ(host.shown.back().generated_map, QStringLiteral("waiting.map"));
     EXPECT_TRUE(launcher.requests.empty());
-    EXPECT_FALSE(state.previewPending);
+    EXPECT_FALSE(state.preview_pending);
     EXPECT_TRUE(state.generate_enabled);
     EXPECT_TRUE(host.shown.back().generate_enabled);
 }
@@ -277,7 +277,7 @@ TEST_F(PipelineTest, OutputSentToALogIsShown) {
 // ---- COMPILE ----
 
 TEST_F(PipelineTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     ClickGenerate(state, env);
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({kGenerateMessage}));
@@ -287,8 +287,8 @@ TEST_F(PipelineTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
 }
 
 TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) {
-    state.Text5 = QStringLiteral("quellix.map");
-    state.Text6 = QStringLiteral("older.bsp");
+    state.generated_map = QStringLiteral("quellix.map");
+    state.compiled_level = QStringLiteral("older.bsp");
     bool marker_before_start = false;
     launcher.on_start = [&](const ProcessRequest&) {
         marker_before_start = files.Exists(Marker());
@@ -311,11 +311,11 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
     EXPECT_EQ(request.style, WindowStyle::NormalFocus);
     EXPECT_TRUE(request.shows_console);
 
-    EXPECT_TRUE(state.Text5.isEmpty());
-    EXPECT_TRUE(state.Text6.isEmpty());
-    EXPECT_EQ(state.Text6Tag, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_TRUE(state.compiled_level.isEmpty());
+    EXPECT_EQ(state.compiling_level, QStringLiteral("quellix.bsp"));
     EXPECT_FALSE(state.compile_enabled);
-    EXPECT_EQ(state.compileDelayTicks, 5);
+    EXPECT_EQ(state.compile_delay_ticks, 5);
     EXPECT_TRUE(host.messages.isEmpty());
     // The batch compiles in the tools folder and makes no folder of its own.
     EXPECT_EQ(state.compile_built_bsp, QStringLiteral("C:\\zhlt\\quellix.bsp"));
@@ -323,43 +323,43 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
 }
 
 TEST_F(PipelineTest, CompileIsFirstCheckedOnTheFifthTick) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     FinishCompile(QStringLiteral("quellix"));  // a compile that ended at once
     Ticks(4);
-    EXPECT_FALSE(state.compileWatch);
+    EXPECT_FALSE(state.compile_watch);
     EXPECT_FALSE(state.compile_enabled);
-    EXPECT_TRUE(state.Text6.isEmpty());
+    EXPECT_TRUE(state.compiled_level.isEmpty());
     Ticks(1);
-    EXPECT_FALSE(state.compileWatch);
+    EXPECT_FALSE(state.compile_watch);
     EXPECT_TRUE(state.compile_enabled);
-    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(state.Text6Tag.isEmpty());
+    EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.compiling_level.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileIsWatchedOnEveryTickUntilTheMarkerIsGone) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     Ticks(30);
-    EXPECT_TRUE(state.compileWatch);
+    EXPECT_TRUE(state.compile_watch);
     EXPECT_FALSE(state.compile_enabled);
-    EXPECT_TRUE(state.Text6.isEmpty());
+    EXPECT_TRUE(state.compiled_level.isEmpty());
     FinishCompile(QStringLiteral("quellix"));
     Ticks(1);
-    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(state.compile_enabled);
 }
 
 TEST_F(PipelineTest, GenerationAndCompileRunSideBySide) {
-    state.Text5 = QStringLiteral("first.map");
+    state.generated_map = QStringLiteral("first.map");
     state.choices.notepad_preview = false;
     ClickCompile(state, env);
     ClickGenerate(state, env);
     files.files[Preview()] = "second.map\r\n";
     FinishCompile(QStringLiteral("first"));
     Ticks(5);
-    EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
-    EXPECT_EQ(state.Text6, QStringLiteral("first.bsp"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("second.map"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("first.bsp"));
     EXPECT_TRUE(state.generate_enabled);
     EXPECT_TRUE(state.compile_enabled);
 }
@@ -380,7 +380,7 @@ class CompileOutcome : public PipelineTest, public testing::WithParamInterface<C
 
 TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
     const CompileEnd& end = GetParam();
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     const QDateTime started = files.now;
     files.now = started.addSecs(30);
@@ -394,17 +394,17 @@ TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
     files.Remove(Marker());
     Ticks(5);
 
-    EXPECT_FALSE(state.compileWatch);
+    EXPECT_FALSE(state.compile_watch);
     EXPECT_TRUE(state.compile_enabled);
-    EXPECT_TRUE(state.Text6Tag.isEmpty());
+    EXPECT_TRUE(state.compiling_level.isEmpty());
     if (end.compiled) {
-        EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
-        EXPECT_TRUE(state.Text5.isEmpty());
+        EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
+        EXPECT_TRUE(state.generated_map.isEmpty());
         EXPECT_TRUE(host.messages.isEmpty());
     } else {
-        EXPECT_TRUE(state.Text6.isEmpty());
+        EXPECT_TRUE(state.compiled_level.isEmpty());
         // The map waits under GENERATE again, for another COMPILE.
-        EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+        EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
         const QString game_bsp = QStringLiteral("C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp");
         EXPECT_EQ(host.messages, QStringList({CompileFailedText(game_bsp)}));
     }
@@ -425,39 +425,39 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
-    state.Text5 = QStringLiteral("first.map");
+    state.generated_map = QStringLiteral("first.map");
     state.choices.notepad_preview = false;
     ClickCompile(state, env);
     ClickGenerate(state, env);
     files.Remove(Marker());
     Ticks(5);
-    EXPECT_TRUE(state.Text5.isEmpty());  // the generation is still running
+    EXPECT_TRUE(state.generated_map.isEmpty());  // the generation is still running
     EXPECT_EQ(host.messages.size(), 1);
     files.files[Preview()] = "second.map\r\n";
     Ticks(1);
-    EXPECT_EQ(state.Text5, QStringLiteral("second.map"));
-    EXPECT_TRUE(state.Text6.isEmpty());
+    EXPECT_EQ(state.generated_map, QStringLiteral("second.map"));
+    EXPECT_TRUE(state.compiled_level.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileThatCannotStartGivesBackBothStatusBoxes) {
-    state.Text5 = QStringLiteral("quellix.map");
-    state.Text6 = QStringLiteral("older.bsp");
+    state.generated_map = QStringLiteral("quellix.map");
+    state.compiled_level = QStringLiteral("older.bsp");
     launcher.fail = true;
     ClickCompile(state, env);
     EXPECT_EQ(host.messages,
               QStringList({"Could not start compile.bat.\nNo such file or directory"}));
-    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-    EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
-    EXPECT_TRUE(state.Text6Tag.isEmpty());
+    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("older.bsp"));
+    EXPECT_TRUE(state.compiling_level.isEmpty());
     EXPECT_TRUE(state.compile_enabled);
-    EXPECT_EQ(state.compileDelayTicks, 0);
+    EXPECT_EQ(state.compile_delay_ticks, 0);
     EXPECT_FALSE(files.Exists(Marker()));  // ours goes again, so nothing seems to be compiling
     Ticks(10);
-    EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("older.bsp"));
 }
 
 TEST_F(PipelineTest, CompileThatCannotStartLeavesAMarkerItDidNotMake) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     files.files[Marker()] = QByteArray();
     launcher.fail = true;
     ClickCompile(state, env);
@@ -466,18 +466,18 @@ TEST_F(PipelineTest, CompileThatCannotStartLeavesAMarkerItDidNotMake) {
 }
 
 TEST_F(PipelineTest, LightFileThatCannotBeWrittenStopsTheCompile) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     files.unwritable << QStringLiteral("C:\\zhlt\\quellix.rad");
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not write C:\\zhlt\\quellix.rad."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(files.Exists(Marker()));
-    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
     EXPECT_TRUE(state.compile_enabled);
 }
 
 TEST_F(PipelineTest, BatchThatCannotBeWrittenStopsTheCompileAndDropsTheMarker) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     files.unwritable << InProgram(QStringLiteral("compile.bat"));
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not write C:\\Quellix\\compile.bat."}));
@@ -497,7 +497,7 @@ TEST_F(PipelineTest, PlayWithoutACompiledMapGivesTheCompileMessage) {
 }
 
 TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
-    state.Text6 = QStringLiteral("quellix.bsp");
+    state.compiled_level = QStringLiteral("quellix.bsp");
     PipelineState at_close;
     host.on_close = [&] { at_close = host.shown.back(); };
     ClickPlay(state, env);
@@ -509,18 +509,18 @@ TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
     EXPECT_EQ(game.style, WindowStyle::MinimisedFocus);
     EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
     // The window sees no waiting map when it closes, so it asks nothing.
-    EXPECT_TRUE(at_close.Text6.isEmpty());
+    EXPECT_TRUE(at_close.compiled_level.isEmpty());
     EXPECT_FALSE(at_close.play_enabled);
 }
 
 TEST_F(PipelineTest, GameThatCannotStartKeepsTheWindowAndTheMap) {
-    state.Text6 = QStringLiteral("quellix.bsp");
+    state.compiled_level = QStringLiteral("quellix.bsp");
     launcher.fail = true;
     ClickPlay(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not start C:\\Sierra\\Half-Life\\hl.exe.\n"
                                           "No such file or directory"}));
     EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
-    EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(state.play_enabled);
 }
 
@@ -536,8 +536,8 @@ class MakeSureFails : public PipelineTest, public testing::WithParamInterface<Cl
 
 TEST_P(MakeSureFails, TheClickDoesNothingMore) {
     host.make_sure = false;
-    state.Text5 = QStringLiteral("a.map");
-    state.Text6 = QStringLiteral("b.bsp");
+    state.generated_map = QStringLiteral("a.map");
+    state.compiled_level = QStringLiteral("b.bsp");
     state.choices.map_name = QStringLiteral(" x y ");
     switch (GetParam()) {
         case Click::Generate:
@@ -550,11 +550,11 @@ TEST_P(MakeSureFails, TheClickDoesNothingMore) {
             ClickPlay(state, env);
             break;
     }
-    EXPECT_EQ(host.calls, QStringList({"MakeSure"}));
+    EXPECT_EQ(host.calls, QStringList({"EnsureFolders"}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_TRUE(files.files.empty());
-    EXPECT_EQ(state.Text5, QStringLiteral("a.map"));
-    EXPECT_EQ(state.Text6, QStringLiteral("b.bsp"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("a.map"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("b.bsp"));
     EXPECT_EQ(state.choices.map_name, QStringLiteral(" x y "));
     EXPECT_TRUE(state.generate_enabled && state.compile_enabled && state.play_enabled);
 }
@@ -575,7 +575,8 @@ class ShortStatusBox : public PipelineTest, public testing::WithParamInterface<S
 // A box too short to hold a name and its extension holds no map to work on.
 TEST_P(ShortStatusBox, CountsAsNoMapInQueue) {
     const ShortBoxCase& c = GetParam();
-    (c.click == Click::Compile ? state.Text5 : state.Text6) = QString::fromUtf8(c.text);
+    (c.click == Click::Compile ? state.generated_map : state.compiled_level) =
+        QString::fromUtf8(c.text);
     if (c.click == Click::Compile)
         ClickCompile(state, env);
     else
@@ -609,7 +610,7 @@ class PosixPipelineTest : public PipelineTest {
 protected:
     PosixPipelineTest() {
         env.program_dir = QStringLiteral("/home/u/quellix");
-        env.flavour = ScriptFlavour::Posix;
+        env.platform = Platform::Posix;
         host.game_dir = QStringLiteral("/games/half-life");
         host.tools_dir = QStringLiteral("/opt/zhlt");
     }
@@ -627,7 +628,7 @@ TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
 
 TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
     files.files[host.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
     folders.tools = kToolSets[2];
@@ -645,7 +646,7 @@ TEST_F(PosixPipelineTest, GeneratorIsStartedFromWhereItIsInstalled) {
 }
 
 TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     // The light file goes into the work folder, made for it; nothing into the tools folder.
     EXPECT_EQ(files.folders, QSet<QString>({"/home/u/quellix/compile"}));
@@ -669,15 +670,15 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
 }
 
 TEST_F(PosixPipelineTest, WorkFolderThatCannotBeMadeStopsTheCompile) {
-    state.Text5 = QStringLiteral("quellix.map");
-    state.Text6 = QStringLiteral("older.bsp");
+    state.generated_map = QStringLiteral("quellix.map");
+    state.compiled_level = QStringLiteral("older.bsp");
     files.unmakeable_folders << QStringLiteral("/home/u/quellix/compile");
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not create the folder /home/u/quellix/compile."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_TRUE(files.files.empty());
-    EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
-    EXPECT_EQ(state.Text6, QStringLiteral("older.bsp"));
+    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.compiled_level, QStringLiteral("older.bsp"));
     EXPECT_TRUE(state.compile_enabled);
 }
 
@@ -695,7 +696,7 @@ class PosixCompileOutcome : public PosixPipelineTest,
                             public testing::WithParamInterface<PosixCompileEnd> {};
 
 TEST_P(PosixCompileOutcome, LooksForTheLevelInTheWorkFolder) {
-    state.Text5 = QStringLiteral("quellix.map");
+    state.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     files.now = files.now.addSecs(30);
     for (const char* path : GetParam().written) files.WriteWhole(QString::fromUtf8(path), "bsp");
@@ -703,11 +704,11 @@ TEST_P(PosixCompileOutcome, LooksForTheLevelInTheWorkFolder) {
     Ticks(5);
     EXPECT_TRUE(state.compile_enabled);
     if (GetParam().compiled) {
-        EXPECT_EQ(state.Text6, QStringLiteral("quellix.bsp"));
+        EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
         EXPECT_TRUE(host.messages.isEmpty());
     } else {
-        EXPECT_TRUE(state.Text6.isEmpty());
-        EXPECT_EQ(state.Text5, QStringLiteral("quellix.map"));
+        EXPECT_TRUE(state.compiled_level.isEmpty());
+        EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
         EXPECT_EQ(host.messages, QStringList({CompileFailedText(
                                      QStringLiteral("/games/half-life/valve/maps/quellix.bsp"))}));
     }
@@ -751,7 +752,7 @@ class PosixGame : public PosixPipelineTest, public testing::WithParamInterface<G
 
 TEST_P(PosixGame, StartsThroughItsLauncherWithTheSameArguments) {
     for (const char* file : GetParam().present) files.files[QString::fromUtf8(file)] = "#!/bin/sh";
-    state.Text6 = QStringLiteral("quellix.bsp");
+    state.compiled_level = QStringLiteral("quellix.bsp");
     ClickPlay(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].program, QString::fromUtf8(GetParam().program));

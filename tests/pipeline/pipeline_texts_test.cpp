@@ -102,10 +102,18 @@ TEST(TempBat, IsEchoOffAndTheStartCommand) {
 }
 
 TEST(CommandLines, GeneratorAndGameAsWindowsStartsThem) {
-    EXPECT_EQ(GeneratorCommandLine({"0", "quellix.map", "preview"}),
+    // The program and its arguments, joined as Windows shows the command line.
+    const auto line = [](const QString& program, const QStringList& arguments) {
+        return (QStringList(program) + arguments).join(u' ');
+    };
+    EXPECT_EQ(line(GeneratorProgramName(Platform::Windows),
+                   GeneratorArguments({true, "1234", false, "quellix", true})),
               QStringLiteral("qlix_gen.exe 0 quellix.map preview"));
-    EXPECT_EQ(GeneratorCommandLine({"1234", "0"}), QStringLiteral("qlix_gen.exe 1234 0"));
-    EXPECT_EQ(GameCommandLine(QStringLiteral("C:\\Sierra\\Half-Life"), QStringLiteral("quellix")),
+    EXPECT_EQ(line(GeneratorProgramName(Platform::Windows),
+                   GeneratorArguments({false, "1234", true, "quellix", false})),
+              QStringLiteral("qlix_gen.exe 1234 0"));
+    EXPECT_EQ(line(WindowsGameProgram(QStringLiteral("C:\\Sierra\\Half-Life")),
+                   GameArguments(QStringLiteral("quellix"))),
               QStringLiteral("C:\\Sierra\\Half-Life\\hl.exe -console +map quellix"));
     EXPECT_EQ(WindowsGameProgram(QStringLiteral("C:\\HL")), QStringLiteral("C:\\HL\\hl.exe"));
     EXPECT_EQ(GameArguments(QStringLiteral("quellix")),

@@ -28,7 +28,7 @@ ProcessRequest Request(bool shows_console) {
 
 TEST(PlanLaunch, WindowsStartsTheRequestAsItIs) {
     const LaunchPlan plan =
-        PlanLaunch(Request(true), ScriptFlavour::Windows, "/usr/bin/xterm", "/q/quellix.log");
+        PlanLaunch(Request(true), Platform::Windows, "/usr/bin/xterm", "/q/quellix.log");
     EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
     EXPECT_EQ(plan.arguments, QStringList({"0", "a b.map"}));
     EXPECT_TRUE(plan.output_file.isEmpty());
@@ -39,7 +39,7 @@ TEST(PlanLaunch, WindowsKeepsACopiedConsoleInItsOwnWindowWithoutALog) {
     ProcessRequest request = Request(true);
     request.log_output = true;
     const LaunchPlan plan =
-        PlanLaunch(request, ScriptFlavour::Windows, "/usr/bin/xterm", "/q/quellix.log");
+        PlanLaunch(request, Platform::Windows, "/usr/bin/xterm", "/q/quellix.log");
     EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
     EXPECT_EQ(plan.arguments, QStringList({"0", "a b.map"}));
     EXPECT_TRUE(plan.copy_file.isEmpty());
@@ -48,7 +48,7 @@ TEST(PlanLaunch, WindowsKeepsACopiedConsoleInItsOwnWindowWithoutALog) {
 
 TEST(PlanLaunch, AWatchedConsoleRunsInTheTerminalInItsFolder) {
     const LaunchPlan plan =
-        PlanLaunch(Request(true), ScriptFlavour::Posix, "/usr/bin/xterm", "/q/quellix.log");
+        PlanLaunch(Request(true), Platform::Posix, "/usr/bin/xterm", "/q/quellix.log");
     EXPECT_EQ(plan.program, QStringLiteral("/usr/bin/xterm"));
     ASSERT_EQ(plan.arguments.size(), 9);
     EXPECT_EQ(plan.arguments.mid(0, 3), QStringList({"-e", "/bin/sh", "-c"}));
@@ -57,7 +57,7 @@ TEST(PlanLaunch, AWatchedConsoleRunsInTheTerminalInItsFolder) {
 }
 
 TEST(PlanLaunch, AWatchedConsoleWithoutTerminalGoesToTheShownLog) {
-    const LaunchPlan plan = PlanLaunch(Request(true), ScriptFlavour::Posix, "", "/q/quellix.log");
+    const LaunchPlan plan = PlanLaunch(Request(true), Platform::Posix, "", "/q/quellix.log");
     EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
     EXPECT_EQ(plan.output_file, QStringLiteral("/q/quellix.log"));
     EXPECT_TRUE(plan.null_input);
@@ -66,7 +66,7 @@ TEST(PlanLaunch, AWatchedConsoleWithoutTerminalGoesToTheShownLog) {
 
 TEST(PlanLaunch, OtherOutputGoesToTheLogUnshownEvenWithATerminal) {
     const LaunchPlan plan =
-        PlanLaunch(Request(false), ScriptFlavour::Posix, "/usr/bin/xterm", "/q/quellix.log");
+        PlanLaunch(Request(false), Platform::Posix, "/usr/bin/xterm", "/q/quellix.log");
     EXPECT_EQ(plan.program, QStringLiteral("/q/qlix_gen"));
     EXPECT_EQ(plan.output_file, QStringLiteral("/q/quellix.log"));
     EXPECT_FALSE(plan.show_log);
@@ -107,7 +107,7 @@ protected:
 };
 
 TEST_F(LauncherTest, ProgramGetsItsArgumentsWholeInItsFolder) {
-    QtProcessLauncher launcher("", log, HostScriptFlavour());
+    QtProcessLauncher launcher("", log, HostPlatform());
     const StartOutcome outcome =
         launcher.Start(FakeTool(QStringList{"--record", "record.txt"} + kAwkwardArguments));
     ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
@@ -125,7 +125,7 @@ TEST_F(LauncherTest, WatchedConsoleRunsInTheTerminalWithArgumentsAndFolderIntact
     // A terminal stand-in that runs its -e command from somewhere else.
     const QString terminal = root.path() + QStringLiteral("/terminal");
     WriteExecutable(terminal, "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\ncd /\nexec \"$@\"\n");
-    QtProcessLauncher launcher(terminal, log, ScriptFlavour::Posix);
+    QtProcessLauncher launcher(terminal, log, Platform::Posix);
     const StartOutcome outcome =
         launcher.Start(FakeTool(QStringList{"--record", "record.txt"} + kAwkwardArguments, true));
     ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
@@ -144,7 +144,7 @@ TEST_F(LauncherTest, OutputInTheTerminalIsCopiedToTheLogWhenAsked) {
 #endif
     const QString terminal = root.path() + QStringLiteral("/terminal");
     WriteExecutable(terminal, "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\ncd /\nexec \"$@\"\n");
-    QtProcessLauncher launcher(terminal, log, ScriptFlavour::Posix);
+    QtProcessLauncher launcher(terminal, log, Platform::Posix);
     const QStringList arguments =
         QStringList{"--record", "record.txt"} + kAwkwardArguments + QStringList{"--print-args"};
     ProcessRequest request = FakeTool(arguments, true);
@@ -180,7 +180,7 @@ TEST_F(LauncherTest, OutputGoesToTheLogAfterAHeaderAndInputIsEmpty) {
     GTEST_SKIP() << "the log is for Linux desktops without a console; on Windows the output "
                     "stays in the program's console window";
 #endif
-    QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+    QtProcessLauncher launcher("", log, Platform::Posix);
     // --read-input would wait for ever on an open terminal; it must see end of input at once.
     const StartOutcome outcome =
         launcher.Start(FakeTool({"--read-input", "--print-args", "hello"}, true));
@@ -235,13 +235,13 @@ TEST_F(LauncherTest, LogPastItsLimitStartsAfresh) {
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         big.write(QByteArray(kMaxLogBytes + 1, 'x'));
     }
-    QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+    QtProcessLauncher launcher("", log, Platform::Posix);
     ASSERT_TRUE(launcher.Start(FakeTool({"--exit", "3"})).started);
     EXPECT_TRUE(ReadWhole(log).startsWith("> "));
 }
 
 TEST_F(LauncherTest, MissingProgramIsReportedAsNotStarted) {
-    QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+    QtProcessLauncher launcher("", log, Platform::Posix);
     ProcessRequest request = FakeTool({});
     request.program = root.path() + QStringLiteral("/no such program");
     const StartOutcome outcome = launcher.Start(request);
@@ -250,7 +250,7 @@ TEST_F(LauncherTest, MissingProgramIsReportedAsNotStarted) {
 }
 
 TEST_F(LauncherTest, MissingFolderIsReportedAsNotStarted) {
-    QtProcessLauncher launcher("", log, ScriptFlavour::Posix);
+    QtProcessLauncher launcher("", log, Platform::Posix);
     ProcessRequest request = FakeTool({});
     request.working_dir = root.path() + QStringLiteral("/gone");
     EXPECT_FALSE(launcher.Start(request).started);

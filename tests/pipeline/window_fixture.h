@@ -34,9 +34,9 @@ public:
     QStringList questions;
 };
 
-// The window works in the platform's own way: its folder style, batch files and programs.
-inline const FolderStyle kStyle = HostFolderStyle();
-inline const bool kWindows = HostScriptFlavour() == ScriptFlavour::Windows;
+// The window works in the platform's own way: its path style, batch files and programs.
+inline const Platform kPlatform = HostPlatform();
+inline const bool kWindows = HostPlatform() == Platform::Windows;
 inline QString Native(const QString& path) {
     return kWindows ? QDir::toNativeSeparators(path) : path;
 }
@@ -49,7 +49,7 @@ inline QByteArray PreviewBytes(const QByteArray& name) {
 }
 
 // A loaded, shown main window whose program folder holds the shipped settings and also the
-// game and the tools, so MakeSure passes without asking. Processes go to a fake launcher.
+// game and the tools, so EnsureFolders passes without asking. Processes go to a fake launcher.
 class WindowInItsFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -57,18 +57,18 @@ protected:
         program_dir = Native(root.filePath(QStringLiteral("program")));
         ASSERT_TRUE(QDir().mkpath(program_dir));
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
-        WriteBytes(JoinFolder(program_dir, GameExecutableName(kStyle), kStyle), "");
-        WriteBytes(JoinFolder(program_dir, ToolsExecutableName(kStyle), kStyle), "");
+        WriteBytes(JoinPath(kPlatform, program_dir, GameExecutableName(kPlatform)), "");
+        WriteBytes(JoinPath(kPlatform, program_dir, ToolsExecutableName(kPlatform)), "");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
 
-        Form1Environment environment;
+        MainWindowEnvironment environment;
         environment.program_dir = program_dir;
         environment.home_dir = root.filePath(QStringLiteral("home"));
-        environment.style = kStyle;
+        environment.platform = kPlatform;
         environment.posix_tool_dirs = {};
         environment.prompts = &prompts;
         environment.launcher = &launcher;
-        window = std::make_unique<Form1>(environment);
+        window = std::make_unique<MainWindow>(environment);
         window->Load();
         window->show();
     }
@@ -81,13 +81,13 @@ protected:
     QString CompileFile(const char* name) const {
         return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
     }
-    const Form1Controls& Controls() const { return window->Controls(); }
+    const MainWindowControls& Controls() const { return window->Controls(); }
 
     QTemporaryDir root;
     QString program_dir;
     AnsweringPrompts prompts;
     FakeLauncher launcher;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace qlix::testing_support
