@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frontend/pipeline/disk_files.h"
+#include "frontend/pipeline/generator_process.h"
 #include "frontend/pipeline/pipeline.h"
 #include "frontend/pipeline/step_watcher.h"
 
@@ -57,11 +58,18 @@ private:
         explicit WatchingLauncher(ProcessLauncher& launcher) : launcher_(launcher) {}
         StartOutcome Start(const ProcessRequest& request) override;
         StepWatcher* watcher = nullptr;
+        // Runs the generator as a child, so that its exit is known; nullptr: the launcher
+        // given starts it like any other process.
+        GeneratorProcess* generator = nullptr;
+        QString terminal;
+        QString log_path;
 
     private:
         ProcessLauncher& launcher_;
     };
 
+    // The generator run as a child has ended.
+    void GeneratorFinished(const GeneratorExit& exit);
     // The window's controls are the truth for what the user sees and types; the counters and
     // flags live only here.
     void ReadWindow();
@@ -84,6 +92,8 @@ private:
     QElapsedTimer compile_clock_;
     QTimer progress_timer_;
     bool compile_shown_running_ = false;
+    // Last, so that it goes first: a generator still running reports to nothing.
+    std::unique_ptr<GeneratorProcess> generator_process_;
 };
 
 // The status bar refreshes its compile line this often.

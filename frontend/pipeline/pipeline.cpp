@@ -10,6 +10,9 @@ namespace {
 // The map name the generator writes first is short; this is ample for it and bounds what a
 // stray file can make us read.
 constexpr qint64 kPreviewStartBytes = 64 * 1024;
+// A level is well under a few megabytes; this bounds what a stray file can make us read.
+constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
+const QString kDoFileName = QStringLiteral("dofile.txt");
 // The compile's output in the log: the four tools of one map print far less than this.
 constexpr qint64 kCompileOutputBytes = 512 * 1024;
 
@@ -114,6 +117,7 @@ ProcessRequest GeneratorRequest(Platform platform, const QString& program_dir,
     request.working_dir = program_dir;
     request.style = WindowStyle::NormalFocus;
     request.shows_console = console_preview;
+    request.report_exit = true;
     return request;
 }
 
@@ -194,9 +198,12 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
     }
 
     state.preview_pending = true;
+    state.generator_exit.reset();
+    state.generate_started = env.files.LastModified(InProgramDir(env, kDoFileName));
     const ProcessRequest request = GeneratorRequest(env.platform, env.program_dir, arguments,
                                                     choices.console_preview, env.generator_dir);
     const StartOutcome outcome = env.launcher.Start(request);
+    state.generator_exit_expected = outcome.started && outcome.exit_reported;
     if (!outcome.started) {
         // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
         state.preview_pending = false;
@@ -209,17 +216,65 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
     ShowLogWhenUsed(env, outcome);
 }
 
+void GeneratorEnded(PipelineState& state, PipelineEnv& env, const GeneratorExit& exit) {
+    if (!state.preview_pending || !state.generator_exit_expected) return;
+    state.generator_exit = exit;
+    CheckPreviewReady(state, env);
+}
+
+namespace {
+
+// No level from this generation: nothing is offered for COMPILE, GENERATE works again, and
+// the user reads why.
+void GenerationFailed(PipelineState& state, PipelineEnv& env, const QString& text) {
+    state.preview_pending = false;
+    state.generator_exit_expected = false;
+    state.generator_exit.reset();
+    state.generated_map.clear();
+    state.generate_enabled = true;
+    Report(state, env, text);
+}
+
+// The map the preview names, complete and written by this generation (the generator writes
+// it whole, after the preview, so an older one may still lie there).
+bool MapWrittenWhole(const PipelineState& state, PipelineEnv& env, const QString& map) {
+    if (!WrittenSince(env.files, map, state.generate_started)) return false;
+    const std::optional<QByteArray> bytes = env.files.ReadStart(map, kMostMapBytes);
+    return bytes && MapIsComplete(*bytes);
+}
+
+}  // namespace
+
 void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
+    // A generator whose end will be reported: nothing is taken while it runs.
+    if (state.generator_exit_expected && !state.generator_exit) return;
+    const bool ended = state.generator_exit.has_value();
+    if (ended) {
+        if (const std::optional<QString> failure = GeneratorFailureText(*state.generator_exit)) {
+            GenerationFailed(state, env, *failure);
+            return;
+        }
+    }
+    // Without its end, the files alone tell: a later tick looks again until both are whole.
     const QString preview = InProgramDir(env, kMapPreviewFile);
-    if (!env.files.Exists(preview)) return;
-    // The generator writes the name line first and flushes it; until its line end is there
-    // the name may be cut short, so a later tick reads it.
-    const std::optional<QByteArray> start = env.files.ReadStart(preview, kPreviewStartBytes);
-    const std::optional<QByteArray> line = start ? FirstCompleteLine(*start) : std::nullopt;
-    if (!line) return;
+    const std::optional<QByteArray> bytes =
+        env.files.Exists(preview) ? env.files.ReadStart(preview, kPreviewStartBytes)
+                                  : std::nullopt;
+    const std::optional<QByteArray> line = bytes ? FirstCompleteLine(*bytes) : std::nullopt;
+    if (!bytes || !PreviewIsComplete(*bytes) || !line) {
+        if (ended) GenerationFailed(state, env, IncompleteLevelText(kMapPreviewFile));
+        return;
+    }
+    const QString name = QString::fromLocal8Bit(*line);
+    if (!MapWrittenWhole(state, env, InProgramDir(env, name))) {
+        if (ended) GenerationFailed(state, env, IncompleteLevelText(name));
+        return;
+    }
 
     state.preview_pending = false;
-    state.generated_map = QString::fromLocal8Bit(*line);
+    state.generator_exit_expected = false;
+    state.generator_exit.reset();
+    state.generated_map = name;
     if (state.choices.notepad_preview) RunThroughTempBat(state, env, kMapPreviewFile);
     state.generate_enabled = true;
     env.host.ShowState(state);

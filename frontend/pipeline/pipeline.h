@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "frontend/pipeline/compile_progress.h"
+#include "frontend/pipeline/generator_end.h"
 #include "frontend/pipeline/pipeline_ports.h"
 #include "frontend/pipeline/pipeline_texts.h"
 
@@ -36,6 +37,13 @@ struct PipelineState {
     std::int16_t temp_script_ticks = 0;
     std::int16_t compile_delay_ticks = 0;
     bool preview_pending = false;
+    // The running generator's end will be reported (GeneratorEnded), and how it ended once it
+    // has: its level is taken only after it ended well.
+    bool generator_exit_expected = false;
+    std::optional<GeneratorExit> generator_exit;
+    // When GENERATE wrote the settings, on the program folder's clock: a level written before
+    // is an older one.
+    std::optional<QDateTime> generate_started;
     bool compile_watch = false;
     // What the running compile must leave behind to count as done: its map's name as generated_map
     // showed it, the .bsp where the tools compile (the tools folder on Windows, the work folder
@@ -77,6 +85,9 @@ void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& do
 
 // One tick of the pipeline's timer.
 void TimerTick(PipelineState& state, PipelineEnv& env);
+
+// The running generator has ended so: its level is taken, or the user told why not.
+void GeneratorEnded(PipelineState& state, PipelineEnv& env, const GeneratorExit& exit);
 
 // The parts of the tick, for tests.
 void CleanUpTempBat(PipelineState& state, PipelineEnv& env);

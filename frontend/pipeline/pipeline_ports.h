@@ -77,6 +77,9 @@ struct ProcessRequest {
     // Its output also goes to the pipeline log when it runs in a terminal emulator, so the
     // window can follow it there as well.
     bool log_output = false;
+    // How it ends decides what the window does next: the launcher reports its exit where it
+    // can (StartOutcome::exit_reported).
+    bool report_exit = false;
 };
 
 struct StartOutcome {
@@ -84,6 +87,8 @@ struct StartOutcome {
     QString error;     // why it did not start, when known
     QString log_path;  // set when output the user should watch went to this log
     qint64 pid = 0;    // the started process, when known
+    // Its exit (status, or killed) will be handed to the pipeline when it ends.
+    bool exit_reported = false;
 };
 
 // Starts a process without waiting for it.

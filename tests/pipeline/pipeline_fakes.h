@@ -113,7 +113,8 @@ class FakeLauncher : public ProcessLauncher {
 public:
     std::vector<ProcessRequest> requests;
     bool fail = false;
-    QString log_path;  // handed back as the log to show
+    bool report_exit = false;  // says it will report the exits of requests that ask for it
+    QString log_path;          // handed back as the log to show
     std::function<void(const ProcessRequest&)> on_start;
 
     StartOutcome Start(const ProcessRequest& request) override {
@@ -125,6 +126,7 @@ public:
         }
         outcome.started = true;
         outcome.log_path = log_path;
+        outcome.exit_reported = report_exit && request.report_exit;
         if (on_start) on_start(request);
         return outcome;
     }

@@ -44,6 +44,18 @@ protected:
         files.Remove(Marker());
     }
 
+    // The generator's two files, whole, as a finished run leaves them.
+    static QByteArray CompletePreview(const QString& map) {
+        QByteArray preview = map.toLocal8Bit() + "\r\nseed: 1234\r\n";
+        for (int row = 0; row < 64; ++row) preview += QByteArray(64, ' ') + "\r\n";
+        return preview;
+    }
+    static QByteArray CompleteMap() { return "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n"; }
+    void GeneratorWrote(const QString& map) {
+        files.WriteWhole(Preview(), CompletePreview(map));
+        files.WriteWhole(InProgram(map), CompleteMap());
+    }
+
     FakeHost host;
     FakeFiles files;
     FakeLauncher launcher;
@@ -182,7 +194,9 @@ TEST_F(PipelineTest, GenerationThatNeverWritesItsPreviewKeepsGenerateDisabled) {
     EXPECT_TRUE(host.previews.isEmpty());
 }
 
-TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItsFirstLineIsComplete) {
+// Without the generator's end, its files alone tell: the level is taken once the preview and
+// the map it names are both whole.
+TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItAndItsMapAreComplete) {
     state.choices.notepad_preview = false;
     ClickGenerate(state, env);
     files.files[Preview()] = "quelli";
@@ -192,16 +206,109 @@ TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItsFirstLineIsComplete) {
 
     files.files[Preview()] = "quellix.map\r\nseed: 1";
     Ticks(1);
+    EXPECT_TRUE(state.preview_pending);
+    files.files[Preview()] = CompletePreview(QStringLiteral("quellix.map"));
+    files.files[InProgram("quellix.map")] = CompleteMap().left(20);
+    Ticks(1);
+    EXPECT_TRUE(state.preview_pending);
+    EXPECT_TRUE(state.generated_map.isEmpty());
+
+    files.files[InProgram("quellix.map")] = CompleteMap();
+    Ticks(1);
     EXPECT_FALSE(state.preview_pending);
     EXPECT_TRUE(state.generate_enabled);
     EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
     EXPECT_EQ(host.previews, QStringList({Preview()}));
     EXPECT_EQ(launcher.requests.size(), 1u);  // no temp.bat with "In Notepad" unticked
+    EXPECT_TRUE(host.messages.isEmpty());
 }
+
+// A map left by an earlier generation is not this generation's level.
+TEST_F(PipelineTest, AMapOlderThanGenerateIsNotTaken) {
+    state.choices.notepad_preview = false;
+    files.WriteWhole(InProgram("quellix.map"), CompleteMap());
+    files.now = files.now.addSecs(60);
+    files.WriteWhole(InProgram("dofile.txt"), "settings");  // what SaveDoFile writes
+    ClickGenerate(state, env);
+    files.WriteWhole(Preview(), CompletePreview(QStringLiteral("quellix.map")));
+    Ticks(2);
+    EXPECT_TRUE(state.preview_pending);
+    EXPECT_TRUE(state.generated_map.isEmpty());
+    files.WriteWhole(InProgram("quellix.map"), CompleteMap());
+    Ticks(1);
+    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+}
+
+// Where the generator's end is reported, nothing is taken before it; how it ended decides.
+struct GeneratorEndCase {
+    const char* name;
+    GeneratorExit exit;
+    bool preview_whole;
+    bool map_whole;
+    const char* message_part;  // empty: the level is offered
+};
+
+class GeneratorEndTest : public PipelineTest,
+                         public testing::WithParamInterface<GeneratorEndCase> {};
+
+TEST_P(GeneratorEndTest, OffersTheLevelOnlyAfterAGoodEndWithBothFilesWhole) {
+    const GeneratorEndCase& c = GetParam();
+    launcher.report_exit = true;
+    state.choices.notepad_preview = false;
+    state.generated_map = QStringLiteral("older.map");
+    ClickGenerate(state, env);
+    ASSERT_TRUE(state.generator_exit_expected);
+    // The files as the run left them; the ticks before its end take nothing.
+    const QByteArray preview = CompletePreview(QStringLiteral("quellix.map"));
+    files.WriteWhole(Preview(), c.preview_whole ? preview : preview.left(13));
+    if (c.map_whole) files.WriteWhole(InProgram("quellix.map"), CompleteMap());
+    if (!c.map_whole) files.WriteWhole(InProgram("quellix.map"), CompleteMap().left(25));
+    Ticks(3);
+    EXPECT_TRUE(state.preview_pending);
+    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_FALSE(state.generate_enabled);
+
+    GeneratorEnded(state, env, c.exit);
+
+    EXPECT_FALSE(state.preview_pending);
+    EXPECT_TRUE(state.generate_enabled);
+    if (std::string_view(c.message_part).empty()) {
+        EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+        EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
+        return;
+    }
+    EXPECT_TRUE(state.generated_map.isEmpty());
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(QString::fromUtf8(c.message_part)))
+        << host.messages[0].toStdString();
+    // Nothing waits for COMPILE, and a later tick changes nothing.
+    Ticks(2);
+    EXPECT_TRUE(state.generated_map.isEmpty());
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages.back(), kGenerateMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GeneratorEndTest,
+    testing::Values(
+        GeneratorEndCase{"Sound", {false, 0, {}}, true, true, ""},
+        GeneratorEndCase{"KilledMidLevel", {true, -1, {}}, true, false, "stopped before"},
+        GeneratorEndCase{"KilledAfterBoth", {true, -1, {}}, true, true, "stopped before"},
+        GeneratorEndCase{
+            "DiskFull",
+            {false, 2, "qlix_gen: cannot write quellix.map: No space left on device\n"},
+            true,
+            false,
+            "qlix_gen: cannot write quellix.map: No space left on device"},
+        GeneratorEndCase{"NoStartCell", {false, 1, {}}, false, false, "homing zone"},
+        GeneratorEndCase{"GoodEndButMapCut", {false, 0, {}}, true, false, "quellix.map is not"},
+        GeneratorEndCase{
+            "GoodEndButPreviewCut", {false, 0, {}}, false, true, "map_prev.txt is not"}),
+    test::NameByField());
 
 TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
     ClickGenerate(state, env);
-    files.files[Preview()] = "gen1234.map\r\nseed: 1234\r\n";
+    GeneratorWrote(QStringLiteral("gen1234.map"));
     Ticks(1);
 
     EXPECT_EQ(state.generated_map, QStringLiteral("gen1234.map"));
@@ -355,7 +462,7 @@ TEST_F(PipelineTest, GenerationAndCompileRunSideBySide) {
     state.choices.notepad_preview = false;
     ClickCompile(state, env);
     ClickGenerate(state, env);
-    files.files[Preview()] = "second.map\r\n";
+    GeneratorWrote(QStringLiteral("second.map"));
     FinishCompile(QStringLiteral("first"));
     Ticks(5);
     EXPECT_EQ(state.generated_map, QStringLiteral("second.map"));
@@ -433,7 +540,7 @@ TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
     Ticks(5);
     EXPECT_TRUE(state.generated_map.isEmpty());  // the generation is still running
     EXPECT_EQ(host.messages.size(), 1);
-    files.files[Preview()] = "second.map\r\n";
+    GeneratorWrote(QStringLiteral("second.map"));
     Ticks(1);
     EXPECT_EQ(state.generated_map, QStringLiteral("second.map"));
     EXPECT_TRUE(state.compiled_level.isEmpty());
