@@ -159,11 +159,11 @@ void SetSeconds(benchmark::State& state, const std::optional<qint64>& latency_ns
     state.SetIterationTime(static_cast<double>(*latency_ns) / 1e9);
 }
 
-void BM_GeneratorEndToText5(benchmark::State& state) {
+void BM_GeneratorEndToGeneratedMapBox(benchmark::State& state) {
     for (auto _ : state) SetSeconds(state, TheBench().Generate());
 }
 
-void BM_CompileEndToText6(benchmark::State& state) {
+void BM_CompileEndToCompiledLevelBox(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // A map waiting under GENERATE for each compile.
@@ -181,14 +181,14 @@ double Largest(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
-BENCHMARK(BM_GeneratorEndToText5)
+BENCHMARK(BM_GeneratorEndToGeneratedMapBox)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(25)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max", Largest)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompileEndToText6)
+BENCHMARK(BM_CompileEndToCompiledLevelBox)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(25)

@@ -190,17 +190,19 @@ LoadedDoFile ParseDoFileText(std::string_view bytes) {
     texts.console_preview = GetNextNumber(text) == 1;
     texts.notepad_preview = GetNextNumber(text) != 0;
 
+    // Texts the file does not hold keep the window's initial ones.
+    const SettingsTexts initial;
     const std::size_t line_end = text.find(kLineEnd);
     if (line_end != std::string::npos) {
         texts.seed_text = text.substr(0, line_end);
         text.erase(0, line_end + kLineEnd.size());
     } else {
-        texts.seed_text = "123456789";
+        texts.seed_text = initial.seed_text;
     }
     // The name is the last line: a line end after it, or lines after it, are no part of it.
     text.erase(std::min(text.find(kLineEnd), text.size()));
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    texts.map_name = text.empty() ? std::string("quellix") : text;
+    texts.map_name = text.empty() ? initial.map_name : text;
     return loaded;
 }
 

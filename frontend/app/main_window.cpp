@@ -39,10 +39,6 @@ constexpr std::array<const char*, kWeaponCount> kWeaponLabels = {
     "Rocket Launcher", "Satchel Charge",    "Shotgun",      "Snark",
     "Tripmine"};
 
-// The initial texts; LoadDoFile puts the saved settings over them.
-constexpr std::array<const char*, kMonsterBoxCount> kMonsterInitialTexts = {
-    "100", "5", "30", "20", "2", "10", "20", "30", "40", "10", "0", "0", "5", "30"};
-
 // The client area: the three columns with a margin of 120 twips around them.
 constexpr int kClientWidthTwips = 9375;
 constexpr int kClientHeightTwips = 7575;
@@ -51,8 +47,8 @@ QString IndexedName(const QString& name, int index) {
     return name + QLatin1Char('_') + QString::number(index);
 }
 
-QLineEdit* NumberBox(QWidget* parent, const QString& name, const QString& text) {
-    auto* box = new QLineEdit(text, parent);
+QLineEdit* NumberBox(QWidget* parent, const QString& name) {
+    auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setAlignment(Qt::AlignRight);
     return box;
@@ -99,8 +95,12 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     BuildMenus();
     BuildControls();
-    pipeline_ = std::make_unique<MainWindowPipeline>(*this, environment_.pipeline_files,
+    BindSettingsControls();
+    pipeline_ = std::make_unique<MainWindowPipeline>(*this, model_, environment_.pipeline_files,
                                                      environment_.launcher);
+    // The controls show the model from the start: its initial values are the window's.
+    connect(&model_, &FrontEndModel::changed, this, [this] { ShowModel(); });
+    ShowModel();
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,8 +163,7 @@ void MainWindow::BuildControls() {
     c.frequency_label->setObjectName(object_names::kFrequencyLabel);
     c.frequency_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     twips.Place(c.frequency_label, 60, 360, 1860, 315);
-    c.frequency_box =
-        NumberBox(c.powerups_frame, object_names::kFrequencyBox, QStringLiteral("100"));
+    c.frequency_box = NumberBox(c.powerups_frame, object_names::kFrequencyBox);
     twips.Place(c.frequency_box, 1980, 360, 795, 315);
     for (int i = 0; i < kWeaponCount; ++i) {
         auto* check = new QCheckBox(QString::fromLatin1(kWeaponLabels[static_cast<std::size_t>(i)]),
@@ -185,8 +184,7 @@ void MainWindow::BuildControls() {
         label->setObjectName(IndexedName(object_names::kMonsterLabel, i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         twips.Place(label, 120, top, 1620, 315);
-        auto* box = NumberBox(c.monsters_frame, IndexedName(object_names::kMonsterBox, i),
-                              QString::fromLatin1(kMonsterInitialTexts[index]));
+        auto* box = NumberBox(c.monsters_frame, IndexedName(object_names::kMonsterBox, i));
         twips.Place(box, 1800, top, 975, 315);
         c.monster_labels[index] = label;
         c.monster_boxes[index] = box;
@@ -205,9 +203,8 @@ void MainWindow::BuildControls() {
     c.specified_seed_option = new QRadioButton(QStringLiteral("Specify:"), c.seed_frame);
     c.specified_seed_option->setObjectName(object_names::kSpecifiedSeedOption);
     twips.Place(c.specified_seed_option, 240, 660, 2415, 315);
-    c.seed_box = NumberBox(c.seed_frame, object_names::kSeedBox, QStringLiteral("123456789"));
+    c.seed_box = NumberBox(c.seed_frame, object_names::kSeedBox);
     twips.Place(c.seed_box, 240, 1080, 2415, 315);
-    c.random_seed_option->setChecked(true);
 
     c.map_name_frame = new QGroupBox(QStringLiteral("Map Name"), client);
     c.map_name_frame->setObjectName(object_names::kMapNameFrame);
@@ -220,10 +217,8 @@ void MainWindow::BuildControls() {
         new QRadioButton(QStringLiteral("Specify: (no extension)"), c.map_name_frame);
     c.specified_name_option->setObjectName(object_names::kSpecifiedNameOption);
     twips.Place(c.specified_name_option, 240, 660, 2415, 315);
-    c.map_name_box =
-        NumberBox(c.map_name_frame, object_names::kMapNameBox, QStringLiteral("quellix"));
+    c.map_name_box = NumberBox(c.map_name_frame, object_names::kMapNameBox);
     twips.Place(c.map_name_box, 240, 1080, 2415, 315);
-    c.specified_name_option->setChecked(true);
 
     c.preview_frame = new QGroupBox(QStringLiteral("Map Preview"), client);
     c.preview_frame->setObjectName(object_names::kPreviewFrame);
@@ -234,7 +229,6 @@ void MainWindow::BuildControls() {
     c.notepad_preview_box = new QCheckBox(QStringLiteral("In Notepad"), c.preview_frame);
     c.notepad_preview_box->setObjectName(object_names::kNotepadPreviewBox);
     twips.Place(c.notepad_preview_box, 240, 660, 2415, 315);
-    c.notepad_preview_box->setChecked(true);
 
     c.generate_button = new QPushButton(QStringLiteral("GENERATE"), client);
     c.generate_button->setObjectName(object_names::kGenerateButton);
@@ -246,7 +240,6 @@ void MainWindow::BuildControls() {
     twips.Place(c.compile_button, 6840, 5880, 1815, 375);
     c.compiled_level_box = StatusBox(client, object_names::kCompiledLevelBox);
     twips.Place(c.compiled_level_box, 6840, 6600, 1815, 315);
-    c.compiled_level_box->setProperty("Tag", QString());
     c.play_button = new QPushButton(QStringLiteral(" PLAY!"), client);
     c.play_button->setObjectName(object_names::kPlayButton);
     twips.Place(c.play_button, 6840, 6960, 1815, 375);
@@ -312,56 +305,110 @@ SearchPlaces MainWindow::Places() const {
 }
 
 void MainWindow::Load() {
-    folders_ = ReadConfigFile(environment_.program_dir);
+    model_.MutableState().folders = ReadConfigFile(environment_.program_dir);
+    model_.NotifyChanged();
     EnsureFolders();  // at load only the messages and the dialog matter
     LoadDoFile();
     controls_.tick_timer->start();
 }
 
-bool MainWindow::EnsureFolders() { return qlix::EnsureFolders(folders_, Places(), *this); }
+bool MainWindow::EnsureFolders() {
+    const bool valid = qlix::EnsureFolders(model_.MutableState().folders, Places(), *this);
+    model_.NotifyChanged();
+    return valid;
+}
 
 void MainWindow::ShowMessage(const QString& text) { prompts_->ShowMessage(this, text); }
 
-SettingsTexts MainWindow::WindowTexts() const {
+void MainWindow::ShowModel() {
     const MainWindowControls& c = controls_;
-    SettingsTexts texts;
-    for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
-        texts.monster_boxes[i] = ToFileString(c.monster_boxes[i]->text());
+    const FrontEndState& state = model_.State();
+    const SettingsTexts& settings = state.settings;
+    const PipelineState& pipeline = state.pipeline;
+    // The controls' own signals report changes made here too: they are not the user's edits.
+    showing_model_ = true;
+    for (std::size_t i = 0; i < settings.monster_boxes.size(); ++i) {
+        ShowSettingText(*c.monster_boxes[i], settings.monster_boxes[i]);
     }
-    texts.frequency_box = ToFileString(c.frequency_box->text());
-    for (std::size_t i = 0; i < texts.weapons.size(); ++i)
-        texts.weapons[i] = c.weapon_boxes[i]->isChecked();
-    texts.seed_specified = c.specified_seed_option->isChecked();
-    texts.name_specified = c.specified_name_option->isChecked();
-    texts.console_preview = c.console_preview_box->isChecked();
-    texts.notepad_preview = c.notepad_preview_box->isChecked();
-    texts.seed_text = ToFileString(c.seed_box->text());
-    texts.map_name = ToFileString(c.map_name_box->text());
-    return texts;
+    ShowSettingText(*c.frequency_box, settings.frequency_box);
+    for (std::size_t i = 0; i < settings.weapons.size(); ++i) {
+        c.weapon_boxes[i]->setChecked(settings.weapons[i]);
+    }
+    (settings.seed_specified ? c.specified_seed_option : c.random_seed_option)->setChecked(true);
+    (settings.name_specified ? c.specified_name_option : c.name_after_seed_option)
+        ->setChecked(true);
+    c.console_preview_box->setChecked(settings.console_preview);
+    c.notepad_preview_box->setChecked(settings.notepad_preview);
+    ShowSettingText(*c.seed_box, settings.seed_text);
+    ShowSettingText(*c.map_name_box, settings.map_name);
+    c.generate_button->setEnabled(pipeline.generate_enabled);
+    c.compile_button->setEnabled(pipeline.compile_enabled);
+    c.play_button->setEnabled(pipeline.play_enabled);
+    if (c.generated_map_box->text() != pipeline.generated_map) {
+        c.generated_map_box->setText(pipeline.generated_map);
+    }
+    if (c.compiled_level_box->text() != pipeline.compiled_level) {
+        c.compiled_level_box->setText(pipeline.compiled_level);
+    }
+    showing_model_ = false;
 }
 
-void MainWindow::ShowWindowTexts(const SettingsTexts& texts) {
+void MainWindow::ShowSettingText(QLineEdit& box, const std::string& text) {
+    // A box that already holds these bytes keeps its text, and the user's cursor with it.
+    if (ToFileString(box.text()) != text) box.setText(FromFileString(text));
+}
+
+void MainWindow::EditSettings(const std::function<void(SettingsTexts&)>& edit) {
+    if (showing_model_) return;
+    edit(model_.MutableState().settings);
+    model_.NotifyChanged();
+}
+
+void MainWindow::BindSettingsControls() {
     const MainWindowControls& c = controls_;
-    for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
-        c.monster_boxes[i]->setText(FromFileString(texts.monster_boxes[i]));
+    const auto bind_text = [this](QLineEdit* box, auto field) {
+        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            EditSettings([&](SettingsTexts& settings) { field(settings) = ToFileString(text); });
+        });
+    };
+    const auto bind_check = [this](QAbstractButton* button, auto field) {
+        connect(button, &QAbstractButton::toggled, this, [this, field](bool checked) {
+            EditSettings([&](SettingsTexts& settings) { field(settings) = checked; });
+        });
+    };
+    for (std::size_t i = 0; i < c.monster_boxes.size(); ++i) {
+        bind_text(c.monster_boxes[i], [i](SettingsTexts& settings) -> std::string& {
+            return settings.monster_boxes[i];
+        });
     }
-    c.frequency_box->setText(FromFileString(texts.frequency_box));
-    for (std::size_t i = 0; i < texts.weapons.size(); ++i)
-        c.weapon_boxes[i]->setChecked(texts.weapons[i]);
-    (texts.seed_specified ? c.specified_seed_option : c.random_seed_option)->setChecked(true);
-    (texts.name_specified ? c.specified_name_option : c.name_after_seed_option)->setChecked(true);
-    c.console_preview_box->setChecked(texts.console_preview);
-    c.notepad_preview_box->setChecked(texts.notepad_preview);
-    c.seed_box->setText(FromFileString(texts.seed_text));
-    c.map_name_box->setText(FromFileString(texts.map_name));
+    bind_text(c.frequency_box,
+              [](SettingsTexts& settings) -> std::string& { return settings.frequency_box; });
+    for (std::size_t i = 0; i < c.weapon_boxes.size(); ++i) {
+        bind_check(c.weapon_boxes[i],
+                   [i](SettingsTexts& settings) -> bool& { return settings.weapons[i]; });
+    }
+    // Each pair of options is one choice: the second option's state says it.
+    bind_check(c.specified_seed_option,
+               [](SettingsTexts& settings) -> bool& { return settings.seed_specified; });
+    bind_check(c.specified_name_option,
+               [](SettingsTexts& settings) -> bool& { return settings.name_specified; });
+    bind_check(c.console_preview_box,
+               [](SettingsTexts& settings) -> bool& { return settings.console_preview; });
+    bind_check(c.notepad_preview_box,
+               [](SettingsTexts& settings) -> bool& { return settings.notepad_preview; });
+    bind_text(c.seed_box,
+              [](SettingsTexts& settings) -> std::string& { return settings.seed_text; });
+    bind_text(c.map_name_box,
+              [](SettingsTexts& settings) -> std::string& { return settings.map_name; });
 }
 
 bool MainWindow::SaveDoFile() {
-    SettingsTexts texts = WindowTexts();
-    NormaliseNumberBoxes(texts);
-    ShowWindowTexts(texts);
+    FrontEndState& state = model_.MutableState();
+    NormaliseNumberBoxes(state.settings);
+    model_.NotifyChanged();
     const std::string text =
-        DoFileText(texts, ToFileNameBytes(folders_.game_dir).toStdString(), environment_.platform);
+        DoFileText(state.settings, ToFileNameBytes(state.folders.game_dir).toStdString(),
+                   environment_.platform);
     const QString path = JoinPath(HostPlatform(), environment_.program_dir, kDoFileFileName);
     if (WriteWholeFile(path, QByteArray::fromStdString(text))) return true;
     // Not in the original design: without this the settings would be lost silently.
@@ -376,22 +423,23 @@ void MainWindow::LoadDoFile() {
     const QByteArray bytes = ReadWholeFile(path).value_or(QByteArray());
     const LoadedDoFile loaded = ParseDoFileText(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    ShowWindowTexts(loaded.texts);
+    model_.MutableState().settings = loaded.texts;
+    model_.NotifyChanged();
     if (loaded.read_error) ShowMessage(QString::fromLatin1(kDoFileReadError));
 }
 
 void MainWindow::ApplyPreset(PresetKind kind) {
-    SettingsTexts texts = WindowTexts();
-    qlix::ApplyPreset(kind, texts);
-    ShowWindowTexts(texts);
+    qlix::ApplyPreset(kind, model_.MutableState().settings);
+    model_.NotifyChanged();
 }
 
 void MainWindow::OpenSettingsDialog() {
-    SettingsDialog dialog(folders_, environment_.platform, environment_.program_dir, *prompts_,
-                          this);
+    SettingsDialog dialog(model_.MutableState().folders, environment_.platform,
+                          environment_.program_dir, *prompts_, this);
     settings_dialog_ = &dialog;
     prompts_->RunDialog(dialog);
     settings_dialog_ = nullptr;
+    model_.NotifyChanged();
 }
 
 void MainWindow::ShowAbout() {
@@ -408,14 +456,6 @@ void MainWindow::OpenHelp() {
         ShowMessage(QStringLiteral("Could not open ") + QDir::toNativeSeparators(path) +
                     QStringLiteral("."));
     }
-}
-
-QString MainWindow::CompilingLevel() const {
-    return controls_.compiled_level_box->property("Tag").toString();
-}
-
-void MainWindow::SetCompilingLevel(const QString& tag) {
-    controls_.compiled_level_box->setProperty("Tag", tag);
 }
 
 // Each click's first step is EnsureFolders, inside the pipeline.
@@ -451,18 +491,17 @@ void MainWindow::ShowLastPreview() { pipeline_->ShowLastPreview(); }
 void MainWindow::ShowLog() { pipeline_->ShowLogWindow(); }
 
 bool MainWindow::Unload() {
-    if (!controls_.compiled_level_box->text().isEmpty() &&
-        !prompts_->AskYesNo(this, kExitLosesCompiledMap)) {
+    const PipelineState& pipeline = model_.State().pipeline;
+    if (!pipeline.compiled_level.isEmpty() && !prompts_->AskYesNo(this, kExitLosesCompiledMap)) {
         return false;
     }
-    if (!controls_.compile_button->isEnabled() &&
-        !prompts_->AskYesNo(this, kExitLosesCompilingMap)) {
+    if (!pipeline.compile_enabled && !prompts_->AskYesNo(this, kExitLosesCompilingMap)) {
         return false;
     }
     // Its own closing stores its two folder boxes.
     if (settings_dialog_) settings_dialog_->done(QDialog::Rejected);
     controls_.tick_timer->stop();
-    if (!WriteConfigFile(environment_.program_dir, folders_)) {
+    if (!WriteConfigFile(environment_.program_dir, model_.State().folders)) {
         ShowMessage(QStringLiteral("Could not write ") +
                     QDir::toNativeSeparators(
                         JoinPath(HostPlatform(), environment_.program_dir, kConfigFileName)) +

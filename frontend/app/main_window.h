@@ -12,10 +12,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "frontend/core/folders.h"
 #include "frontend/core/presets.h"
+#include "frontend/pipeline/front_end_model.h"
 #include "settings/frontend_dofile.h"
 
 class QCheckBox;
@@ -117,20 +119,13 @@ public:
     void OpenHelp();                                 // help.txt with its associated program
     void ShowMessage(const QString& text) override;  // an OK box
 
-    // The controls' texts and states as dofile.txt holds them, and back.
-    SettingsTexts WindowTexts() const;
-    void ShowWindowTexts(const SettingsTexts& texts);
-
-    const Folders& CurrentFolders() const { return folders_; }
+    // What the window shows: the settings, the folders and the pipeline's state.
+    FrontEndModel& Model() { return model_; }
+    const FrontEndModel& Model() const { return model_; }
     const MainWindowControls& Controls() const { return controls_; }
     const MainWindowEnvironment& Environment() const { return environment_; }
     WindowPrompts& Prompts() { return *prompts_; }
     SearchPlaces Places() const;
-
-    // The hidden tag of the compiled level's box: the name it shows when the running compile
-    // ends.
-    QString CompilingLevel() const;
-    void SetCompilingLevel(const QString& tag);
 
     // The three buttons and the timer.
     void GenerateClicked();
@@ -154,14 +149,21 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    // The user's edits of the settings' controls go into the model.
+    void BindSettingsControls();
+    void EditSettings(const std::function<void(SettingsTexts&)>& edit);
+    // The controls show the model's state.
+    void ShowModel();
+    static void ShowSettingText(QLineEdit& box, const std::string& text);
     // The unload sequence; false cancels the close.
     bool Unload();
 
     MainWindowEnvironment environment_;
     std::unique_ptr<WindowPrompts> own_prompts_;
     WindowPrompts* prompts_ = nullptr;
-    Folders folders_;
+    FrontEndModel model_;
     MainWindowControls controls_;
+    bool showing_model_ = false;
     QPointer<SettingsDialog> settings_dialog_;
     std::unique_ptr<MainWindowPipeline> pipeline_;
     bool unloaded_ = false;

@@ -1,12 +1,8 @@
 #include "frontend/app/main_window_pipeline.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 
 #include "frontend/app/log_window.h"
@@ -24,9 +20,10 @@ QString DesktopTerminal() {
     return desktop ? FindTerminalEmulator() : QString();
 }
 
-MainWindowPipeline::MainWindowPipeline(MainWindow& window, PipelineFiles* files,
-                                       ProcessLauncher* launcher)
+MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
+                                       PipelineFiles* files, ProcessLauncher* launcher)
     : window_(window),
+      model_(model),
       own_launcher_(launcher ? nullptr
                              : std::make_unique<QtProcessLauncher>(
                                    DesktopTerminal(),
@@ -71,9 +68,8 @@ MainWindowPipeline::~MainWindowPipeline() = default;
 void MainWindowPipeline::GeneratorFinished(const GeneratorExit& exit) {
     // A window that has closed reports nothing more.
     if (!window_.isVisible()) return;
-    ReadWindow();
-    GeneratorEnded(state_, env_, exit);
-    ShowState(state_);
+    GeneratorEnded(model_.MutableState(), env_, exit);
+    model_.NotifyChanged();
 }
 
 QString MainWindowPipeline::PreviewPath() const {
@@ -84,53 +80,19 @@ QString MainWindowPipeline::LogPath() const {
     return JoinPath(env_.platform, env_.program_dir, kPipelineLogFile);
 }
 
-void MainWindowPipeline::ReadWindow() {
-    const MainWindowControls& c = window_.Controls();
-    WindowChoices& choices = state_.choices;
-    choices.seed_random = c.random_seed_option->isChecked();
-    choices.seed_text = c.seed_box->text();
-    choices.name_after_seed = c.name_after_seed_option->isChecked();
-    choices.map_name = c.map_name_box->text();
-    choices.console_preview = c.console_preview_box->isChecked();
-    choices.notepad_preview = c.notepad_preview_box->isChecked();
-    state_.generate_enabled = c.generate_button->isEnabled();
-    state_.compile_enabled = c.compile_button->isEnabled();
-    state_.play_enabled = c.play_button->isEnabled();
-    state_.generated_map = c.generated_map_box->text();
-    state_.compiled_level = c.compiled_level_box->text();
-    state_.compiling_level = window_.CompilingLevel();
-}
-
-void MainWindowPipeline::ShowState(const PipelineState& state) {
-    const MainWindowControls& c = window_.Controls();
-    const WindowChoices& choices = state.choices;
-    (choices.seed_random ? c.random_seed_option : c.specified_seed_option)->setChecked(true);
-    c.seed_box->setText(choices.seed_text);
-    (choices.name_after_seed ? c.name_after_seed_option : c.specified_name_option)
-        ->setChecked(true);
-    c.map_name_box->setText(choices.map_name);
-    c.console_preview_box->setChecked(choices.console_preview);
-    c.notepad_preview_box->setChecked(choices.notepad_preview);
-    c.generate_button->setEnabled(state.generate_enabled);
-    c.compile_button->setEnabled(state.compile_enabled);
-    c.play_button->setEnabled(state.play_enabled);
-    c.generated_map_box->setText(state.generated_map);
-    c.compiled_level_box->setText(state.compiled_level);
-    window_.SetCompilingLevel(state.compiling_level);
-}
+// The pipeline has changed the model's state in place: the window shows it.
+void MainWindowPipeline::ShowState(const FrontEndState&) { model_.NotifyChanged(); }
 
 void MainWindowPipeline::Generate() {
-    ReadWindow();
-    ClickGenerate(state_, env_);
-    ShowState(state_);
+    ClickGenerate(model_.MutableState(), env_);
+    model_.NotifyChanged();
 }
 
 void MainWindowPipeline::Compile() {
-    ReadWindow();
-    const bool was_running = CompileRunning(state_);
-    ClickCompile(state_, env_);
-    ShowState(state_);
-    if (!was_running && CompileRunning(state_)) {
+    const bool was_running = CompileRunning(State());
+    ClickCompile(model_.MutableState(), env_);
+    model_.NotifyChanged();
+    if (!was_running && CompileRunning(State())) {
         compile_clock_.start();
         compile_shown_running_ = true;
         progress_timer_.start();
@@ -141,14 +103,14 @@ void MainWindowPipeline::Compile() {
 void MainWindowPipeline::ShowCompileProgress() {
     if (!compile_shown_running_) return;
     const qint64 elapsed = compile_clock_.elapsed();
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state_, env_);
-    if (CompileRunning(state_)) {
+    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(State(), env_);
+    if (CompileRunning(State())) {
         window_.SetCompileProgress(CompileRunningText(tools, elapsed));
         return;
     }
     compile_shown_running_ = false;
     progress_timer_.stop();
-    const QString compiled = state_.compiled_level;
+    const QString compiled = State().compiled_level;
     const std::optional<ToolOutput> failed =
         compiled.isEmpty() && tools ? FailedTool(*tools) : std::nullopt;
     window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed));
@@ -157,20 +119,17 @@ void MainWindowPipeline::ShowCompileProgress() {
 void MainWindowPipeline::StepMayHaveEnded() {
     // A window that has closed reports nothing more.
     if (!window_.isVisible()) return;
-    ReadWindow();
-    CheckStepsNow(state_, env_);
-    ShowState(state_);
+    CheckStepsNow(model_.MutableState(), env_);
+    model_.NotifyChanged();
     ShowCompileProgress();
 }
 
 void MainWindowPipeline::Play() {
-    ReadWindow();
     // Nothing after this: the window may be closing. The pipeline has shown its state.
-    ClickPlay(state_, env_);
+    ClickPlay(model_.MutableState(), env_);
 }
 
 void MainWindowPipeline::Tick() {
-    ReadWindow();
     // A picture shown on the tick that found the preview may have caught the file while its
     // last lines were still being written; one tick later it is read again.
     if (recheck_picture_) {
@@ -179,8 +138,8 @@ void MainWindowPipeline::Tick() {
             picture_->Reload();
         }
     }
-    TimerTick(state_, env_);
-    ShowState(state_);
+    TimerTick(model_.MutableState(), env_);
+    model_.NotifyChanged();
     ShowCompileProgress();
 }
 
@@ -193,8 +152,6 @@ void MainWindowPipeline::ShowLastPreview() {
 }
 
 bool MainWindowPipeline::EnsureFolders() { return window_.EnsureFolders(); }
-QString MainWindowPipeline::GameDir() const { return window_.CurrentFolders().game_dir; }
-QString MainWindowPipeline::ToolsDir() const { return window_.CurrentFolders().tools_dir; }
 bool MainWindowPipeline::SaveDoFile() { return window_.SaveDoFile(); }
 void MainWindowPipeline::ShowMessage(const QString& text) { window_.ShowMessage(text); }
 void MainWindowPipeline::ProcessEvents() { QCoreApplication::processEvents(); }

@@ -1,6 +1,6 @@
 #pragma once
-// MainWindow's side of the generate, compile and play pipeline: it hands the pipeline the
-// window's boxes, buttons and status boxes, and shows what the pipeline made of them.
+// The main window's side of the generate, compile and play pipeline: it runs the pipeline's
+// procedures on the front end's model and lets the window show what they made of it.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frontend/pipeline/disk_files.h"
+#include "frontend/pipeline/front_end_model.h"
 #include "frontend/pipeline/generator_process.h"
 #include "frontend/pipeline/pipeline.h"
 #include "frontend/pipeline/step_watcher.h"
@@ -22,7 +23,8 @@ class LevelPictureWindow;
 class MainWindowPipeline final : public PipelineHost {
 public:
     // files, launcher: nullptr for the real file system and process start.
-    MainWindowPipeline(MainWindow& window, PipelineFiles* files, ProcessLauncher* launcher);
+    MainWindowPipeline(MainWindow& window, FrontEndModel& model, PipelineFiles* files,
+                       ProcessLauncher* launcher);
     ~MainWindowPipeline() override;
 
     void Generate();  // GENERATE
@@ -35,15 +37,13 @@ public:
     void ShowLastPreview();
     void ShowLogWindow();
 
-    const PipelineState& State() const { return state_; }
+    const PipelineState& State() const { return model_.State().pipeline; }
     QString PreviewPath() const;
     QString LogPath() const;
 
     // PipelineHost
     bool EnsureFolders() override;
-    QString GameDir() const override;
-    QString ToolsDir() const override;
-    void ShowState(const PipelineState& state) override;
+    void ShowState(const FrontEndState& state) override;
     bool SaveDoFile() override;
     void ShowMessage(const QString& text) override;
     void ProcessEvents() override;
@@ -70,9 +70,6 @@ private:
 
     // The generator run as a child has ended.
     void GeneratorFinished(const GeneratorExit& exit);
-    // The window's controls are the truth for what the user sees and types; the counters and
-    // flags live only here.
-    void ReadWindow();
     // The status bar's line while a compile runs and once it has ended.
     void ShowCompileProgress();
     // Places a window opened from here beside the main window.
@@ -80,11 +77,11 @@ private:
     std::function<void(QWidget&)> Placer() const;
 
     MainWindow& window_;
+    FrontEndModel& model_;
     DiskFiles disk_files_;
     std::unique_ptr<ProcessLauncher> own_launcher_;
     WatchingLauncher watching_launcher_;
     PipelineEnv env_;
-    PipelineState state_;
     QPointer<LevelPictureWindow> picture_;
     bool recheck_picture_ = false;
     StepWatcher watcher_;

@@ -14,7 +14,7 @@ namespace qlix {
 
 class WindowPrompts;
 
-inline const QString kZhltDownloadPage = QStringLiteral("http://looks_for_tools.info/");
+inline const QString kZhltDownloadPage = QStringLiteral("http://zhlt.info/");
 
 class SettingsDialog : public QDialog {
     Q_OBJECT

@@ -6,14 +6,14 @@ bool CompileRunning(const PipelineState& state) {
     return state.compile_delay_ticks > 0 || state.compile_watch;
 }
 
-void CheckStepsNow(PipelineState& state, PipelineEnv& env) {
-    if (state.preview_pending) CheckPreviewReady(state, env);
-    if (!CompileRunning(state)) return;
+void CheckStepsNow(FrontEndState& state, PipelineEnv& env) {
+    if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
+    if (!CompileRunning(state.pipeline)) return;
     if (env.files.Exists(JoinPath(env.platform, env.program_dir, kBatchMarkerFile))) return;
     // The delay only waits for the marker to go; once it has gone there is nothing to wait
     // for. Ended before the report, as the report's message box lets ticks run.
-    state.compile_delay_ticks = 0;
-    state.compile_watch = true;
+    state.pipeline.compile_delay_ticks = 0;
+    state.pipeline.compile_watch = true;
     CheckCompileDone(state, env);
 }
 

@@ -55,7 +55,7 @@ ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
 }
 
 // The window shows the state, then the user reads the message.
-void Report(PipelineState& state, PipelineEnv& env, const QString& text) {
+void Report(FrontEndState& state, PipelineEnv& env, const QString& text) {
     env.host.ShowState(state);
     env.host.ShowMessage(text);
 }
@@ -162,53 +162,51 @@ ProcessRequest GameRequest(Platform platform, const QString& program_dir, const 
     return request;
 }
 
-void ClickGenerate(PipelineState& state, PipelineEnv& env) {
+void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
 
-    WindowChoices& choices = state.choices;
-    choices.map_name = CleanMapName(choices.map_name);
-    choices.seed_text = CleanSeedText(choices.seed_text);
-    if (choices.seed_text.isEmpty()) choices.seed_random = true;
+    SettingsTexts& settings = state.settings;
+    settings.map_name = ToFileString(CleanMapName(FromFileString(settings.map_name)));
+    settings.seed_text = ToFileString(CleanSeedText(FromFileString(settings.seed_text)));
+    if (settings.seed_text.empty()) settings.seed_specified = false;
 
     // A generation that does not start leaves the map waiting for COMPILE where it was.
-    const QString waiting = state.generated_map;
-    state.generate_enabled = false;
-    state.generated_map.clear();
+    const QString waiting = state.pipeline.generated_map;
+    state.pipeline.generate_enabled = false;
+    state.pipeline.generated_map.clear();
     env.host.ShowState(state);
     // The generator reads its settings from the file: without them it would make a level the
     // window does not show.
     if (!env.host.SaveDoFile()) {
-        state.generate_enabled = true;
-        state.generated_map = waiting;
+        state.pipeline.generate_enabled = true;
+        state.pipeline.generated_map = waiting;
         env.host.ShowState(state);
         return;
     }
 
-    const QStringList arguments =
-        GeneratorArguments({choices.seed_random, choices.seed_text, choices.name_after_seed,
-                            choices.map_name, choices.console_preview});
+    const QStringList arguments = GeneratorArguments(settings);
 
     // An old preview left in place would be taken for the new one; better not to start.
     const QString preview = InProgramDir(env, kMapPreviewFile);
     if (env.files.Exists(preview) && !env.files.Remove(preview)) {
-        state.generate_enabled = true;
-        state.generated_map = waiting;
+        state.pipeline.generate_enabled = true;
+        state.pipeline.generated_map = waiting;
         Report(state, env, QStringLiteral("Could not delete ") + preview + u'.');
         return;
     }
 
-    state.preview_pending = true;
-    state.generator_exit.reset();
-    state.generate_started = env.files.LastModified(InProgramDir(env, kDoFileName));
+    state.pipeline.preview_pending = true;
+    state.pipeline.generator_exit.reset();
+    state.pipeline.generate_started = env.files.LastModified(InProgramDir(env, kDoFileName));
     const ProcessRequest request = GeneratorRequest(env.platform, env.program_dir, arguments,
-                                                    choices.console_preview, env.generator_dir);
+                                                    settings.console_preview, env.generator_dir);
     const StartOutcome outcome = env.launcher.Start(request);
-    state.generator_exit_expected = outcome.started && outcome.exit_reported;
+    state.pipeline.generator_exit_expected = outcome.started && outcome.exit_reported;
     if (!outcome.started) {
         // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
-        state.preview_pending = false;
-        state.generate_enabled = true;
-        state.generated_map = waiting;
+        state.pipeline.preview_pending = false;
+        state.pipeline.generate_enabled = true;
+        state.pipeline.generated_map = waiting;
         Report(state, env, StartFailureText(request.program, outcome.error));
         return;
     }
@@ -216,9 +214,10 @@ void ClickGenerate(PipelineState& state, PipelineEnv& env) {
     ShowLogWhenUsed(env, outcome);
 }
 
-void GeneratorEnded(PipelineState& state, PipelineEnv& env, const GeneratorExit& exit) {
-    if (!state.preview_pending || !state.generator_exit_expected) return;
-    state.generator_exit = exit;
+void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit& exit) {
+    PipelineState& pipeline = state.pipeline;
+    if (!pipeline.preview_pending || !pipeline.generator_exit_expected) return;
+    pipeline.generator_exit = exit;
     CheckPreviewReady(state, env);
 }
 
@@ -226,31 +225,33 @@ namespace {
 
 // No level from this generation: nothing is offered for COMPILE, GENERATE works again, and
 // the user reads why.
-void GenerationFailed(PipelineState& state, PipelineEnv& env, const QString& text) {
-    state.preview_pending = false;
-    state.generator_exit_expected = false;
-    state.generator_exit.reset();
-    state.generated_map.clear();
-    state.generate_enabled = true;
+void GenerationFailed(FrontEndState& state, PipelineEnv& env, const QString& text) {
+    PipelineState& pipeline = state.pipeline;
+    pipeline.preview_pending = false;
+    pipeline.generator_exit_expected = false;
+    pipeline.generator_exit.reset();
+    pipeline.generated_map.clear();
+    pipeline.generate_enabled = true;
     Report(state, env, text);
 }
 
 // The map the preview names, complete and written by this generation (the generator writes
 // it whole, after the preview, so an older one may still lie there).
-bool MapWrittenWhole(const PipelineState& state, PipelineEnv& env, const QString& map) {
-    if (!WrittenSince(env.files, map, state.generate_started)) return false;
+bool MapWrittenWhole(const PipelineState& pipeline, PipelineEnv& env, const QString& map) {
+    if (!WrittenSince(env.files, map, pipeline.generate_started)) return false;
     const std::optional<QByteArray> bytes = env.files.ReadStart(map, kMostMapBytes);
     return bytes && MapIsComplete(*bytes);
 }
 
 }  // namespace
 
-void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
+void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
+    PipelineState& pipeline = state.pipeline;
     // A generator whose end will be reported: nothing is taken while it runs.
-    if (state.generator_exit_expected && !state.generator_exit) return;
-    const bool ended = state.generator_exit.has_value();
+    if (pipeline.generator_exit_expected && !pipeline.generator_exit) return;
+    const bool ended = pipeline.generator_exit.has_value();
     if (ended) {
-        if (const std::optional<QString> failure = GeneratorFailureText(*state.generator_exit)) {
+        if (const std::optional<QString> failure = GeneratorFailureText(*pipeline.generator_exit)) {
             GenerationFailed(state, env, *failure);
             return;
         }
@@ -258,57 +259,56 @@ void CheckPreviewReady(PipelineState& state, PipelineEnv& env) {
     // Without its end, the files alone tell: a later tick looks again until both are whole.
     const QString preview = InProgramDir(env, kMapPreviewFile);
     const std::optional<QByteArray> bytes =
-        env.files.Exists(preview) ? env.files.ReadStart(preview, kPreviewStartBytes)
-                                  : std::nullopt;
+        env.files.Exists(preview) ? env.files.ReadStart(preview, kPreviewStartBytes) : std::nullopt;
     const std::optional<QByteArray> line = bytes ? FirstCompleteLine(*bytes) : std::nullopt;
     if (!bytes || !PreviewIsComplete(*bytes) || !line) {
         if (ended) GenerationFailed(state, env, IncompleteLevelText(kMapPreviewFile));
         return;
     }
     const QString name = QString::fromLocal8Bit(*line);
-    if (!MapWrittenWhole(state, env, InProgramDir(env, name))) {
+    if (!MapWrittenWhole(pipeline, env, InProgramDir(env, name))) {
         if (ended) GenerationFailed(state, env, IncompleteLevelText(name));
         return;
     }
 
-    state.preview_pending = false;
-    state.generator_exit_expected = false;
-    state.generator_exit.reset();
-    state.generated_map = name;
-    if (state.choices.notepad_preview) RunThroughTempBat(state, env, kMapPreviewFile);
-    state.generate_enabled = true;
+    pipeline.preview_pending = false;
+    pipeline.generator_exit_expected = false;
+    pipeline.generator_exit.reset();
+    pipeline.generated_map = name;
+    if (state.settings.notepad_preview) RunThroughTempBat(state, env, kMapPreviewFile);
+    pipeline.generate_enabled = true;
     env.host.ShowState(state);
     env.host.PreviewArrived(preview);
 }
 
-void ClickCompile(PipelineState& state, PipelineEnv& env) {
+void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
 
     // Fewer than five characters leave no name once the extension is taken off: such a box
     // holds nothing to compile, like an empty one.
-    const std::optional<QString> base = WithoutExtension(state.generated_map);
+    const std::optional<QString> base = WithoutExtension(state.pipeline.generated_map);
     if (!base) {
         Report(state, env, QStringLiteral("No map in queue, please GENERATE a map and try again."));
         return;
     }
 
-    const QString generated = state.generated_map;
-    const QString compiled_before = state.compiled_level;
-    state.compile_enabled = false;
-    state.compiled_level.clear();
-    state.compiling_level = *base + QStringLiteral(".bsp");
-    state.generated_map.clear();
+    const QString generated = state.pipeline.generated_map;
+    const QString compiled_before = state.pipeline.compiled_level;
+    state.pipeline.compile_enabled = false;
+    state.pipeline.compiled_level.clear();
+    state.pipeline.compiling_level = *base + QStringLiteral(".bsp");
+    state.pipeline.generated_map.clear();
 
     // A compile that cannot go ahead gives back the map waiting in each status box.
     auto give_back = [&](const QString& text) {
-        state.generated_map = generated;
-        state.compiled_level = compiled_before;
-        state.compiling_level.clear();
-        state.compile_enabled = true;
+        state.pipeline.generated_map = generated;
+        state.pipeline.compiled_level = compiled_before;
+        state.pipeline.compiling_level.clear();
+        state.pipeline.compile_enabled = true;
         Report(state, env, text);
     };
 
-    CompileFolders folders{env.host.GameDir(), env.host.ToolsDir(), env.program_dir};
+    CompileFolders folders{state.folders, env.program_dir};
     folders.tools = ToolSetOf(env, folders.tools_dir);
     const QString compile_dir = CompileDir(env, folders);
     if (env.platform != Platform::Windows && !env.files.MakeFolder(compile_dir)) {
@@ -320,10 +320,11 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         give_back(WriteFailureText(light));
         return;
     }
-    state.compiling_map = generated;
-    state.compile_built_bsp = JoinPath(env.platform, compile_dir, *base + QStringLiteral(".bsp"));
-    state.compile_game_bsp = GameMapsBsp(env.platform, folders.game_dir, *base);
-    state.compile_started = env.files.LastModified(light);
+    state.pipeline.compiling_map = generated;
+    state.pipeline.compile_built_bsp =
+        JoinPath(env.platform, compile_dir, *base + QStringLiteral(".bsp"));
+    state.pipeline.compile_game_bsp = GameMapsBsp(env.platform, folders.game_dir, *base);
+    state.pipeline.compile_started = env.files.LastModified(light);
 
     const QString marker = InProgramDir(env, kBatchMarkerFile);
     bool created_marker = false;
@@ -357,10 +358,10 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         // which tool is running. The batch's lines stay as they are; its output is its console's.
         request.arguments.prepend(QStringLiteral("-x"));
         request.log_output = true;
-        state.compile_tools_prefix =
+        state.pipeline.compile_tools_prefix =
             QDir(env.program_dir).filePath(JoinPath(env.platform, folders.tools_dir, QString()));
     } else {
-        state.compile_tools_prefix.clear();
+        state.pipeline.compile_tools_prefix.clear();
     }
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
@@ -368,29 +369,29 @@ void ClickCompile(PipelineState& state, PipelineEnv& env) {
         give_back(StartFailureText(script_name, outcome.error));
         return;
     }
-    state.compile_delay_ticks = kCompileDelayTicks;
+    state.pipeline.compile_delay_ticks = kCompileDelayTicks;
     env.host.ShowState(state);
     ShowLogWhenUsed(env, outcome);
 }
 
-void CheckCompileDone(PipelineState& state, PipelineEnv& env) {
+void CheckCompileDone(FrontEndState& state, PipelineEnv& env) {
     if (env.files.Exists(InProgramDir(env, kBatchMarkerFile))) return;
-    state.compile_watch = false;
-    state.compile_enabled = true;
-    const QString compiled = state.compiling_level;
-    state.compiling_level.clear();
-    if (CompileLeftItsLevel(state, env)) {
-        state.compiled_level = compiled;
+    state.pipeline.compile_watch = false;
+    state.pipeline.compile_enabled = true;
+    const QString compiled = state.pipeline.compiling_level;
+    state.pipeline.compiling_level.clear();
+    if (CompileLeftItsLevel(state.pipeline, env)) {
+        state.pipeline.compiled_level = compiled;
         env.host.ShowState(state);
         return;
     }
     // Nothing to play. The map goes back under GENERATE for another COMPILE, unless a newer
     // generation has taken that place (or is writing a map of the same name now).
-    if (state.generated_map.isEmpty() && !state.preview_pending)
-        state.generated_map = state.compiling_map;
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state, env);
+    if (state.pipeline.generated_map.isEmpty() && !state.pipeline.preview_pending)
+        state.pipeline.generated_map = state.pipeline.compiling_map;
+    const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(state.pipeline, env);
     Report(state, env,
-           WithToolLines(CompileFailedText(state.compile_game_bsp),
+           WithToolLines(CompileFailedText(state.pipeline.compile_game_bsp),
                          tools ? FailedTool(*tools) : std::nullopt));
 }
 
@@ -408,25 +409,25 @@ std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& st
     return ToolsStarted(*output, state.compile_tools_prefix);
 }
 
-void ClickPlay(PipelineState& state, PipelineEnv& env) {
+void ClickPlay(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
 
-    const std::optional<QString> map = WithoutExtension(state.compiled_level);
+    const std::optional<QString> map = WithoutExtension(state.pipeline.compiled_level);
     if (!map) {
         Report(state, env, QStringLiteral("No map in queue, please COMPILE a map and try again."));
         return;
     }
 
-    const QString compiled = state.compiled_level;
-    state.compiled_level.clear();
-    state.play_enabled = false;
+    const QString compiled = state.pipeline.compiled_level;
+    state.pipeline.compiled_level.clear();
+    state.pipeline.play_enabled = false;
     const ProcessRequest request =
-        GameRequest(env.platform, env.program_dir, env.host.GameDir(), *map, env.files);
+        GameRequest(env.platform, env.program_dir, state.folders.game_dir, *map, env.files);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         // The window stays, with the map still waiting to be played.
-        state.compiled_level = compiled;
-        state.play_enabled = true;
+        state.pipeline.compiled_level = compiled;
+        state.pipeline.play_enabled = true;
         Report(state, env, StartFailureText(request.program, outcome.error));
         return;
     }
@@ -434,7 +435,7 @@ void ClickPlay(PipelineState& state, PipelineEnv& env) {
     env.host.CloseWindow();
 }
 
-void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& document) {
+void RunThroughTempBat(FrontEndState& state, PipelineEnv& env, const QString& document) {
     const QString script_name = TempScriptName(env.platform);
     const QString script = InProgramDir(env, script_name);
     const QString text = env.platform == Platform::Windows
@@ -450,25 +451,25 @@ void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& do
     env.host.ShowState(state);
     env.host.ProcessEvents();
     // Armed also after a failed start: the file written above goes again all the same.
-    state.temp_script_ticks = kTempBatTicks;
+    state.pipeline.temp_script_ticks = kTempBatTicks;
 }
 
-void CleanUpTempBat(PipelineState& state, PipelineEnv& env) {
-    --state.temp_script_ticks;
+void CleanUpTempBat(FrontEndState& state, PipelineEnv& env) {
+    --state.pipeline.temp_script_ticks;
     // A file already gone is as good as deleted; one that cannot be deleted now is replaced
     // by the next RunThroughTempBat.
-    if (state.temp_script_ticks == 0)
+    if (state.pipeline.temp_script_ticks == 0)
         env.files.Remove(InProgramDir(env, TempScriptName(env.platform)));
 }
 
-void TimerTick(PipelineState& state, PipelineEnv& env) {
-    if (state.temp_script_ticks != 0) CleanUpTempBat(state, env);
-    if (state.preview_pending) CheckPreviewReady(state, env);
-    if (state.compile_delay_ticks > 0) {
-        --state.compile_delay_ticks;
-        if (state.compile_delay_ticks == 0) state.compile_watch = true;
+void TimerTick(FrontEndState& state, PipelineEnv& env) {
+    if (state.pipeline.temp_script_ticks != 0) CleanUpTempBat(state, env);
+    if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
+    if (state.pipeline.compile_delay_ticks > 0) {
+        --state.pipeline.compile_delay_ticks;
+        if (state.pipeline.compile_delay_ticks == 0) state.pipeline.compile_watch = true;
     }
-    if (state.compile_watch) CheckCompileDone(state, env);
+    if (state.pipeline.compile_watch) CheckCompileDone(state, env);
 }
 
 }  // namespace qlix

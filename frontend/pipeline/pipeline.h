@@ -1,42 +1,34 @@
 #pragma once
 // The generate, compile and play pipeline: the three buttons and the timer tick, as
-// procedures over plain state. The window owns a PipelineState, mirrors its boxes into it
-// before each call, and shows it again afterwards (and whenever the pipeline asks through
-// PipelineHost::ShowState).
+// procedures over plain state. The front end's model owns the state; the window shows it and
+// writes the user's edits into it, and the pipeline changes it in place, telling the window
+// through PipelineHost::ShowState before anything that lets the window or the user act.
 
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
+#include "frontend/core/folders.h"
 #include "frontend/pipeline/compile_progress.h"
 #include "frontend/pipeline/generator_end.h"
 #include "frontend/pipeline/pipeline_ports.h"
 #include "frontend/pipeline/pipeline_texts.h"
+#include "settings/frontend_dofile.h"
 
 namespace qlix {
 
-// The window's choices the pipeline reads and tidies, with the window's initial values.
-struct WindowChoices {
-    bool seed_random = true;  // "Random" (else "Specify:")
-    QString seed_text = QStringLiteral("123456789");
-    bool name_after_seed = false;  // "Name after seed" (else "Specify: (no extension)")
-    QString map_name = QStringLiteral("quellix");
-    bool console_preview = false;  // "On command prompt"
-    bool notepad_preview = true;   // "In Notepad"
-};
-
+// The three steps as the window shows them, and the counters and flags that drive them.
 struct PipelineState {
-    WindowChoices choices;
     bool generate_enabled = true;  // GENERATE
     bool compile_enabled = true;   // COMPILE
     bool play_enabled = true;      // PLAY!
-    QString generated_map;         // the generated map's file name
-    QString compiled_level;        // the compiled map's file name
-    QString compiling_level;       // the name compiled_level shows when the running compile ends
-    std::int16_t temp_script_ticks = 0;
-    std::int16_t compile_delay_ticks = 0;
-    bool preview_pending = false;
+    QString generated_map;         // the generated map's file name, waiting for COMPILE
+    QString compiled_level;        // the compiled level's file name, waiting for PLAY!
+    QString compiling_level;       // the name compiled_level gets when the running compile ends
+    std::int16_t temp_script_ticks = 0;    // ticks left before temp.bat is deleted
+    std::int16_t compile_delay_ticks = 0;  // ticks left before the compile's end is watched
+    bool preview_pending = false;          // a generation runs; its preview is awaited
     // The running generator's end will be reported (GeneratorEnded), and how it ended once it
     // has: its level is taken only after it ended well.
     bool generator_exit_expected = false;
@@ -44,17 +36,30 @@ struct PipelineState {
     // When GENERATE wrote the settings, on the program folder's clock: a level written before
     // is an older one.
     std::optional<QDateTime> generate_started;
-    bool compile_watch = false;
-    // What the running compile must leave behind to count as done: its map's name as generated_map
-    // showed it, the .bsp where the tools compile (the tools folder on Windows, the work folder
-    // elsewhere) and its copy in the game's maps folder, both written since the compile
-    // started (the light file's time, on the clock of the folder the tools compile in).
+    bool compile_watch = false;  // every tick looks for the compile's end
+    // What the running compile must leave behind to count as done: its map's name as
+    // generated_map showed it, the .bsp where the tools compile (the tools folder on Windows,
+    // the work folder elsewhere) and its copy in the game's maps folder, both written since the
+    // compile started (the light file's time, on the clock of the folder the tools compile in).
     QString compiling_map;
     QString compile_built_bsp;
     QString compile_game_bsp;
     std::optional<QDateTime> compile_started;
     // The tools folder as the compile script names its tools, to find them in its output.
     QString compile_tools_prefix;
+
+    bool operator==(const PipelineState&) const = default;
+};
+
+// Everything the main window shows and the pipeline works on: the settings as the boxes hold
+// them, the game and compile-tools folders, and the pipeline's own state. Its initial values
+// are the window's at its start.
+struct FrontEndState {
+    SettingsTexts settings;
+    Folders folders;
+    PipelineState pipeline;
+
+    bool operator==(const FrontEndState&) const = default;
 };
 
 struct PipelineEnv {
@@ -75,24 +80,24 @@ inline constexpr std::int16_t kTempBatTicks = 2;
 // Some file systems keep file times to two seconds only.
 inline constexpr int kFileTimeSlackSeconds = 2;
 
-void ClickGenerate(PipelineState& state, PipelineEnv& env);
-void ClickCompile(PipelineState& state, PipelineEnv& env);
-void ClickPlay(PipelineState& state, PipelineEnv& env);
+void ClickGenerate(FrontEndState& state, PipelineEnv& env);
+void ClickCompile(FrontEndState& state, PipelineEnv& env);
+void ClickPlay(FrontEndState& state, PipelineEnv& env);
 
 // Opens a document of the program folder with its associated program, through temp.bat
 // ("start <document>") or temp.sh (xdg-open).
-void RunThroughTempBat(PipelineState& state, PipelineEnv& env, const QString& document);
+void RunThroughTempBat(FrontEndState& state, PipelineEnv& env, const QString& document);
 
 // One tick of the pipeline's timer.
-void TimerTick(PipelineState& state, PipelineEnv& env);
+void TimerTick(FrontEndState& state, PipelineEnv& env);
 
 // The running generator has ended so: its level is taken, or the user told why not.
-void GeneratorEnded(PipelineState& state, PipelineEnv& env, const GeneratorExit& exit);
+void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit& exit);
 
 // The parts of the tick, for tests.
-void CleanUpTempBat(PipelineState& state, PipelineEnv& env);
-void CheckPreviewReady(PipelineState& state, PipelineEnv& env);
-void CheckCompileDone(PipelineState& state, PipelineEnv& env);
+void CleanUpTempBat(FrontEndState& state, PipelineEnv& env);
+void CheckPreviewReady(FrontEndState& state, PipelineEnv& env);
+void CheckCompileDone(FrontEndState& state, PipelineEnv& env);
 
 // The compiled level in the game's maps folder: game_dir, valve, maps, base + ".bsp".
 QString GameMapsBsp(Platform platform, const QString& game_dir, const QString& base);

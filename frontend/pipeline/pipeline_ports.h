@@ -11,23 +11,23 @@
 
 namespace qlix {
 
-struct PipelineState;
+struct FrontEndState;
 
 // The main window as the pipeline sees it.
 class PipelineHost {
 public:
     virtual ~PipelineHost() = default;
 
-    // Checks (and may search for or ask for) the game and compile-tools folders.
+    // Checks (and may search for or ask for) the game and compile-tools folders of the state
+    // the pipeline works on.
     virtual bool EnsureFolders() = 0;
-    virtual QString GameDir() const = 0;   // game_dir
-    virtual QString ToolsDir() const = 0;  // tools_dir
 
-    // The window takes over the state (boxes, buttons, status boxes). The pipeline calls it
-    // before every call below that lets the window or the user act.
-    virtual void ShowState(const PipelineState& state) = 0;
+    // The state has changed: the window shows it (boxes, buttons, status boxes). The pipeline
+    // calls it before every call below that lets the window or the user act.
+    virtual void ShowState(const FrontEndState& state) = 0;
 
-    // Writes dofile.txt from the window; false when it could not (the user has been told).
+    // Writes dofile.txt from the state's settings; false when it could not (the user has been
+    // told).
     virtual bool SaveDoFile() = 0;
     virtual void ShowMessage(const QString& text) = 0;  // an OK box
     virtual void ProcessEvents() = 0;                   // pending events, once

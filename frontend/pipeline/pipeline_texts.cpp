@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "frontend/core/text_files.h"
+
 namespace qlix {
 namespace {
 
@@ -82,12 +84,14 @@ QString CleanMapName(const QString& typed) {
 
 QString CleanSeedText(const QString& typed) { return TrimBlanksAndCut(typed); }
 
-QStringList GeneratorArguments(const GeneratorChoices& choices) {
+QStringList GeneratorArguments(const SettingsTexts& settings) {
     QStringList arguments;
-    arguments << (choices.random_seed ? QStringLiteral("0") : choices.seed_text);
-    arguments << (choices.name_after_seed ? QStringLiteral("0")
-                                          : choices.map_name + QStringLiteral(".map"));
-    if (choices.console_preview) arguments << QStringLiteral("preview");
+    arguments << (settings.seed_specified ? FromFileString(settings.seed_text)
+                                          : QStringLiteral("0"));
+    arguments << (settings.name_specified
+                      ? FromFileString(settings.map_name) + QStringLiteral(".map")
+                      : QStringLiteral("0"));
+    if (settings.console_preview) arguments << QStringLiteral("preview");
     return arguments;
 }
 

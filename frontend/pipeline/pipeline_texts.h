@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <optional>
 
+#include "frontend/core/folders.h"
 #include "frontend/core/paths.h"
 #include "frontend/core/tool_sets.h"
+#include "settings/frontend_dofile.h"
 
 namespace qlix {
 
@@ -37,26 +39,17 @@ QString CleanMapName(const QString& typed);
 // blank. Empty means "Random" gets selected (the box stays empty).
 QString CleanSeedText(const QString& typed);
 
-// What the generator is asked for, as the window's choices stand after the clean-ups.
-struct GeneratorChoices {
-    bool random_seed = true;
-    QString seed_text;
-    bool name_after_seed = false;
-    QString map_name;
-    bool console_preview = false;
-};
-
-// Seed ("0" for Random), output name (name + ".map", "0" for "Name after seed"), and
+// What the generator is asked for, as the settings stand after the clean-ups: the seed ("0"
+// for "Random"), the output name (the map name + ".map", "0" for "Name after seed"), and
 // "preview" when the console window is to stay open.
-QStringList GeneratorArguments(const GeneratorChoices& choices);
+QStringList GeneratorArguments(const SettingsTexts& settings);
 
 // A status box's name without its last four characters (its ".map" or ".bsp"). Nothing when
 // that leaves no name at all: the box holds no map the pipeline could work on.
 std::optional<QString> WithoutExtension(const QString& status_text);
 
-struct CompileFolders {
-    QString game_dir;                 // game_dir
-    QString tools_dir;                // tools_dir
+// The game and compile-tools folders, and what the compile scripts need besides.
+struct CompileFolders : Folders {
     QString program_dir;              // the folder of both programs
     ToolSet tools = kClassicToolSet;  // the set the tools folder holds
 };

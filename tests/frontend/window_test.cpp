@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "fake_prompts.h"
 #include "frontend/app/about_box.h"
@@ -33,6 +34,12 @@ void MakeFile(const QString& path, const QByteArray& bytes = {}) {
 }
 
 QByteArray FileBytes(const QString& path) { return ReadWholeFile(path).value_or("<missing>"); }
+
+// Puts the window's model in the state a test starts from; the window shows it.
+void Arrange(MainWindow& window, const std::function<void(FrontEndState&)>& change) {
+    change(window.Model().MutableState());
+    window.Model().NotifyChanged();
+}
 
 // The windows work with folders the way this platform writes them.
 const Platform kPlatform = HostPlatform();
@@ -129,7 +136,7 @@ TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
                   QStringLiteral("Error in dofile.txt, the file could not be read completely.")});
     EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
     EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
-    EXPECT_EQ(window->CurrentFolders().game_dir, program_dir_);
+    EXPECT_EQ(window->Model().State().folders.game_dir, program_dir_);
     EXPECT_EQ(window->Controls().monster_boxes[5]->text(), QStringLiteral("100"));
     EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("-2"));
     EXPECT_TRUE(window->Controls().weapon_boxes[3]->isChecked());
@@ -155,7 +162,16 @@ TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
     auto window = MakeWindow();
     window->Load();
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(window->WindowTexts(), saved);
+    EXPECT_EQ(window->Model().State().settings, saved);
+    EXPECT_EQ(window->Controls().monster_boxes[0]->text(), QStringLiteral("250"));
+    EXPECT_EQ(window->Controls().monster_boxes[13]->text(), QStringLiteral("99"));
+    EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("40"));
+    EXPECT_TRUE(window->Controls().weapon_boxes[0]->isChecked());
+    EXPECT_FALSE(window->Controls().weapon_boxes[1]->isChecked());
+    EXPECT_EQ(window->Controls().seed_box->text(), QStringLiteral("31337"));
+    EXPECT_EQ(window->Controls().map_name_box->text(), QStringLiteral("arena"));
+    EXPECT_TRUE(window->Controls().console_preview_box->isChecked());
+    EXPECT_FALSE(window->Controls().notepad_preview_box->isChecked());
     EXPECT_TRUE(window->Controls().specified_seed_option->isChecked());
     EXPECT_FALSE(window->Controls().random_seed_option->isChecked());
     EXPECT_TRUE(window->Controls().name_after_seed_option->isChecked());
@@ -190,12 +206,57 @@ TEST_F(WindowTest, PresetAndCloseAreShownAgainAtTheNextStart) {
     EXPECT_FALSE(again->Controls().weapon_boxes[11]->isChecked());
 }
 
+TEST_F(WindowTest, ShowsItsModelAndPutsTheUsersEditsIntoIt) {
+    auto window = MakeWindow();
+    const MainWindowControls& c = window->Controls();
+    QSignalSpy changed(&window->Model(), &FrontEndModel::changed);
+
+    // Typed and clicked: the model holds what the user did.
+    QTest::keyClicks(c.monster_boxes[2], QStringLiteral("7"));
+    c.specified_seed_option->click();
+    c.name_after_seed_option->click();
+    c.weapon_boxes[4]->click();
+    c.console_preview_box->click();
+    const FrontEndState& state = window->Model().State();
+    EXPECT_EQ(state.settings.monster_boxes[2], "307");
+    EXPECT_TRUE(state.settings.seed_specified);
+    EXPECT_FALSE(state.settings.name_specified);
+    EXPECT_TRUE(state.settings.weapons[4]);
+    EXPECT_TRUE(state.settings.console_preview);
+    EXPECT_EQ(changed.count(), 5);
+
+    // Changed in the model: the controls show it, the buttons and status boxes included.
+    Arrange(*window, [](FrontEndState& model) {
+        model.settings.map_name = "arena";
+        model.settings.seed_specified = false;
+        model.settings.weapons[4] = false;
+        model.pipeline.generate_enabled = false;
+        model.pipeline.generated_map = QStringLiteral("gen.map");
+        model.pipeline.compiled_level = QStringLiteral("old.bsp");
+    });
+    EXPECT_EQ(c.map_name_box->text(), QStringLiteral("arena"));
+    EXPECT_TRUE(c.random_seed_option->isChecked());
+    EXPECT_FALSE(c.weapon_boxes[4]->isChecked());
+    EXPECT_FALSE(c.generate_button->isEnabled());
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("gen.map"));
+    EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("old.bsp"));
+    // Showing the model is not an edit of the user's: the model stays as it was set.
+    EXPECT_FALSE(window->Model().State().settings.seed_specified);
+    EXPECT_EQ(window->Model().State().settings.monster_boxes[2], "307");
+
+    // A box whose text already means the model's bytes keeps it, and the cursor with it.
+    c.seed_box->setText(QStringLiteral("42"));
+    c.seed_box->setCursorPosition(1);
+    Arrange(*window, [](FrontEndState& model) { model.pipeline.generate_enabled = true; });
+    EXPECT_EQ(c.seed_box->cursorPosition(), 1);
+}
+
 TEST_F(WindowTest, PresetsSetOnlyTheBoxes) {
     auto window = MakeWindow();
     window->Controls().monster_boxes[0]->setText(QStringLiteral("64"));
     window->Controls().frequency_box->setText(QStringLiteral("12"));
     window->Controls().specified_seed_option->setChecked(true);
-    window->Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Arrange(*window, [](FrontEndState& state) { state.pipeline.generated_map = "quellix.map"; });
     window->findChild<QAction*>(QStringLiteral("mnuNothing"))->trigger();
     EXPECT_EQ(window->Controls().monster_boxes[0]->text(), QStringLiteral("64"));
     EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("12"));
@@ -214,7 +275,8 @@ TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
     window->Load();
     window->show();
     window->findChild<QAction*>(QStringLiteral("mnuDefault"))->trigger();
-    window->Controls().compile_button->setEnabled(false);  // a compile runs
+    Arrange(*window, [](FrontEndState& state) { state.pipeline.compile_enabled = false; });
+    EXPECT_FALSE(window->Controls().compile_button->isEnabled());  // a compile runs
 
     prompts_.answers = {false};
     EXPECT_FALSE(window->close());
@@ -236,13 +298,13 @@ TEST_F(WindowTest, ClosingWithACompiledMapWaitingAsksFirst) {
     auto window = MakeWindow();
     window->Load();
     window->show();
-    window->Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Arrange(*window, [](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
     prompts_.answers = {false};
     EXPECT_FALSE(window->close());
     EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompiledMap});
 
     // Both states at once: Yes to the first still asks the second.
-    window->Controls().compile_button->setEnabled(false);
+    Arrange(*window, [](FrontEndState& state) { state.pipeline.compile_enabled = false; });
     prompts_.questions.clear();
     prompts_.answers = {true, false};
     EXPECT_FALSE(window->close());
@@ -254,7 +316,7 @@ TEST_F(WindowTest, ExitMenuClosesThroughTheSameQuestions) {
     auto window = MakeWindow();
     window->Load();
     window->show();
-    window->Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Arrange(*window, [](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
     prompts_.answers = {false};
     window->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     EXPECT_TRUE(window->isVisible());
@@ -271,7 +333,7 @@ TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(prompts_.messages, std::vector<QString>{kGameFolderMissing});
     EXPECT_EQ(prompts_.dialogs, std::vector<QString>{QStringLiteral("Form2")});
-    EXPECT_TRUE(window->CurrentFolders().game_dir.isEmpty());
+    EXPECT_TRUE(window->Model().State().folders.game_dir.isEmpty());
 }
 
 TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
@@ -280,13 +342,21 @@ TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
         auto* form2 = qobject_cast<SettingsDialog*>(&dialog);
         ASSERT_NE(form2, nullptr);
         EXPECT_EQ(form2->windowTitle(), QStringLiteral("Settings"));
+        // Its texts as the player reads them, the download page's address included.
+        EXPECT_EQ(Find<QLabel>(*form2, "Label1")->text(),
+                  QStringLiteral("Game Directory: (location of HL.EXE)"));
+        EXPECT_EQ(
+            Find<QLabel>(*form2, "Label3")->text(),
+            QStringLiteral("You need to have Zoner's Half-Life Compile Tools to compile maps "
+                           "so that they can be played in Half-Life. If you need to get them, "
+                           "go to http://zhlt.info/"));
         form2->GameFolderBox()->setText(QStringLiteral("/typed/game"));
         form2->ToolsFolderBox()->setText(QStringLiteral("not checked"));
         dialog.reject();  // Esc
     };
     window->findChild<QAction*>(QStringLiteral("mnuSettings"))->trigger();
-    EXPECT_EQ(window->CurrentFolders().game_dir, QStringLiteral("/typed/game"));
-    EXPECT_EQ(window->CurrentFolders().tools_dir, QStringLiteral("not checked"));
+    EXPECT_EQ(window->Model().State().folders.game_dir, QStringLiteral("/typed/game"));
+    EXPECT_EQ(window->Model().State().folders.tools_dir, QStringLiteral("not checked"));
 }
 
 TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {

@@ -20,8 +20,8 @@ using testing_support::FakeLauncher;
 class World {
 public:
     World() {
-        host.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
-        host.tools_dir = QStringLiteral("C:\\zhlt");
+        state.folders.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
+        state.folders.tools_dir = QStringLiteral("C:\\zhlt");
     }
     QString InProgram(const char* name) const {
         return env.program_dir + u'\\' + QString::fromLatin1(name);
@@ -32,8 +32,8 @@ public:
     // What compile.bat leaves: the level where the tools compile and in the game, or not.
     void EndCompile(const QString& base, bool made_level) {
         if (made_level) {
-            files.WriteWhole(host.tools_dir + u'\\' + base + ".bsp", "bsp");
-            files.WriteWhole(host.game_dir + "\\valve\\maps\\" + base + ".bsp", "bsp");
+            files.WriteWhole(state.folders.tools_dir + u'\\' + base + ".bsp", "bsp");
+            files.WriteWhole(state.folders.game_dir + "\\valve\\maps\\" + base + ".bsp", "bsp");
         }
         files.Remove(InProgram("batch.tmp"));
     }
@@ -42,7 +42,7 @@ public:
     FakeFiles files;
     FakeLauncher launcher;
     PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), Platform::Windows};
-    PipelineState state;
+    FrontEndState state;
 };
 
 // What the user sees and what the pipeline waits for.
@@ -69,7 +69,7 @@ struct Seen {
 };
 
 Seen SeenIn(const World& world) {
-    const PipelineState& s = world.state;
+    const PipelineState& s = world.state.pipeline;
     return {s.generate_enabled, s.compile_enabled, s.play_enabled,
             s.generated_map,    s.compiled_level,  s.compiling_level,
             s.preview_pending,  CompileRunning(s), world.host.messages};
@@ -93,7 +93,7 @@ void Generate(World& w) { ClickGenerate(w.state, w.env); }
 void Compile(World& w) { ClickCompile(w.state, w.env); }
 void Nothing(World&) {}
 std::function<void(World&)> MapWaits(const char* name) {
-    return [name](World& w) { w.state.generated_map = QString::fromLatin1(name); };
+    return [name](World& w) { w.state.pipeline.generated_map = QString::fromLatin1(name); };
 }
 std::function<void(World&)> Then(std::function<void(World&)> first,
                                  std::function<void(World&)> second) {
@@ -123,20 +123,20 @@ TEST_P(EarlyChecks, GiveTheStatesOfTheTickPathAndLeaveTheTicksNothingToDo) {
 
         round.clicks(by_events);
         round.processes(by_events);
-        const std::int16_t temp_ticks = by_events.state.temp_script_ticks;
-        const std::int16_t delay_ticks = by_events.state.compile_delay_ticks;
-        const bool was_pending = by_events.state.preview_pending;
+        const std::int16_t temp_ticks = by_events.state.pipeline.temp_script_ticks;
+        const std::int16_t delay_ticks = by_events.state.pipeline.compile_delay_ticks;
+        const bool was_pending = by_events.state.pipeline.preview_pending;
         CheckStepsNow(by_events.state, by_events.env);
         // No tick was counted: the temp batch's count only starts when a preview arrives, and
         // a compile still running keeps its delay.
-        if (was_pending && !by_events.state.preview_pending &&
-            by_events.state.choices.notepad_preview) {
-            EXPECT_EQ(by_events.state.temp_script_ticks, kTempBatTicks);
+        if (was_pending && !by_events.state.pipeline.preview_pending &&
+            by_events.state.settings.notepad_preview) {
+            EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, kTempBatTicks);
         } else {
-            EXPECT_EQ(by_events.state.temp_script_ticks, temp_ticks);
+            EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, temp_ticks);
         }
-        if (CompileRunning(by_events.state)) {
-            EXPECT_EQ(by_events.state.compile_delay_ticks, delay_ticks);
+        if (CompileRunning(by_events.state.pipeline)) {
+            EXPECT_EQ(by_events.state.pipeline.compile_delay_ticks, delay_ticks);
         }
         EXPECT_EQ(SeenIn(by_events), SeenIn(by_ticks));
     }
@@ -184,26 +184,26 @@ INSTANTIATE_TEST_SUITE_P(
 // the next event after the marker has gone ends the compile at once, not on the fifth tick.
 TEST(EarlyCompileCheck, EndsTheCompileWithoutWaitingForTheFifthTick) {
     World w;
-    w.state.generated_map = QStringLiteral("quellix.map");
+    w.state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(w.state, w.env);
     TimerTick(w.state, w.env);
-    ASSERT_EQ(w.state.compile_delay_ticks, kCompileDelayTicks - 1);
+    ASSERT_EQ(w.state.pipeline.compile_delay_ticks, kCompileDelayTicks - 1);
     CheckStepsNow(w.state, w.env);
-    EXPECT_EQ(w.state.compile_delay_ticks, kCompileDelayTicks - 1);
-    EXPECT_FALSE(w.state.compile_enabled);
+    EXPECT_EQ(w.state.pipeline.compile_delay_ticks, kCompileDelayTicks - 1);
+    EXPECT_FALSE(w.state.pipeline.compile_enabled);
 
     w.EndCompile(QStringLiteral("quellix"), true);
     CheckStepsNow(w.state, w.env);
-    EXPECT_EQ(w.state.compiled_level, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(w.state.compile_enabled);
-    EXPECT_EQ(w.state.compile_delay_ticks, 0);
-    EXPECT_FALSE(w.state.compile_watch);
+    EXPECT_EQ(w.state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(w.state.pipeline.compile_enabled);
+    EXPECT_EQ(w.state.pipeline.compile_delay_ticks, 0);
+    EXPECT_FALSE(w.state.pipeline.compile_watch);
 }
 
 // The failure is reported once, even when ticks run while its message box is open.
 TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
     World w;
-    w.state.generated_map = QStringLiteral("quellix.map");
+    w.state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(w.state, w.env);
     w.EndCompile(QStringLiteral("quellix"), false);
     int ticks_during_message = 0;
@@ -215,8 +215,6 @@ TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
         }
     };
     TickingHost host;
-    host.game_dir = w.host.game_dir;
-    host.tools_dir = w.host.tools_dir;
     PipelineEnv env{host, w.files, w.launcher, w.env.program_dir, Platform::Windows};
     host.during_message = [&] {
         for (int i = 0; i < kTicksToSettle; ++i, ++ticks_during_message) TimerTick(w.state, env);
@@ -233,11 +231,11 @@ TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
         World w;
         w.env.program_dir = QStringLiteral("/home/u/quellix");
         w.env.platform = Platform::Posix;
-        w.host.game_dir = QStringLiteral("/games/hl");
-        w.host.tools_dir = QStringLiteral("/opt/zhlt");
-        w.state.generated_map = QStringLiteral("quellix.map");
+        w.state.folders.game_dir = QStringLiteral("/games/hl");
+        w.state.folders.tools_dir = QStringLiteral("/opt/zhlt");
+        w.state.pipeline.generated_map = QStringLiteral("quellix.map");
         ClickCompile(w.state, w.env);
-        EXPECT_EQ(w.state.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
+        EXPECT_EQ(w.state.pipeline.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
         w.files.files["/home/u/quellix/quellix.log"] =
             "> /bin/sh -x /home/u/quellix/compile.sh\n"
             "+ /opt/zhlt/hlcsg quellix\nok\n"
@@ -260,11 +258,11 @@ TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
 // Nothing under way: an event changes nothing, and counts nothing.
 TEST(EarlyCompileCheck, EventWithNothingUnderWayChangesNothing) {
     World w;
-    w.state.temp_script_ticks = 1;
+    w.state.pipeline.temp_script_ticks = 1;
     w.files.WriteWhole(w.InProgram("map_prev.txt"), "old.map\r\n");
     CheckStepsNow(w.state, w.env);
-    EXPECT_EQ(w.state.temp_script_ticks, 1);
-    EXPECT_TRUE(w.state.generated_map.isEmpty());
+    EXPECT_EQ(w.state.pipeline.temp_script_ticks, 1);
+    EXPECT_TRUE(w.state.pipeline.generated_map.isEmpty());
     EXPECT_TRUE(w.host.shown.empty());
     EXPECT_TRUE(w.launcher.requests.empty());
 }

@@ -29,6 +29,7 @@
 #include "frontend/pipeline/step_watcher.h"
 #include "pipeline_fakes.h"
 #include "pipeline_test_programs.h"
+#include "player_window.h"
 #include "process_test_support.h"
 #include "stand_ins.h"
 #include "test_paths.h"
@@ -43,9 +44,6 @@ using testing_support::CompleteMapBytes;
 using testing_support::FakeLauncher;
 using testing_support::kPlatform;
 using testing_support::kWindows;
-using testing_support::MakeStandInGame;
-using testing_support::MakeStandInTools;
-using testing_support::Native;
 using testing_support::PreviewBytes;
 using testing_support::ReadWhole;
 using testing_support::WriteBytes;
@@ -78,6 +76,18 @@ void ExpectBeside(const MainWindow& main, const QWidget& opened, const std::vect
         << Describe(placed) << " main " << Describe(main.frameGeometry());
 }
 
+// GENERATE with the timer stopped and no preview opened: the window offers quellix.map, and
+// the map at map_path is whole.
+void GenerateWithoutTicks(MainWindow& window, const QString& map_path) {
+    const MainWindowControls& c = window.Controls();
+    c.tick_timer->stop();
+    c.notepad_preview_box->setChecked(false);
+    c.generate_button->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
+    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
+    ASSERT_TRUE(EventsUntil([&] { return ReadWhole(map_path).trimmed().endsWith('}'); }));
+}
+
 class EarlyWindowTest : public testing_support::WindowInItsFolder {
 protected:
     void SetUp() override {
@@ -108,7 +118,7 @@ TEST_F(EarlyWindowTest, PreviewAppearingShowsTheNameAndThePictureBesideTheWindow
 }
 
 TEST_F(EarlyWindowTest, MarkerGoneShowsTheCompiledNameWithoutWaitingForTheFifthTick) {
-    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Arrange([](FrontEndState& state) { state.pipeline.generated_map = "quellix.map"; });
     Controls().compile_button->click();
     ASSERT_FALSE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(Controls().compile_progress->text().startsWith("Compiling"));
@@ -195,16 +205,12 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
     }
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    const QString program_dir = root.filePath(QStringLiteral("Quellix"));
-    const QString game_dir = root.filePath(QStringLiteral("Half-Life"));
-    const QString tools_dir = root.filePath(QStringLiteral("zhlt tools"));
-    for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
-        ASSERT_TRUE(QDir().mkpath(dir));
-    }
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
-    MakeStandInTools(tools_dir);
-    MakeStandInGame(game_dir);
+    testing_support::PlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(
+        testing_support::MakePlayerFolders(Platform::Posix, root.path(), folders));
+    const QString& program_dir = folders.program_dir;
+    const QString& game_dir = folders.game_dir;
+    const QString& tools_dir = folders.tools_dir;
     // hlvis waits until the test has seen it named, then the light tool fails.
     WriteExecutable(tools_dir + "/hlvis",
                     "#!/bin/sh\necho hlvis running\n"
@@ -212,28 +218,13 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
     WriteExecutable(tools_dir + "/hlrad",
                     "#!/bin/sh\necho 'hlrad v3.4'\necho 'Error: LEAK in hull 0' >&2\n"
                     "rm -f \"$3.bsp\"\nexit 1\n");
-    WriteBytes(game_dir + "/hl_linux", "");
-    WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
 
     AnsweringPrompts prompts;
-    MainWindowEnvironment environment;
-    environment.program_dir = program_dir;
-    environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.platform = Platform::Posix;
-    environment.posix_tool_dirs = {};
-    environment.prompts = &prompts;
-    MainWindow window(environment);
-    window.Load();
-    window.show();
-    window.Controls().tick_timer->stop();
+    const std::unique_ptr<MainWindow> shown =
+        testing_support::OpenPlayersWindow(Platform::Posix, folders, prompts);
+    MainWindow& window = *shown;
     const MainWindowControls& c = window.Controls();
-    c.notepad_preview_box->setChecked(false);
-
-    c.generate_button->click();
-    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
-    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
-    ASSERT_TRUE(EventsUntil(
-        [&] { return ReadWhole(program_dir + "/quellix.map").trimmed().endsWith('}'); }));
+    ASSERT_NO_FATAL_FAILURE(GenerateWithoutTicks(window, program_dir + "/quellix.map"));
 
     c.compile_button->click();
     ASSERT_TRUE(EventsUntil([&] {
@@ -259,29 +250,19 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
 TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTime) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    testing_support::WindowsPlayerFolders folders;
-    ASSERT_NO_FATAL_FAILURE(testing_support::MakeWindowsPlayerFolders(root.path(), folders));
+    testing_support::PlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(
+        testing_support::MakePlayerFolders(Platform::Windows, root.path(), folders));
     const QString& program_dir = folders.program_dir;
     const QString& game_dir = folders.game_dir;
     const QString& tools_dir = folders.tools_dir;
 
     AnsweringPrompts prompts;
-    MainWindowEnvironment environment;
-    environment.program_dir = program_dir;
-    environment.platform = Platform::Windows;
-    environment.prompts = &prompts;
-    MainWindow window(environment);
-    window.Load();
-    window.show();
-    window.Controls().tick_timer->stop();
+    const std::unique_ptr<MainWindow> shown =
+        testing_support::OpenPlayersWindow(Platform::Windows, folders, prompts);
+    MainWindow& window = *shown;
     const MainWindowControls& c = window.Controls();
-    c.notepad_preview_box->setChecked(false);
-
-    c.generate_button->click();
-    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
-    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
-    ASSERT_TRUE(EventsUntil(
-        [&] { return ReadWhole(program_dir + "\\quellix.map").trimmed().endsWith('}'); }));
+    ASSERT_NO_FATAL_FAILURE(GenerateWithoutTicks(window, program_dir + "\\quellix.map"));
 
     // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
     const QString bsp_tool = tools_dir + "\\hlbsp.exe";

@@ -102,8 +102,6 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     }
 
     FakeHost host;
-    host.game_dir = game_dir;
-    host.tools_dir = tools_dir;
     host.on_save_dofile = [&] {
         QFile::remove(program_dir + "/dofile.txt");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
@@ -112,22 +110,24 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     QtProcessLauncher launcher("", program_dir + "/quellix.log", Platform::Posix);
     PipelineEnv env{host, files, launcher, program_dir, Platform::Posix};
 
-    PipelineState state;
-    state.choices.seed_random = false;
-    state.choices.seed_text = QStringLiteral(" 1234 ");
-    state.choices.map_name = QStringLiteral("e2e level");
-    state.choices.notepad_preview = false;
+    FrontEndState state;
+    state.folders.game_dir = game_dir;
+    state.folders.tools_dir = tools_dir;
+    state.settings.seed_specified = true;
+    state.settings.seed_text = " 1234 ";
+    state.settings.map_name = "e2e level";
+    state.settings.notepad_preview = false;
 
     // GENERATE, then ticks until the preview is there.
     ClickGenerate(state, env);
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
-    ASSERT_TRUE(state.preview_pending);
+    ASSERT_TRUE(state.pipeline.preview_pending);
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
-        return !state.preview_pending;
+        return !state.pipeline.preview_pending;
     }));
-    EXPECT_EQ(state.generated_map, QStringLiteral("e2e.map"));
-    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("e2e.map"));
+    EXPECT_TRUE(state.pipeline.generate_enabled);
     EXPECT_TRUE(ReadWhole(program_dir + "/map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
     // The map file follows the preview; it is complete once the generator has ended.
     ASSERT_TRUE(
@@ -140,13 +140,13 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     for (int tick = 1; tick <= 4; ++tick) {
         TimerTick(state, env);
-        EXPECT_FALSE(state.compile_watch);
+        EXPECT_FALSE(state.pipeline.compile_watch);
     }
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
-        return state.compile_enabled;
+        return state.pipeline.compile_enabled;
     }));
-    EXPECT_EQ(state.compiled_level, QStringLiteral("e2e.bsp"));
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("e2e.bsp"));
     EXPECT_FALSE(QFile::exists(program_dir + "/batch.tmp"));
     // The tools ran from their folder, on the map and the light file in the work folder, and
     // left their folder as it was.
@@ -187,8 +187,6 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
 
     FakeHost host;
-    host.game_dir = game_dir;
-    host.tools_dir = tools_dir;
     host.on_save_dofile = [&] {
         QFile::remove(program_dir + "\\dofile.txt");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
@@ -197,20 +195,22 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     QtProcessLauncher launcher("", program_dir + "\\quellix.log", Platform::Windows);
     PipelineEnv env{host, files, launcher, program_dir, Platform::Windows};
 
-    PipelineState state;
-    state.choices.seed_random = false;
-    state.choices.seed_text = QStringLiteral(" 1234 ");
-    state.choices.map_name = QStringLiteral("e2e level");
-    state.choices.notepad_preview = true;
+    FrontEndState state;
+    state.folders.game_dir = game_dir;
+    state.folders.tools_dir = tools_dir;
+    state.settings.seed_specified = true;
+    state.settings.seed_text = " 1234 ";
+    state.settings.map_name = "e2e level";
+    state.settings.notepad_preview = true;
 
     // GENERATE: the preview arrives, and temp.bat opens it and is gone two ticks later.
     ClickGenerate(state, env);
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
-        return !state.preview_pending;
+        return !state.pipeline.preview_pending;
     }));
-    EXPECT_EQ(state.generated_map, QStringLiteral("e2e.map"));
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("e2e.map"));
     EXPECT_TRUE(ReadWhole(program_dir + "\\map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
     EXPECT_EQ(ReadWhole(program_dir + "\\temp.bat"), "@echo off\r\nstart map_prev.txt");
     TimerTick(state, env);
@@ -227,9 +227,9 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
-        return state.compile_enabled;
+        return state.pipeline.compile_enabled;
     }));
-    EXPECT_EQ(state.compiled_level, QStringLiteral("e2e.bsp"));
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("e2e.bsp"));
     EXPECT_FALSE(QFile::exists(program_dir + "\\batch.tmp"));
     const QByteArray tools = tools_dir.toLocal8Bit();
     EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"), tools + "|hlcsg e2e\n" + tools +

@@ -20,9 +20,11 @@
 #include "frontend/levelpicture/level_picture_window.h"
 #include "pipeline_fakes.h"
 #include "pipeline_test_programs.h"
+#include "player_window.h"
 #include "process_test_support.h"
 #include "stand_ins.h"
 #include "test_paths.h"
+#include "tests/support/case_names.h"
 #include "window_fixture.h"
 #include "windows_stand_ins.h"
 
@@ -34,9 +36,6 @@ using testing_support::CompleteMapBytes;
 using testing_support::FakeLauncher;
 using testing_support::kPlatform;
 using testing_support::kWindows;
-using testing_support::MakeStandInGame;
-using testing_support::MakeStandInTools;
-using testing_support::Native;
 using testing_support::PreviewBytes;
 using testing_support::ReadWhole;
 using testing_support::WaitForFile;
@@ -119,11 +118,11 @@ TEST_F(PipelineWindowTest, APreviewHalfWrittenIsNotShownUntilItIsWhole) {
 }
 
 TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
-    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Arrange([](FrontEndState& state) { state.pipeline.generated_map = "quellix.map"; });
     Controls().compile_button->click();
     EXPECT_FALSE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(Controls().generated_map_box->text().isEmpty());
-    EXPECT_EQ(window->CompilingLevel(), QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(window->Model().State().pipeline.compiling_level, QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(QFile::exists(File("batch.tmp")));
     if (kWindows) {
         EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
@@ -142,13 +141,13 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
     EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
     Ticks(1);
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(window->CompilingLevel().isEmpty());
+    EXPECT_TRUE(window->Model().State().pipeline.compiling_level.isEmpty());
     EXPECT_TRUE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(PipelineWindowTest, CompileThatMadeNoLevelSaysSoAndOffersTheMapAgain) {
-    Controls().generated_map_box->setText(QStringLiteral("quellix.map"));
+    Arrange([](FrontEndState& state) { state.pipeline.generated_map = "quellix.map"; });
     Controls().compile_button->click();
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     Ticks(5);
@@ -168,7 +167,7 @@ TEST_F(PipelineWindowTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage
 
 TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
     ASSERT_TRUE(QFile::remove(File("dofile.txt")));
-    Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Arrange([](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
     Controls().play_button->click();
 
     ASSERT_EQ(launcher.requests.size(), 1u);
@@ -182,7 +181,7 @@ TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
 
 TEST_F(PipelineWindowTest, GameThatCannotStartKeepsTheWindowOpen) {
     launcher.fail = true;
-    Controls().compiled_level_box->setText(QStringLiteral("quellix.bsp"));
+    Arrange([](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
     Controls().play_button->click();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
@@ -223,39 +222,40 @@ TEST_F(PipelineWindowTest, OutputWithoutConsoleShowsInTheLogWindow) {
     EXPECT_TRUE(log->Text().endsWith("Press any key to continue . . . \n"));
 }
 
-// The window as the user drives it, with the real process start, the real generator and
-// stand-ins for the compile tools and the game.
-TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
-    if (kWindows) {
-        GTEST_SKIP() << "shell-script stand-ins and the log window are Linux; "
-                        "WindowEndToEnd.WindowsGenerateCompileAndPlayThroughTheButtons";
+// The window as the player drives it, with the real process start, the real generator and
+// stand-ins for the compile tools and the game, on each platform as its players have it:
+// compile.sh under /bin/sh with its output in the log window on Linux, compile.bat run by
+// cmd.exe on Windows.
+struct EndToEndCase {
+    const char* name;
+    Platform platform;
+    // Where the tools compile, and how the stand-in light tool records its call there.
+    const char* compile_folder;  // below the program folder; empty: the tools folder
+    const char* light_call;
+    friend std::ostream& operator<<(std::ostream& out, const EndToEndCase& c) {
+        return out << c.name;
     }
+};
+
+class WindowEndToEnd : public testing::TestWithParam<EndToEndCase> {};
+
+TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
+    const EndToEndCase& e2e = GetParam();
+    if (e2e.platform != kPlatform) {
+        GTEST_SKIP() << "the stand-ins and the scripts run on their own platform";
+    }
+    const Platform platform = e2e.platform;
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    const QString program_dir = root.filePath(QStringLiteral("Quellix"));
-    const QString game_dir = root.filePath(QStringLiteral("Half-Life"));
-    const QString tools_dir = root.filePath(QStringLiteral("zhlt"));
-    for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
-        ASSERT_TRUE(QDir().mkpath(dir));
-    }
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
-    MakeStandInTools(tools_dir);
-    MakeStandInGame(game_dir);
-    WriteBytes(game_dir + "/hl_linux", "");  // what EnsureFolders looks for; hl.sh starts the game
-    WriteBytes(program_dir + "/config.txt", (game_dir + "\r\n" + tools_dir).toLocal8Bit());
-
+    testing_support::PlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(testing_support::MakePlayerFolders(platform, root.path(), folders));
+    const auto in = [&](const QString& dir, const char* name) {
+        return JoinPath(platform, dir, QString::fromLatin1(name));
+    };
     AnsweringPrompts prompts;
-    MainWindowEnvironment environment;
-    environment.program_dir = program_dir;
-    environment.home_dir = root.filePath(QStringLiteral("home"));
-    environment.platform = Platform::Posix;
-    environment.posix_tool_dirs = {};
-    environment.prompts = &prompts;
-    MainWindow window(environment);
-    window.Load();
-    window.show();
-    const MainWindowControls& c = window.Controls();
+    const std::unique_ptr<MainWindow> window =
+        testing_support::OpenPlayersWindow(platform, folders, prompts);
+    const MainWindowControls& c = window->Controls();
     c.specified_seed_option->setChecked(true);
     c.seed_box->setText(QStringLiteral("99"));
     c.map_name_box->setText(QStringLiteral("window level"));
@@ -265,90 +265,52 @@ TEST(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     // The generator's end arrives as an event.
     ASSERT_TRUE(WaitUntil([&] {
         QCoreApplication::processEvents();
-        window.TimerTicked();
+        window->TimerTicked();
         return c.generate_button->isEnabled();
     }));
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("window.map"));
-    ASSERT_TRUE(
-        WaitUntil([&] { return ReadWhole(program_dir + "/window.map").trimmed().endsWith('}'); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadWhole(in(folders.program_dir, "window.map")).trimmed().endsWith('}'); }));
 
     c.compile_button->click();
     ASSERT_TRUE(WaitUntil([&] {
-        window.TimerTicked();
+        window->TimerTicked();
         return c.compile_button->isEnabled();
     }));
     EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("window.bsp"));
-    EXPECT_TRUE(ReadWhole(game_dir + "/valve/maps/window.bsp").startsWith("compiled {"));
-    // No terminal offscreen: the compile's output is in the log window.
-    auto* log = window.findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(log, nullptr);
-    EXPECT_TRUE(log->isVisible());
-    EXPECT_TRUE(log->Text().contains("/bin/sh -x " + program_dir + "/compile.sh"));
+    const QString maps = in(in(folders.game_dir, "valve"), "maps");
+    EXPECT_TRUE(ReadWhole(in(maps, "window.bsp")).startsWith("compiled {"));
+    const QString compile_dir = *e2e.compile_folder == '\0'
+                                    ? folders.tools_dir
+                                    : in(folders.program_dir, e2e.compile_folder);
+    EXPECT_TRUE(ReadWhole(in(compile_dir, "calls.txt")).endsWith(e2e.light_call));
+    if (platform == Platform::Posix) {
+        // No terminal offscreen: the compile's output is in the log window.
+        auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(log, nullptr);
+        EXPECT_TRUE(log->isVisible());
+        EXPECT_TRUE(log->Text().contains("/bin/sh -x " + in(folders.program_dir, "compile.sh")));
+    }
 
     c.play_button->click();
-    EXPECT_FALSE(window.isVisible());
-    ASSERT_TRUE(WaitForFile(game_dir + "/game_args.txt"));
-    EXPECT_EQ(ReadWhole(game_dir + "/game_args.txt"),
-              game_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(WaitForFile(in(folders.game_dir, "game_args.txt")));
+    // The game runs in its own folder on Linux, where it finds its libraries; on Windows in
+    // the front end's, as it always did.
+    const QString game_ran_in =
+        platform == Platform::Windows ? folders.program_dir : folders.game_dir;
+    EXPECT_EQ(ReadWhole(in(folders.game_dir, "game_args.txt")),
+              game_ran_in.toLocal8Bit() + "\n-console\n+map\nwindow\n");
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    EXPECT_EQ(ReadWhole(in(folders.program_dir, "config.txt")),
+              (folders.game_dir + "\r\n" + folders.tools_dir).toLocal8Bit());
 }
 
-#ifdef _WIN32
-// The same on Windows: compile.bat run by cmd.exe, stand-in tools and hl.exe, folders with
-// blanks.
-TEST(WindowEndToEnd, WindowsGenerateCompileAndPlayThroughTheButtons) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    testing_support::WindowsPlayerFolders folders;
-    ASSERT_NO_FATAL_FAILURE(testing_support::MakeWindowsPlayerFolders(root.path(), folders));
-    const QString& program_dir = folders.program_dir;
-    const QString& game_dir = folders.game_dir;
-    const QString& tools_dir = folders.tools_dir;
-
-    AnsweringPrompts prompts;
-    MainWindowEnvironment environment;
-    environment.program_dir = program_dir;
-    environment.platform = Platform::Windows;
-    environment.prompts = &prompts;
-    MainWindow window(environment);
-    window.Load();
-    window.show();
-    const MainWindowControls& c = window.Controls();
-    c.specified_seed_option->setChecked(true);
-    c.seed_box->setText(QStringLiteral("99"));
-    c.map_name_box->setText(QStringLiteral("window level"));
-    c.notepad_preview_box->setChecked(false);
-
-    c.generate_button->click();
-    // The generator's end arrives as an event.
-    ASSERT_TRUE(WaitUntil([&] {
-        QCoreApplication::processEvents();
-        window.TimerTicked();
-        return c.generate_button->isEnabled();
-    }));
-    EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("window.map"));
-    ASSERT_TRUE(
-        WaitUntil([&] { return ReadWhole(program_dir + "\\window.map").trimmed().endsWith('}'); }));
-
-    c.compile_button->click();
-    ASSERT_TRUE(WaitUntil([&] {
-        window.TimerTicked();
-        return c.compile_button->isEnabled();
-    }));
-    EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("window.bsp"));
-    EXPECT_TRUE(ReadWhole(game_dir + "\\valve\\maps\\window.bsp").startsWith("compiled {"));
-    EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 window\n"));
-
-    c.play_button->click();
-    EXPECT_FALSE(window.isVisible());
-    ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
-    EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
-              program_dir.toLocal8Bit() + "\n-console\n+map\nwindow\n");
-    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
-    EXPECT_EQ(ReadWhole(program_dir + "\\config.txt"),
-              (game_dir + "\r\n" + tools_dir).toLocal8Bit());
-}
-#endif
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, WindowEndToEnd,
+    testing::Values(EndToEndCase{"Linux", Platform::Posix, "compile", "/hlrad -bounce 2 window\n"},
+                    EndToEndCase{"Windows", Platform::Windows, "", "|hlrad -bounce 2 window\n"}),
+    test::NameByField());
 
 }  // namespace
 }  // namespace qlix

@@ -18,13 +18,11 @@ namespace qlix::testing_support {
 class FakeHost : public PipelineHost {
 public:
     bool make_sure = true;
-    QString game_dir;
-    QString tools_dir;
     QStringList calls;  // in order: "EnsureFolders", "SaveDoFile", "Message", "Close", ...
     QStringList messages;
     QStringList previews;
     QStringList logs;
-    std::vector<PipelineState> shown;  // every state handed to ShowState
+    std::vector<FrontEndState> shown;  // every state handed to ShowState
     std::function<void()> on_save_dofile;
     std::function<void()> on_close;
 
@@ -32,9 +30,7 @@ public:
         calls << QStringLiteral("EnsureFolders");
         return make_sure;
     }
-    QString GameDir() const override { return game_dir; }
-    QString ToolsDir() const override { return tools_dir; }
-    void ShowState(const PipelineState& state) override { shown.push_back(state); }
+    void ShowState(const FrontEndState& state) override { shown.push_back(state); }
     bool save_dofile = true;
     bool SaveDoFile() override {
         calls << QStringLiteral("SaveDoFile");

@@ -19,8 +19,8 @@ const QString kCompileMessage =
 class PipelineTest : public testing::Test {
 protected:
     PipelineTest() {
-        host.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
-        host.tools_dir = QStringLiteral("C:\\zhlt");
+        state.folders.game_dir = QStringLiteral("C:\\Sierra\\Half-Life");
+        state.folders.tools_dir = QStringLiteral("C:\\zhlt");
     }
 
     QString InProgram(const QString& name) const { return env.program_dir + u'\\' + name; }
@@ -32,9 +32,11 @@ protected:
         for (int i = 0; i < count; ++i) TimerTick(state, env);
     }
 
-    QString ToolsBsp(const QString& base) const { return host.tools_dir + u'\\' + base + ".bsp"; }
+    QString ToolsBsp(const QString& base) const {
+        return state.folders.tools_dir + u'\\' + base + ".bsp";
+    }
     QString GameBsp(const QString& base) const {
-        return host.game_dir + QStringLiteral("\\valve\\maps\\") + base + ".bsp";
+        return state.folders.game_dir + QStringLiteral("\\valve\\maps\\") + base + ".bsp";
     }
     // What the batch leaves when every step worked: the level in the tools folder and in the
     // game, and no marker.
@@ -60,16 +62,16 @@ protected:
     FakeFiles files;
     FakeLauncher launcher;
     PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), Platform::Windows};
-    PipelineState state;
+    FrontEndState state;
 };
 
 // ---- GENERATE ----
 
 TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGenerator) {
     files.files[Preview()] = "old.map\r\n";
-    state.generated_map = QStringLiteral("old.map");
-    state.choices.map_name = QStringLiteral(" my map ");
-    PipelineState saved;
+    state.pipeline.generated_map = QStringLiteral("old.map");
+    state.settings.map_name = " my map ";
+    FrontEndState saved;
     host.on_save_dofile = [&] { saved = host.shown.back(); };
     bool preview_gone_at_start = false;
     launcher.on_start = [&](const ProcessRequest&) {
@@ -80,9 +82,9 @@ TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGen
 
     EXPECT_EQ(host.calls, QStringList({"EnsureFolders", "SaveDoFile"}));
     // The settings are saved from the tidied boxes, with GENERATE already disabled.
-    EXPECT_EQ(saved.choices.map_name, QStringLiteral("my"));
-    EXPECT_FALSE(saved.generate_enabled);
-    EXPECT_TRUE(saved.generated_map.isEmpty());
+    EXPECT_EQ(saved.settings.map_name, "my");
+    EXPECT_FALSE(saved.pipeline.generate_enabled);
+    EXPECT_TRUE(saved.pipeline.generated_map.isEmpty());
     EXPECT_TRUE(preview_gone_at_start);
     ASSERT_EQ(launcher.requests.size(), 1u);
     const ProcessRequest& request = launcher.requests[0];
@@ -90,42 +92,42 @@ TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGen
     EXPECT_EQ(request.arguments, QStringList({"0", "my.map"}));
     EXPECT_EQ(request.working_dir, QStringLiteral("C:\\Quellix"));
     EXPECT_EQ(request.style, WindowStyle::NormalFocus);
-    EXPECT_TRUE(state.preview_pending);
-    EXPECT_FALSE(state.generate_enabled);
-    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_FALSE(state.pipeline.generate_enabled);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
 }
 
 struct GenerateCase {
     const char* name;
-    WindowChoices typed;
+    SettingsTexts typed;
     QStringList arguments;
     const char* map_box;   // the map-name box afterwards
     const char* seed_box;  // the seed box afterwards
     bool random_after;
 };
 
-WindowChoices Typed(bool seed_random, const char* seed, bool name_after_seed, const char* name,
+SettingsTexts Typed(bool seed_random, const char* seed, bool name_after_seed, const char* name,
                     bool console = false) {
-    WindowChoices choices;
-    choices.seed_random = seed_random;
-    choices.seed_text = QString::fromUtf8(seed);
-    choices.name_after_seed = name_after_seed;
-    choices.map_name = QString::fromUtf8(name);
-    choices.console_preview = console;
-    return choices;
+    SettingsTexts settings;
+    settings.seed_specified = !seed_random;
+    settings.seed_text = seed;
+    settings.name_specified = !name_after_seed;
+    settings.map_name = name;
+    settings.console_preview = console;
+    return settings;
 }
 
 class GenerateCleanUp : public PipelineTest, public testing::WithParamInterface<GenerateCase> {};
 
 TEST_P(GenerateCleanUp, GivesTheGeneratorItsArgumentsAndTidiesTheBoxes) {
     const GenerateCase& c = GetParam();
-    state.choices = c.typed;
+    state.settings = c.typed;
     ClickGenerate(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].arguments, c.arguments);
-    EXPECT_EQ(state.choices.map_name, QString::fromUtf8(c.map_box));
-    EXPECT_EQ(state.choices.seed_text, QString::fromUtf8(c.seed_box));
-    EXPECT_EQ(state.choices.seed_random, c.random_after);
+    EXPECT_EQ(state.settings.map_name, c.map_box);
+    EXPECT_EQ(state.settings.seed_text, c.seed_box);
+    EXPECT_EQ(!state.settings.seed_specified, c.random_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,36 +190,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PipelineTest, GenerationThatNeverWritesItsPreviewKeepsGenerateDisabled) {
     ClickGenerate(state, env);
     Ticks(50);
-    EXPECT_TRUE(state.preview_pending);
-    EXPECT_FALSE(state.generate_enabled);
-    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_FALSE(state.pipeline.generate_enabled);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
     EXPECT_TRUE(host.previews.isEmpty());
 }
 
 // Without the generator's end, its files alone tell: the level is taken once the preview and
 // the map it names are both whole.
 TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItAndItsMapAreComplete) {
-    state.choices.notepad_preview = false;
+    state.settings.notepad_preview = false;
     ClickGenerate(state, env);
     files.files[Preview()] = "quelli";
     Ticks(1);
-    EXPECT_TRUE(state.preview_pending);
-    EXPECT_FALSE(state.generate_enabled);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_FALSE(state.pipeline.generate_enabled);
 
     files.files[Preview()] = "quellix.map\r\nseed: 1";
     Ticks(1);
-    EXPECT_TRUE(state.preview_pending);
+    EXPECT_TRUE(state.pipeline.preview_pending);
     files.files[Preview()] = CompletePreview(QStringLiteral("quellix.map"));
     files.files[InProgram("quellix.map")] = CompleteMap().left(20);
     Ticks(1);
-    EXPECT_TRUE(state.preview_pending);
-    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
 
     files.files[InProgram("quellix.map")] = CompleteMap();
     Ticks(1);
-    EXPECT_FALSE(state.preview_pending);
-    EXPECT_TRUE(state.generate_enabled);
-    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_FALSE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generate_enabled);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
     EXPECT_EQ(host.previews, QStringList({Preview()}));
     EXPECT_EQ(launcher.requests.size(), 1u);  // no temp.bat with "In Notepad" unticked
     EXPECT_TRUE(host.messages.isEmpty());
@@ -225,18 +227,18 @@ TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItAndItsMapAreComplete) {
 
 // A map left by an earlier generation is not this generation's level.
 TEST_F(PipelineTest, AMapOlderThanGenerateIsNotTaken) {
-    state.choices.notepad_preview = false;
+    state.settings.notepad_preview = false;
     files.WriteWhole(InProgram("quellix.map"), CompleteMap());
     files.now = files.now.addSecs(60);
     files.WriteWhole(InProgram("dofile.txt"), "settings");  // what SaveDoFile writes
     ClickGenerate(state, env);
     files.WriteWhole(Preview(), CompletePreview(QStringLiteral("quellix.map")));
     Ticks(2);
-    EXPECT_TRUE(state.preview_pending);
-    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
     files.WriteWhole(InProgram("quellix.map"), CompleteMap());
     Ticks(1);
-    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
 }
 
 // Where the generator's end is reported, nothing is taken before it; how it ended decides.
@@ -254,36 +256,36 @@ class GeneratorEndTest : public PipelineTest,
 TEST_P(GeneratorEndTest, OffersTheLevelOnlyAfterAGoodEndWithBothFilesWhole) {
     const GeneratorEndCase& c = GetParam();
     launcher.report_exit = true;
-    state.choices.notepad_preview = false;
-    state.generated_map = QStringLiteral("older.map");
+    state.settings.notepad_preview = false;
+    state.pipeline.generated_map = QStringLiteral("older.map");
     ClickGenerate(state, env);
-    ASSERT_TRUE(state.generator_exit_expected);
+    ASSERT_TRUE(state.pipeline.generator_exit_expected);
     // The files as the run left them; the ticks before its end take nothing.
     const QByteArray preview = CompletePreview(QStringLiteral("quellix.map"));
     files.WriteWhole(Preview(), c.preview_whole ? preview : preview.left(13));
     if (c.map_whole) files.WriteWhole(InProgram("quellix.map"), CompleteMap());
     if (!c.map_whole) files.WriteWhole(InProgram("quellix.map"), CompleteMap().left(25));
     Ticks(3);
-    EXPECT_TRUE(state.preview_pending);
-    EXPECT_TRUE(state.generated_map.isEmpty());
-    EXPECT_FALSE(state.generate_enabled);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    EXPECT_FALSE(state.pipeline.generate_enabled);
 
     GeneratorEnded(state, env, c.exit);
 
-    EXPECT_FALSE(state.preview_pending);
-    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_FALSE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generate_enabled);
     if (std::string_view(c.message_part).empty()) {
-        EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+        EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
         EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
         return;
     }
-    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages[0].contains(QString::fromUtf8(c.message_part)))
         << host.messages[0].toStdString();
     // Nothing waits for COMPILE, and a later tick changes nothing.
     Ticks(2);
-    EXPECT_TRUE(state.generated_map.isEmpty());
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
     ClickCompile(state, env);
     EXPECT_EQ(host.messages.back(), kGenerateMessage);
 }
@@ -311,7 +313,7 @@ TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
     GeneratorWrote(QStringLiteral("gen1234.map"));
     Ticks(1);
 
-    EXPECT_EQ(state.generated_map, QStringLiteral("gen1234.map"));
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("gen1234.map"));
     EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart map_prev.txt"));
     ASSERT_EQ(launcher.requests.size(), 2u);
     const ProcessRequest& temp = launcher.requests[1];
@@ -320,13 +322,13 @@ TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
     EXPECT_EQ(temp.working_dir, QStringLiteral("C:\\Quellix"));
     EXPECT_EQ(temp.style, WindowStyle::MinimisedFocus);
     EXPECT_TRUE(host.calls.contains(QStringLiteral("ProcessEvents")));
-    EXPECT_EQ(state.temp_script_ticks, 2);
+    EXPECT_EQ(state.pipeline.temp_script_ticks, 2);
 
     Ticks(1);
     EXPECT_TRUE(files.Exists(TempBat()));
     Ticks(1);
     EXPECT_FALSE(files.Exists(TempBat()));
-    EXPECT_EQ(state.temp_script_ticks, 0);
+    EXPECT_EQ(state.pipeline.temp_script_ticks, 0);
 }
 
 TEST_F(PipelineTest, TempBatAlreadyGoneAtCleanUpIsNoFault) {
@@ -334,45 +336,45 @@ TEST_F(PipelineTest, TempBatAlreadyGoneAtCleanUpIsNoFault) {
     EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart help.txt"));
     files.files.erase(TempBat());
     Ticks(3);
-    EXPECT_EQ(state.temp_script_ticks, 0);
+    EXPECT_EQ(state.pipeline.temp_script_ticks, 0);
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(PipelineTest, GeneratorThatCannotStartIsReportedAndGenerateIsBack) {
-    state.generated_map = QStringLiteral("waiting.map");
+    state.pipeline.generated_map = QStringLiteral("waiting.map");
     launcher.fail = true;
     ClickGenerate(state, env);
-    EXPECT_EQ(state.generated_map, QStringLiteral("waiting.map"));
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("waiting.map"));
     EXPECT_EQ(
         host.messages,
         QStringList({"Could not start C:\\Quellix\\qlix_gen.exe.\nNo such file or directory"}));
-    EXPECT_FALSE(state.preview_pending);
-    EXPECT_TRUE(state.generate_enabled);
-    EXPECT_TRUE(host.shown.back().generate_enabled);  // shown before the message
+    EXPECT_FALSE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generate_enabled);
+    EXPECT_TRUE(host.shown.back().pipeline.generate_enabled);  // shown before the message
 }
 
 TEST_F(PipelineTest, OldPreviewThatCannotBeDeletedStopsTheGeneration) {
     files.files[Preview()] = "old.map\r\n";
     files.undeletable << Preview();
-    state.generated_map = QStringLiteral("waiting.map");
+    state.pipeline.generated_map = QStringLiteral("waiting.map");
     ClickGenerate(state, env);
-    EXPECT_EQ(state.generated_map, QStringLiteral("waiting.map"));
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("waiting.map"));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_EQ(host.messages, QStringList({"Could not delete C:\\Quellix\\map_prev.txt."}));
-    EXPECT_FALSE(state.preview_pending);
-    EXPECT_TRUE(state.generate_enabled);
+    EXPECT_FALSE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generate_enabled);
 }
 
 TEST_F(PipelineTest, SettingsThatCannotBeSavedStopTheGeneration) {
     host.save_dofile = false;  // the window has told the user
-    state.generated_map = QStringLiteral("waiting.map");
+    state.pipeline.generated_map = QStringLiteral("waiting.map");
     ClickGenerate(state, env);
-    EXPECT_EQ(state.generated_map, QStringLiteral("waiting.map"));
-    EXPECT_EQ(host.shown.back().generated_map, QStringLiteral("waiting.map"));
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("waiting.map"));
+    EXPECT_EQ(host.shown.back().pipeline.generated_map, QStringLiteral("waiting.map"));
     EXPECT_TRUE(launcher.requests.empty());
-    EXPECT_FALSE(state.preview_pending);
-    EXPECT_TRUE(state.generate_enabled);
-    EXPECT_TRUE(host.shown.back().generate_enabled);
+    EXPECT_FALSE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generate_enabled);
+    EXPECT_TRUE(host.shown.back().pipeline.generate_enabled);
 }
 
 TEST_F(PipelineTest, OutputSentToALogIsShown) {
@@ -384,18 +386,18 @@ TEST_F(PipelineTest, OutputSentToALogIsShown) {
 // ---- COMPILE ----
 
 TEST_F(PipelineTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickGenerate(state, env);
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({kGenerateMessage}));
     EXPECT_EQ(launcher.requests.size(), 1u);
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_TRUE(state.pipeline.compile_enabled);
     EXPECT_FALSE(files.Exists(Marker()));
 }
 
 TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) {
-    state.generated_map = QStringLiteral("quellix.map");
-    state.compiled_level = QStringLiteral("older.bsp");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.compiled_level = QStringLiteral("older.bsp");
     bool marker_before_start = false;
     launcher.on_start = [&](const ProcessRequest&) {
         marker_before_start = files.Exists(Marker());
@@ -407,7 +409,7 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
               QByteArray("LITEPANEL1      240 250 220 4000"));
     EXPECT_TRUE(marker_before_start);
     EXPECT_EQ(files.files[Marker()], QByteArray());
-    const CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
+    const CompileFolders folders{state.folders, env.program_dir};
     EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.bat"))],
               CompileBatText(QStringLiteral("quellix"), folders).toLocal8Bit());
     ASSERT_EQ(launcher.requests.size(), 1u);
@@ -418,57 +420,57 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
     EXPECT_EQ(request.style, WindowStyle::NormalFocus);
     EXPECT_TRUE(request.shows_console);
 
-    EXPECT_TRUE(state.generated_map.isEmpty());
-    EXPECT_TRUE(state.compiled_level.isEmpty());
-    EXPECT_EQ(state.compiling_level, QStringLiteral("quellix.bsp"));
-    EXPECT_FALSE(state.compile_enabled);
-    EXPECT_EQ(state.compile_delay_ticks, 5);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
+    EXPECT_EQ(state.pipeline.compiling_level, QStringLiteral("quellix.bsp"));
+    EXPECT_FALSE(state.pipeline.compile_enabled);
+    EXPECT_EQ(state.pipeline.compile_delay_ticks, 5);
     EXPECT_TRUE(host.messages.isEmpty());
     // The batch compiles in the tools folder and makes no folder of its own.
-    EXPECT_EQ(state.compile_built_bsp, QStringLiteral("C:\\zhlt\\quellix.bsp"));
+    EXPECT_EQ(state.pipeline.compile_built_bsp, QStringLiteral("C:\\zhlt\\quellix.bsp"));
     EXPECT_TRUE(files.folders.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileIsFirstCheckedOnTheFifthTick) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     FinishCompile(QStringLiteral("quellix"));  // a compile that ended at once
     Ticks(4);
-    EXPECT_FALSE(state.compile_watch);
-    EXPECT_FALSE(state.compile_enabled);
-    EXPECT_TRUE(state.compiled_level.isEmpty());
+    EXPECT_FALSE(state.pipeline.compile_watch);
+    EXPECT_FALSE(state.pipeline.compile_enabled);
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
     Ticks(1);
-    EXPECT_FALSE(state.compile_watch);
-    EXPECT_TRUE(state.compile_enabled);
-    EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(state.compiling_level.isEmpty());
+    EXPECT_FALSE(state.pipeline.compile_watch);
+    EXPECT_TRUE(state.pipeline.compile_enabled);
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.pipeline.compiling_level.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileIsWatchedOnEveryTickUntilTheMarkerIsGone) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     Ticks(30);
-    EXPECT_TRUE(state.compile_watch);
-    EXPECT_FALSE(state.compile_enabled);
-    EXPECT_TRUE(state.compiled_level.isEmpty());
+    EXPECT_TRUE(state.pipeline.compile_watch);
+    EXPECT_FALSE(state.pipeline.compile_enabled);
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
     FinishCompile(QStringLiteral("quellix"));
     Ticks(1);
-    EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
 TEST_F(PipelineTest, GenerationAndCompileRunSideBySide) {
-    state.generated_map = QStringLiteral("first.map");
-    state.choices.notepad_preview = false;
+    state.pipeline.generated_map = QStringLiteral("first.map");
+    state.settings.notepad_preview = false;
     ClickCompile(state, env);
     ClickGenerate(state, env);
     GeneratorWrote(QStringLiteral("second.map"));
     FinishCompile(QStringLiteral("first"));
     Ticks(5);
-    EXPECT_EQ(state.generated_map, QStringLiteral("second.map"));
-    EXPECT_EQ(state.compiled_level, QStringLiteral("first.bsp"));
-    EXPECT_TRUE(state.generate_enabled);
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("second.map"));
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("first.bsp"));
+    EXPECT_TRUE(state.pipeline.generate_enabled);
+    EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
 // The batch deletes its marker also when a tool or the last copy failed; what it left in the
@@ -487,7 +489,7 @@ class CompileOutcome : public PipelineTest, public testing::WithParamInterface<C
 
 TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
     const CompileEnd& end = GetParam();
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     const QDateTime started = files.now;
     files.now = started.addSecs(30);
@@ -501,17 +503,17 @@ TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
     files.Remove(Marker());
     Ticks(5);
 
-    EXPECT_FALSE(state.compile_watch);
-    EXPECT_TRUE(state.compile_enabled);
-    EXPECT_TRUE(state.compiling_level.isEmpty());
+    EXPECT_FALSE(state.pipeline.compile_watch);
+    EXPECT_TRUE(state.pipeline.compile_enabled);
+    EXPECT_TRUE(state.pipeline.compiling_level.isEmpty());
     if (end.compiled) {
-        EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
-        EXPECT_TRUE(state.generated_map.isEmpty());
+        EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
+        EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
         EXPECT_TRUE(host.messages.isEmpty());
     } else {
-        EXPECT_TRUE(state.compiled_level.isEmpty());
+        EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
         // The map waits under GENERATE again, for another COMPILE.
-        EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+        EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
         const QString game_bsp = QStringLiteral("C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp");
         EXPECT_EQ(host.messages, QStringList({CompileFailedText(game_bsp)}));
     }
@@ -532,65 +534,65 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
-    state.generated_map = QStringLiteral("first.map");
-    state.choices.notepad_preview = false;
+    state.pipeline.generated_map = QStringLiteral("first.map");
+    state.settings.notepad_preview = false;
     ClickCompile(state, env);
     ClickGenerate(state, env);
     files.Remove(Marker());
     Ticks(5);
-    EXPECT_TRUE(state.generated_map.isEmpty());  // the generation is still running
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());  // the generation is still running
     EXPECT_EQ(host.messages.size(), 1);
     GeneratorWrote(QStringLiteral("second.map"));
     Ticks(1);
-    EXPECT_EQ(state.generated_map, QStringLiteral("second.map"));
-    EXPECT_TRUE(state.compiled_level.isEmpty());
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("second.map"));
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
 }
 
 TEST_F(PipelineTest, CompileThatCannotStartGivesBackBothStatusBoxes) {
-    state.generated_map = QStringLiteral("quellix.map");
-    state.compiled_level = QStringLiteral("older.bsp");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.compiled_level = QStringLiteral("older.bsp");
     launcher.fail = true;
     ClickCompile(state, env);
     EXPECT_EQ(host.messages,
               QStringList({"Could not start compile.bat.\nNo such file or directory"}));
-    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
-    EXPECT_EQ(state.compiled_level, QStringLiteral("older.bsp"));
-    EXPECT_TRUE(state.compiling_level.isEmpty());
-    EXPECT_TRUE(state.compile_enabled);
-    EXPECT_EQ(state.compile_delay_ticks, 0);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("older.bsp"));
+    EXPECT_TRUE(state.pipeline.compiling_level.isEmpty());
+    EXPECT_TRUE(state.pipeline.compile_enabled);
+    EXPECT_EQ(state.pipeline.compile_delay_ticks, 0);
     EXPECT_FALSE(files.Exists(Marker()));  // ours goes again, so nothing seems to be compiling
     Ticks(10);
-    EXPECT_EQ(state.compiled_level, QStringLiteral("older.bsp"));
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("older.bsp"));
 }
 
 TEST_F(PipelineTest, CompileThatCannotStartLeavesAMarkerItDidNotMake) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     files.files[Marker()] = QByteArray();
     launcher.fail = true;
     ClickCompile(state, env);
     EXPECT_TRUE(files.Exists(Marker()));
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
 TEST_F(PipelineTest, LightFileThatCannotBeWrittenStopsTheCompile) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     files.unwritable << QStringLiteral("C:\\zhlt\\quellix.rad");
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not write C:\\zhlt\\quellix.rad."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(files.Exists(Marker()));
-    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
 TEST_F(PipelineTest, BatchThatCannotBeWrittenStopsTheCompileAndDropsTheMarker) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     files.unwritable << InProgram(QStringLiteral("compile.bat"));
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not write C:\\Quellix\\compile.bat."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(files.Exists(Marker()));
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
 // ---- PLAY! ----
@@ -600,12 +602,12 @@ TEST_F(PipelineTest, PlayWithoutACompiledMapGivesTheCompileMessage) {
     EXPECT_EQ(host.messages, QStringList({kCompileMessage}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
-    EXPECT_TRUE(state.play_enabled);
+    EXPECT_TRUE(state.pipeline.play_enabled);
 }
 
 TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
-    state.compiled_level = QStringLiteral("quellix.bsp");
-    PipelineState at_close;
+    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
+    FrontEndState at_close;
     host.on_close = [&] { at_close = host.shown.back(); };
     ClickPlay(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
@@ -616,19 +618,19 @@ TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
     EXPECT_EQ(game.style, WindowStyle::MinimisedFocus);
     EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
     // The window sees no waiting map when it closes, so it asks nothing.
-    EXPECT_TRUE(at_close.compiled_level.isEmpty());
-    EXPECT_FALSE(at_close.play_enabled);
+    EXPECT_TRUE(at_close.pipeline.compiled_level.isEmpty());
+    EXPECT_FALSE(at_close.pipeline.play_enabled);
 }
 
 TEST_F(PipelineTest, GameThatCannotStartKeepsTheWindowAndTheMap) {
-    state.compiled_level = QStringLiteral("quellix.bsp");
+    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
     launcher.fail = true;
     ClickPlay(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not start C:\\Sierra\\Half-Life\\hl.exe.\n"
                                           "No such file or directory"}));
     EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
-    EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(state.play_enabled);
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
+    EXPECT_TRUE(state.pipeline.play_enabled);
 }
 
 // ---- shared rules ----
@@ -643,9 +645,9 @@ class MakeSureFails : public PipelineTest, public testing::WithParamInterface<Cl
 
 TEST_P(MakeSureFails, TheClickDoesNothingMore) {
     host.make_sure = false;
-    state.generated_map = QStringLiteral("a.map");
-    state.compiled_level = QStringLiteral("b.bsp");
-    state.choices.map_name = QStringLiteral(" x y ");
+    state.pipeline.generated_map = QStringLiteral("a.map");
+    state.pipeline.compiled_level = QStringLiteral("b.bsp");
+    state.settings.map_name = " x y ";
     switch (GetParam()) {
         case Click::Generate:
             ClickGenerate(state, env);
@@ -660,10 +662,11 @@ TEST_P(MakeSureFails, TheClickDoesNothingMore) {
     EXPECT_EQ(host.calls, QStringList({"EnsureFolders"}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_TRUE(files.files.empty());
-    EXPECT_EQ(state.generated_map, QStringLiteral("a.map"));
-    EXPECT_EQ(state.compiled_level, QStringLiteral("b.bsp"));
-    EXPECT_EQ(state.choices.map_name, QStringLiteral(" x y "));
-    EXPECT_TRUE(state.generate_enabled && state.compile_enabled && state.play_enabled);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("a.map"));
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("b.bsp"));
+    EXPECT_EQ(state.settings.map_name, " x y ");
+    EXPECT_TRUE(state.pipeline.generate_enabled && state.pipeline.compile_enabled &&
+                state.pipeline.play_enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, MakeSureFails,
@@ -682,7 +685,7 @@ class ShortStatusBox : public PipelineTest, public testing::WithParamInterface<S
 // A box too short to hold a name and its extension holds no map to work on.
 TEST_P(ShortStatusBox, CountsAsNoMapInQueue) {
     const ShortBoxCase& c = GetParam();
-    (c.click == Click::Compile ? state.generated_map : state.compiled_level) =
+    (c.click == Click::Compile ? state.pipeline.generated_map : state.pipeline.compiled_level) =
         QString::fromUtf8(c.text);
     if (c.click == Click::Compile)
         ClickCompile(state, env);
@@ -690,7 +693,7 @@ TEST_P(ShortStatusBox, CountsAsNoMapInQueue) {
         ClickPlay(state, env);
     EXPECT_EQ(host.messages, QStringList({QString::fromUtf8(c.message)}));
     EXPECT_TRUE(launcher.requests.empty());
-    EXPECT_TRUE(state.compile_enabled && state.play_enabled);
+    EXPECT_TRUE(state.pipeline.compile_enabled && state.pipeline.play_enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -718,14 +721,14 @@ protected:
     PosixPipelineTest() {
         env.program_dir = QStringLiteral("/home/u/quellix");
         env.platform = Platform::Posix;
-        host.game_dir = QStringLiteral("/games/half-life");
-        host.tools_dir = QStringLiteral("/opt/zhlt");
+        state.folders.game_dir = QStringLiteral("/games/half-life");
+        state.folders.tools_dir = QStringLiteral("/opt/zhlt");
     }
     QString InProgram(const QString& name) const { return env.program_dir + u'/' + name; }
 };
 
 TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
-    state.choices.console_preview = true;
+    state.settings.console_preview = true;
     ClickGenerate(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/home/u/quellix/qlix_gen"));
@@ -734,10 +737,10 @@ TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
 }
 
 TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
-    files.files[host.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
-    state.generated_map = QStringLiteral("quellix.map");
+    files.files[state.folders.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
-    CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
+    CompileFolders folders{state.folders, env.program_dir};
     folders.tools = kToolSets[2];
     EXPECT_EQ(
         files.files[InProgram(QStringLiteral("compile.sh"))],
@@ -753,7 +756,7 @@ TEST_F(PosixPipelineTest, GeneratorIsStartedFromWhereItIsInstalled) {
 }
 
 TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     // The light file goes into the work folder, made for it; nothing into the tools folder.
     EXPECT_EQ(files.folders, QSet<QString>({"/home/u/quellix/compile"}));
@@ -761,7 +764,7 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
               QByteArray("LITEPANEL1      240 250 220 4000"));
     EXPECT_FALSE(files.Exists(QStringLiteral("/opt/zhlt/quellix.rad")));
     EXPECT_TRUE(files.Exists(InProgram(QStringLiteral("batch.tmp"))));
-    const CompileFolders folders{host.game_dir, host.tools_dir, env.program_dir};
+    const CompileFolders folders{state.folders, env.program_dir};
     EXPECT_EQ(
         files.files[InProgram(QStringLiteral("compile.sh"))],
         CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile").toLocal8Bit());
@@ -772,21 +775,23 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
     EXPECT_TRUE(launcher.requests[0].log_output);
     EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
     // Where compile.sh leaves the level.
-    EXPECT_EQ(state.compile_built_bsp, QStringLiteral("/home/u/quellix/compile/quellix.bsp"));
-    EXPECT_EQ(state.compile_game_bsp, QStringLiteral("/games/half-life/valve/maps/quellix.bsp"));
+    EXPECT_EQ(state.pipeline.compile_built_bsp,
+              QStringLiteral("/home/u/quellix/compile/quellix.bsp"));
+    EXPECT_EQ(state.pipeline.compile_game_bsp,
+              QStringLiteral("/games/half-life/valve/maps/quellix.bsp"));
 }
 
 TEST_F(PosixPipelineTest, WorkFolderThatCannotBeMadeStopsTheCompile) {
-    state.generated_map = QStringLiteral("quellix.map");
-    state.compiled_level = QStringLiteral("older.bsp");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.compiled_level = QStringLiteral("older.bsp");
     files.unmakeable_folders << QStringLiteral("/home/u/quellix/compile");
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not create the folder /home/u/quellix/compile."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_TRUE(files.files.empty());
-    EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
-    EXPECT_EQ(state.compiled_level, QStringLiteral("older.bsp"));
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+    EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("older.bsp"));
+    EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
 // compile.sh builds the level in the work folder; a .bsp in the tools folder is not its.
@@ -803,19 +808,19 @@ class PosixCompileOutcome : public PosixPipelineTest,
                             public testing::WithParamInterface<PosixCompileEnd> {};
 
 TEST_P(PosixCompileOutcome, LooksForTheLevelInTheWorkFolder) {
-    state.generated_map = QStringLiteral("quellix.map");
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     files.now = files.now.addSecs(30);
     for (const char* path : GetParam().written) files.WriteWhole(QString::fromUtf8(path), "bsp");
     files.Remove(InProgram(QStringLiteral("batch.tmp")));
     Ticks(5);
-    EXPECT_TRUE(state.compile_enabled);
+    EXPECT_TRUE(state.pipeline.compile_enabled);
     if (GetParam().compiled) {
-        EXPECT_EQ(state.compiled_level, QStringLiteral("quellix.bsp"));
+        EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
         EXPECT_TRUE(host.messages.isEmpty());
     } else {
-        EXPECT_TRUE(state.compiled_level.isEmpty());
-        EXPECT_EQ(state.generated_map, QStringLiteral("quellix.map"));
+        EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
+        EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
         EXPECT_EQ(host.messages, QStringList({CompileFailedText(
                                      QStringLiteral("/games/half-life/valve/maps/quellix.bsp"))}));
     }
@@ -859,7 +864,7 @@ class PosixGame : public PosixPipelineTest, public testing::WithParamInterface<G
 
 TEST_P(PosixGame, StartsThroughItsLauncherWithTheSameArguments) {
     for (const char* file : GetParam().present) files.files[QString::fromUtf8(file)] = "#!/bin/sh";
-    state.compiled_level = QStringLiteral("quellix.bsp");
+    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
     ClickPlay(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].program, QString::fromUtf8(GetParam().program));

@@ -101,16 +101,28 @@ TEST(TempBat, IsEchoOffAndTheStartCommand) {
               QStringLiteral("@echo off\r\nstart help.txt"));
 }
 
+// The settings of the seed, name and preview choices, the rest as the window starts.
+SettingsTexts Choices(bool seed_specified, const char* seed, bool name_specified, const char* name,
+                      bool console_preview) {
+    SettingsTexts settings;
+    settings.seed_specified = seed_specified;
+    settings.seed_text = seed;
+    settings.name_specified = name_specified;
+    settings.map_name = name;
+    settings.console_preview = console_preview;
+    return settings;
+}
+
 TEST(CommandLines, GeneratorAndGameAsWindowsStartsThem) {
     // The program and its arguments, joined as Windows shows the command line.
     const auto line = [](const QString& program, const QStringList& arguments) {
         return (QStringList(program) + arguments).join(u' ');
     };
     EXPECT_EQ(line(GeneratorProgramName(Platform::Windows),
-                   GeneratorArguments({true, "1234", false, "quellix", true})),
+                   GeneratorArguments(Choices(false, "1234", true, "quellix", true))),
               QStringLiteral("qlix_gen.exe 0 quellix.map preview"));
     EXPECT_EQ(line(GeneratorProgramName(Platform::Windows),
-                   GeneratorArguments({false, "1234", true, "quellix", false})),
+                   GeneratorArguments(Choices(true, "1234", false, "quellix", false))),
               QStringLiteral("qlix_gen.exe 1234 0"));
     EXPECT_EQ(line(WindowsGameProgram(QStringLiteral("C:\\Sierra\\Half-Life")),
                    GameArguments(QStringLiteral("quellix"))),
@@ -178,11 +190,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SeedCleanUp,
                          test::NameByMember<&CleanCase::typed>());
 
 TEST(GeneratorArguments, FollowTheSeedNameAndPreviewChoices) {
-    EXPECT_EQ(GeneratorArguments({true, "42", false, "quellix", false}),
+    EXPECT_EQ(GeneratorArguments(Choices(false, "42", true, "quellix", false)),
               QStringList({"0", "quellix.map"}));
-    EXPECT_EQ(GeneratorArguments({false, "42", false, "quellix", true}),
+    EXPECT_EQ(GeneratorArguments(Choices(true, "42", true, "quellix", true)),
               QStringList({"42", "quellix.map", "preview"}));
-    EXPECT_EQ(GeneratorArguments({false, "0", true, "quellix", false}), QStringList({"0", "0"}));
+    EXPECT_EQ(GeneratorArguments(Choices(true, "0", false, "quellix", false)),
+              QStringList({"0", "0"}));
 }
 
 TEST(StatusNames, LoseTheirExtensionOnlyWhenANameIsLeft) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "frontend/app/main_window.h"
@@ -85,6 +86,11 @@ protected:
         return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
     }
     const MainWindowControls& Controls() const { return window->Controls(); }
+    // Puts the window's model in the state a test starts from; the window shows it.
+    void Arrange(const std::function<void(FrontEndState&)>& change) {
+        change(window->Model().MutableState());
+        window->Model().NotifyChanged();
+    }
 
     QTemporaryDir root;
     QString program_dir;
