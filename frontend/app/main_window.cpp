@@ -305,8 +305,12 @@ SearchPlaces MainWindow::Places() const {
 }
 
 void MainWindow::Load() {
-    model_.MutableState().folders = ReadConfigFile(environment_.program_dir);
+    const LoadedConfig config = LoadConfigFile(environment_.program_dir);
+    config_read_ = config.folders;
+    config_may_write_over_ = config.may_write_over;
+    model_.MutableState().folders = config.folders;
     model_.NotifyChanged();
+    if (config.problem) ShowMessage(*config.problem);
     EnsureFolders();  // at load only the messages and the dialog matter
     LoadDoFile();
     controls_.tick_timer->start();
@@ -410,10 +414,12 @@ bool MainWindow::SaveDoFile() {
         DoFileText(state.settings, ToFileNameBytes(state.folders.game_dir).toStdString(),
                    environment_.platform);
     const QString path = JoinPath(HostPlatform(), environment_.program_dir, kDoFileFileName);
-    if (WriteWholeFile(path, QByteArray::fromStdString(text))) return true;
+    // A player's file that could not be read, nor kept aside, stays as it is at the close.
+    if (closing_ && !dofile_may_write_over_) return true;
+    const std::optional<QString> reason = SaveWholeFile(path, QByteArray::fromStdString(text));
+    if (!reason) return true;
     // Not in the original design: without this the settings would be lost silently.
-    ShowMessage(QStringLiteral("Could not write ") + QDir::toNativeSeparators(path) +
-                QStringLiteral("."));
+    ShowMessage(SaveFailureText(kDoFileFileName, *reason));
     return false;
 }
 
@@ -425,7 +431,15 @@ void MainWindow::LoadDoFile() {
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     model_.MutableState().settings = loaded.texts;
     model_.NotifyChanged();
-    if (loaded.read_error) ShowMessage(QString::fromLatin1(kDoFileReadError));
+    if (!loaded.read_error) return;
+    QString message = QString::fromLatin1(kDoFileReadError);
+    // A file of a few bytes (made empty on the first start) holds nothing to keep.
+    if (bytes.size() > 2) {
+        const std::optional<QString> backup_failure = KeepBackup(path);
+        dofile_may_write_over_ = !backup_failure.has_value();
+        message += u' ' + KeptBackupText(kDoFileFileName, backup_failure);
+    }
+    ShowMessage(message);
 }
 
 void MainWindow::ApplyPreset(PresetKind kind) {
@@ -437,8 +451,13 @@ void MainWindow::OpenSettingsDialog() {
     SettingsDialog dialog(model_.MutableState().folders, environment_.platform,
                           environment_.program_dir, *prompts_, this);
     settings_dialog_ = &dialog;
+    const Folders before = model_.State().folders;
     prompts_->RunDialog(dialog);
     settings_dialog_ = nullptr;
+    // What the player changed in the boxes is the player's choice, an empty box included.
+    const Folders& after = model_.State().folders;
+    if (after.game_dir != before.game_dir) folder_choices_.game_chosen = true;
+    if (after.tools_dir != before.tools_dir) folder_choices_.tools_chosen = true;
     model_.NotifyChanged();
 }
 
@@ -499,13 +518,14 @@ bool MainWindow::Unload() {
         return false;
     }
     // Its own closing stores its two folder boxes.
-    if (settings_dialog_) settings_dialog_->done(QDialog::Rejected);
+    if (settings_dialog_) settings_dialog_->CloseForExit();
     controls_.tick_timer->stop();
-    if (!WriteConfigFile(environment_.program_dir, model_.State().folders)) {
-        ShowMessage(QStringLiteral("Could not write ") +
-                    QDir::toNativeSeparators(
-                        JoinPath(HostPlatform(), environment_.program_dir, kConfigFileName)) +
-                    QStringLiteral("."));
+    closing_ = true;
+    if (config_may_write_over_) {
+        const Folders kept = FoldersToKeep(config_read_, model_.State().folders, folder_choices_);
+        if (const std::optional<QString> failure = SaveConfigFile(environment_.program_dir, kept)) {
+            ShowMessage(*failure);
+        }
     }
     SaveDoFile();
     return true;

@@ -1,5 +1,6 @@
 #include "frontend/core/config_file.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include "frontend/core/paths.h"
@@ -36,6 +37,48 @@ Folders ReadConfigFile(const QString& program_dir) {
     EnsureFileExists(path);
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     return bytes ? ParseConfigBytes(*bytes) : Folders{};
+}
+
+bool ConfigBytesReadable(const QByteArray& bytes) {
+    if (bytes.contains('\0')) return false;
+    QByteArray text = bytes;
+    if (text.endsWith('\n')) text.chop(1);
+    return text.count('\n') <= 1;
+}
+
+LoadedConfig LoadConfigFile(const QString& program_dir) {
+    const QString path = JoinPath(HostPlatform(), program_dir, kConfigFileName);
+    EnsureFileExists(path);
+    LoadedConfig loaded;
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const bool read = opened && file.error() == QFileDevice::NoError;
+    if (read && ConfigBytesReadable(bytes)) {
+        loaded.folders = ParseConfigBytes(bytes);
+        return loaded;
+    }
+    if (read) loaded.folders = ParseConfigBytes(bytes);
+    const std::optional<QString> backup_failure = KeepBackup(path);
+    loaded.may_write_over = !backup_failure.has_value();
+    loaded.problem = kConfigFileName + QStringLiteral(" could not be read as Quellix writes it") +
+                     (read ? QString() : QStringLiteral(" (") + file.errorString() + u')') +
+                     QStringLiteral(". ") + KeptBackupText(kConfigFileName, backup_failure);
+    return loaded;
+}
+
+Folders FoldersToKeep(const Folders& read, const Folders& now, FolderChoices chosen) {
+    Folders kept = now;
+    if (!chosen.game_chosen && now.game_dir.isEmpty()) kept.game_dir = read.game_dir;
+    if (!chosen.tools_chosen && now.tools_dir.isEmpty()) kept.tools_dir = read.tools_dir;
+    return kept;
+}
+
+std::optional<QString> SaveConfigFile(const QString& program_dir, const Folders& folders) {
+    const std::optional<QString> reason =
+        SaveWholeFile(JoinPath(HostPlatform(), program_dir, kConfigFileName), ConfigBytes(folders));
+    if (!reason) return std::nullopt;
+    return SaveFailureText(kConfigFileName, *reason);
 }
 
 bool WriteConfigFile(const QString& program_dir, const Folders& folders) {

@@ -124,6 +124,27 @@ std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& byte
     return QString::fromLocal8Bit(*reason);
 }
 
+QString SaveFailureText(const QString& file_name, const QString& reason) {
+    return QStringLiteral("Could not save ") + file_name + QStringLiteral(": ") + reason;
+}
+
+std::optional<QString> KeepBackup(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return file.errorString();
+    return SaveWholeFile(path + QStringLiteral(".bak"), bytes);
+}
+
+QString KeptBackupText(const QString& file_name, const std::optional<QString>& backup_failure) {
+    if (!backup_failure) {
+        return QStringLiteral("It has been kept as ") + file_name +
+               QStringLiteral(".bak, so nothing of it is lost when it is written anew.");
+    }
+    return QStringLiteral("It could not be kept as ") + file_name + QStringLiteral(".bak (") +
+           *backup_failure + QStringLiteral("), so Quellix leaves it as it is when it closes.");
+}
+
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
     return !SaveWholeFile(path, bytes).has_value();
 }
