@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "generator/level_file.h"
-#include "generator/mapwriter/preview.h"
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
 
@@ -62,11 +61,7 @@ std::vector<std::unique_ptr<RunState>> PreparedRuns(bool both_stages) {
     for (std::uint32_t seed : kSeeds) {
         std::unique_ptr<RunState> run = StartRun(settings.wad, settings.settings, seed);
         if (!LayOutFirstStage(*run)) continue;
-        if (both_stages) {
-            LayOutSecondStage(*run);
-            run->output_name = ChooseOutputName("b.map", seed);
-            SnapshotLayout(run->level);
-        }
+        if (both_stages) LayOutSecondStage(*run);
         runs.push_back(std::move(run));
     }
     return runs;
@@ -88,16 +83,15 @@ BENCHMARK(SecondStage);
 
 void MapWriter(benchmark::State& state) {
     const std::vector<std::unique_ptr<RunState>> prepared = PreparedRuns(true);
-    auto run = std::make_unique<RunState>();
     std::string text;
     std::size_t iteration = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        *run = *prepared[iteration++ % prepared.size()];
+        // The writer only reads the level; each pass starts from the layout's random state.
+        const RunState& run = *prepared[iteration++ % prepared.size()];
+        Random random = run.random;
         text.clear();
-        state.ResumeTiming();
-        WriteLevelText(*run, text);
+        WriteLevelText(run.level, run.settings, run.wad, run.seed, random, text);
         bytes += text.size();
         benchmark::DoNotOptimize(text.data());
     }

@@ -7,16 +7,18 @@
 
 namespace qlix {
 
-void WriteLevelText(RunState& run, std::string& out) {
-    WriteWorldspawnHeader(out, run.seed, run.wad);
-    WriteWorldGeometry(run, out);
+void WriteLevelText(const Level& level, const DoFileSettings& settings, std::string_view wad,
+                    std::uint32_t seed, Random& random, std::string& out) {
+    WriteWorldspawnHeader(out, seed, wad);
+    WriteWorldGeometry(level, out);
     EndEntity(out);
-    WriteKillTriggers(run, out);
-    WriteEndTriggers(run, out);
+    WriteKillTriggers(level, out);
+    WriteEndTriggers(level, out);
+    EntityPass entities{level, settings, random};
     for (int row = 1; row <= kGridSize - 2; ++row) {
         for (int col = 1; col <= kGridSize - 2; ++col) {
-            WriteCellBrushEntities(run, out, row, col);
-            WriteCellEntities(run, out, row, col);
+            WriteCellBrushEntities(level, out, row, col);
+            WriteCellEntities(entities, out, row, col);
         }
     }
 }

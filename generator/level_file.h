@@ -1,14 +1,20 @@
 #pragma once
 // The whole .map text of a laid-out level.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "generator/grid/run_state.h"
+#include "generator/grid/grid.h"
+#include "generator/grid/random.h"
+#include "settings/dofile_settings.h"
 
 namespace qlix {
 
 // The worldspawn with its world brushes, then the kill and end triggers, then one pass over
 // rows 1..62 and columns 1..62 writing each cell's grilles and rails and then its entities.
-void WriteLevelText(RunState& run, std::string& out);
+// The level is only read; the entity pass goes on drawing from the run's random source.
+void WriteLevelText(const Level& level, const DoFileSettings& settings, std::string_view wad,
+                    std::uint32_t seed, Random& random, std::string& out);
 
 }  // namespace qlix

@@ -21,6 +21,7 @@
 #include "generator/stage2/opened_walls.h"
 #include "generator/stage2/zones_and_lights.h"
 #include "platform/console.h"
+#include "platform/version.h"
 #include "platform/whole_file.h"
 #include "settings/dofile_reader.h"
 
@@ -86,6 +87,12 @@ bool AsksForHelp(const std::vector<std::string>& arguments) {
     return arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
 }
 
+bool AsksForVersion(const std::vector<std::string>& arguments) {
+    return arguments.size() == 2 && (arguments[1] == "--version" || arguments[1] == "-v");
+}
+
+std::string VersionText() { return std::string("qlix_gen ") + kVersion + "\n"; }
+
 std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes,
                                            bool flush_lines) {
     // The file appears only once it is complete, so no reader needs its lines early.
@@ -103,12 +110,11 @@ LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& sett
     std::unique_ptr<RunState> run = StartRun(wad, settings, seed);
     if (!LayOutLevel(*run)) return texts;
     texts.has_start = true;
-    run->output_name = ChooseOutputName(output_name, seed);
+    texts.output_name = ChooseOutputName(output_name, seed);
     texts.console_preview = ConsolePreviewText(run->level);
-    texts.preview_file = PreviewFileText(run->level, run->output_name, seed);
-    SnapshotLayout(run->level);
+    texts.preview_file = PreviewFileText(run->level, texts.output_name, seed);
     texts.map_file.reserve(1 << 20);
-    WriteLevelText(*run, texts.map_file);
+    WriteLevelText(run->level, run->settings, run->wad, seed, run->random, texts.map_file);
     return texts;
 }
 
@@ -123,9 +129,33 @@ void ReportDoFile(const DoFileContent& dofile) {
     }
 }
 
+int ShowAndWriteLevel(const LevelTexts& texts, bool pause_at_end) {
+    if (!texts.has_start) {
+        WriteConsoleText(kFatalMessage);
+        return kExitNoStartCell;
+    }
+    WriteConsolePreview(texts.console_preview);
+    // Each preview line reaches the disk as soon as it is complete, so the front end can read
+    // the map's name while the picture is still being written.
+    std::vector<std::string> errors;
+    if (auto error = WriteOutputFile(kPreviewFileName, texts.preview_file, true)) {
+        errors.push_back(*error);
+    }
+    if (auto error = WriteOutputFile(texts.output_name, texts.map_file)) errors.push_back(*error);
+
+    // Before the pause, so a console kept open shows why the level is missing.
+    for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+    if (pause_at_end) ConsolePause();
+    return errors.empty() ? kExitSuccess : kExitFileNotWritten;
+}
+
 int RunGenerator(const std::vector<std::string>& arguments) {
     if (AsksForHelp(arguments)) {
         WriteConsoleText(kUsage);
+        return kExitSuccess;
+    }
+    if (AsksForVersion(arguments)) {
+        WriteConsoleText(VersionText());
         return kExitSuccess;
     }
     const CommandLine command_line = ParseCommandLine(arguments);
@@ -136,35 +166,10 @@ int RunGenerator(const std::vector<std::string>& arguments) {
     std::optional<std::string_view> seed_text;
     if (command_line.seed_text) seed_text = *command_line.seed_text;
     const std::uint32_t seed = ChooseSeed(seed_text, ClockSeconds());
-    std::unique_ptr<RunState> run = StartRun(dofile.wad, dofile.settings, seed);
-
-    if (!LayOutLevel(*run)) {
-        WriteConsoleText(kFatalMessage);
-        return kExitNoStartCell;
-    }
-
     std::optional<std::string_view> name_argument;
     if (command_line.output_name) name_argument = *command_line.output_name;
-    run->output_name = ChooseOutputName(name_argument, seed);
-    WriteConsolePreview(ConsolePreviewText(run->level));
-    // Each preview line reaches the disk as soon as it is complete, so the front end can read
-    // the map's name while the picture is still being written.
-    std::vector<std::string> errors;
-    if (auto error = WriteOutputFile(kPreviewFileName,
-                                     PreviewFileText(run->level, run->output_name, seed), true)) {
-        errors.push_back(*error);
-    }
-    SnapshotLayout(run->level);
-
-    std::string map_text;
-    map_text.reserve(1 << 20);
-    WriteLevelText(*run, map_text);
-    if (auto error = WriteOutputFile(run->output_name, map_text)) errors.push_back(*error);
-
-    // Before the pause, so a console kept open shows why the level is missing.
-    for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
-    if (command_line.pause_at_end) ConsolePause();
-    return errors.empty() ? kExitSuccess : kExitFileNotWritten;
+    const LevelTexts texts = GenerateLevelTexts(dofile.wad, dofile.settings, seed, name_argument);
+    return ShowAndWriteLevel(texts, command_line.pause_at_end);
 }
 
 }  // namespace qlix

@@ -24,12 +24,13 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Exit statuses of the program.
-constexpr int kExitSuccess = 0;  // a level written, or the usage shown
+constexpr int kExitSuccess = 0;  // a level written, or the usage or version shown
 constexpr int kExitNoStartCell = 1;
 constexpr int kExitFileNotWritten = 2;
 
 constexpr char kUsage[] =
     "usage: qlix_gen [seed [output-name [pause]]]\n"
+    "       qlix_gen --help | --version\n"
     "Makes one level from dofile.txt in the current folder: prints its picture and writes\n"
     "map_prev.txt and the .map file there.\n"
     "  seed         any text; none or 0 takes the seed from the clock\n"
@@ -40,6 +41,11 @@ constexpr char kUsage[] =
 // Exactly one argument, --help or -h. With more arguments these are seed texts like any
 // other, since the front end passes whatever seed its user typed.
 bool AsksForHelp(const std::vector<std::string>& arguments);
+
+// Exactly one argument, --version or -v; with more arguments these are seed texts too.
+bool AsksForVersion(const std::vector<std::string>& arguments);
+// "qlix_gen 1.0.0" and a line end.
+std::string VersionText();
 
 // Replaces the named file by one holding exactly the bytes, or keeps the old file whole.
 // Returns the message for the error stream when the new file cannot be written completely.
@@ -60,9 +66,11 @@ void LayOutSecondStage(RunState& run);
 // Returns false when the level has no start cell.
 bool LayOutLevel(RunState& run);
 
-// A whole level in memory, as a run with these settings, seed and output name writes it.
+// A whole level in memory: what a run with these settings, seed and output name prints and
+// writes. The program writes exactly these texts, so a level made here is the level it makes.
 struct LevelTexts {
-    bool has_start = false;
+    bool has_start = false;  // false: the layout found no start cell, and nothing else is set
+    std::string output_name;
     std::string console_preview;
     std::string preview_file;
     std::string map_file;
@@ -73,6 +81,11 @@ LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& sett
 // What the program says about the settings it read: why dofile.txt could not be read, on the
 // error stream; the warning of a damaged file and its pause, on the console.
 void ReportDoFile(const DoFileContent& dofile);
+
+// The end of a run: the fatal message for a level without a start, else the console picture
+// and the two files (a file that cannot be written is named on the error stream, and the
+// other is still written), then the pause when asked. Returns the exit status.
+int ShowAndWriteLevel(const LevelTexts& texts, bool pause_at_end);
 
 // The program: reads dofile.txt from the current folder, writes map_prev.txt and the .map
 // file there. Returns one of the exit statuses above; a file that cannot be written is named

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Sets up what is missing, builds, and generates one level in out/ (or the folder QLIX_OUT
 # names), from the dofile.txt there: a copy of data/dofile.txt made when it has none, so edits
-# to it are kept. Any arguments go to qlix_gen (a seed, an output name, a third to pause).
+# to it are kept. Any arguments go to qlix_gen (a seed, an output name, a third to pause); an
+# output name the generator takes (two characters or more) gets ".map" when it has none, so
+# the compile tools find it.
 # Shows the level's picture and qlix_gen's exit status, and ends with that status.
 set -eu
 caller=$(pwd)
@@ -20,6 +22,16 @@ fi
 case "$build" in /*) ;; *) build="$caller/$build" ;; esac
 out="${QLIX_OUT:-$root/out}"
 case "$out" in /*) ;; *) out="$caller/$out" ;; esac
+if [ $# -ge 2 ]; then
+  seed=$1
+  name=$2
+  shift 2
+  case "$name" in
+    *.[mM][aA][pP]) ;;
+    ?*?) name="$name.map" ;;
+  esac
+  set -- "$seed" "$name" "$@"
+fi
 mkdir -p "$out"
 [ -e "$out/dofile.txt" ] || cp data/dofile.txt "$out/"
 # A preview left by an earlier run must not pass for this run's.

@@ -9,65 +9,65 @@ namespace qlix {
 
 std::string_view OccupantClassName(Code occupant) {
     switch (occupant) {
-        case 'A':
+        case WEAPON_357:
             return "weapon_357";
-        case 'M':
+        case WEAPON_9MMAR:
             return "weapon_9mmAR";
-        case 'P':
+        case WEAPON_9MMHANDGUN:
             return "weapon_9mmhandgun";
-        case 'C':
+        case WEAPON_CROSSBOW:
             return "weapon_crossbow";
-        case 'E':
+        case WEAPON_EGON:
             return "weapon_egon";
-        case 'U':
+        case WEAPON_GAUSS:
             return "weapon_gauss";
-        case 'G':
+        case WEAPON_HANDGRENADE:
             return "weapon_handgrenade";
-        case 'H':
+        case WEAPON_HORNETGUN:
             return "weapon_hornetgun";
-        case 'R':
+        case WEAPON_RPG:
             return "weapon_rpg";
-        case 'L':
+        case WEAPON_SATCHEL:
             return "weapon_satchel";
-        case 'S':
+        case WEAPON_SHOTGUN:
             return "weapon_shotgun";
-        case 'K':
+        case WEAPON_SNARK:
             return "weapon_snark";
-        case 'T':
+        case WEAPON_TRIPMINE:
             return "weapon_tripmine";
-        case '1':
+        case AMMO_357:
             return "ammo_357";
-        case '2':
+        case AMMO_9MM:
             return "ammo_9mmAR";
-        case '3':
+        case AMMO_CROSSBOW:
             return "ammo_crossbow";
-        case '4':
+        case AMMO_GAUSS:
             return "ammo_gaussclip";
-        case '5':
+        case AMMO_RPG:
             return "ammo_rpgclip";
-        case '6':
+        case AMMO_BUCKSHOT:
             return "ammo_buckshot";
-        case 'a':
+        case MONSTER_HUMAN_ASSASSIN:
             return "monster_human_assassin";
-        case 'b':
+        case MONSTER_BARNACLE:
             return "monster_barnacle";
-        case 'c':
+        case MONSTER_HEADCRAB:
             return "monster_headcrab";
-        case 'f':
+        case MONSTER_ALIEN_GRUNT:
             return "monster_alien_grunt";
-        case 'g':
+        case MONSTER_HUMAN_GRUNT:
             return "monster_human_grunt";
-        case 'h':
+        case MONSTER_HOUNDEYE:
             return "monster_houndeye";
-        case 'm':
+        case MONSTER_MINITURRET:
             return "monster_sentry";
-        case 'q':
+        case MONSTER_BULLCHICKEN:
             return "monster_bullchicken";
-        case 'r':
+        case MONSTER_BARNEY:
             return "monster_barney";
-        case 's':
+        case MONSTER_ALIEN_SLAVE:
             return "monster_alien_slave";
-        case 'z':
+        case MONSTER_ZOMBIE:
             return "monster_zombie";
         default:
             return {};
@@ -76,7 +76,7 @@ std::string_view OccupantClassName(Code occupant) {
 
 int StandingHeight(const Level& level, int row, int col) {
     if (level.features.at(row, col) == CRATE_LOW) return 64;
-    const Code structure = level.reach.at(row, col);
+    const Code structure = level.layout.at(row, col);
     if (structure == CORRIDOR_H || structure == CORRIDOR_V || structure == JUNCTION) return 48;
     return 0;
 }
@@ -89,21 +89,21 @@ int HumanGruntWeapons(Random& random) {
     return 1 + 2 * (random.Draw(4) % 3);
 }
 
-void WriteOccupant(RunState& run, std::string& out, int row, int col) {
-    const Code occupant = run.level.occupants.at(row, col);
+void WriteOccupant(EntityPass& pass, std::string& out, int row, int col) {
+    const Code occupant = pass.level.occupants.at(row, col);
     std::string_view class_name = OccupantClassName(occupant);
     if (class_name.empty()) return;
 
     int weapons = 0;
-    if (occupant == '2' && run.random.Draw(2) == 1) class_name = "ammo_9mmclip";
-    if (occupant == 'g') weapons = HumanGruntWeapons(run.random);
-    const int angle = run.random.Draw(360);
+    if (occupant == AMMO_9MM && pass.random.Draw(2) == 1) class_name = "ammo_9mmclip";
+    if (occupant == MONSTER_HUMAN_GRUNT) weapons = HumanGruntWeapons(pass.random);
+    const int angle = pass.random.Draw(360);
 
     int x = CellCentreX(col);
     int y = CellCentreY(row);
-    int z = StandingHeight(run.level, row, col);
-    if (occupant == 'b') z = 192;  // hangs from the ceiling
-    if (occupant == 'f' || occupant == 'q') {
+    int z = StandingHeight(pass.level, row, col);
+    if (occupant == MONSTER_BARNACLE) z = 192;  // hangs from the ceiling
+    if (occupant == MONSTER_ALIEN_GRUNT || occupant == MONSTER_BULLCHICKEN) {
         // The centre of the two-by-two area that reaches north and east of the cell.
         x += 32;
         y += 32;
@@ -111,13 +111,13 @@ void WriteOccupant(RunState& run, std::string& out, int row, int col) {
 
     BeginEntity(out);
     WriteKeyValue(out, "classname", class_name);
-    if (occupant == 'm') {
+    if (occupant == MONSTER_MINITURRET) {
         std::string name = "sentry";
-        AppendInteger(name, AsSigned(run.level.zone_id.at(row, col)));
+        AppendInteger(name, AsSigned(pass.level.zone_id.at(row, col)));
         WriteKeyValue(out, "targetname", name);
     }
     WriteKeyValue(out, "rendercolor", "0 0 0");
-    if (occupant == 'g') WriteKeyValue(out, "weapons", weapons);
+    if (occupant == MONSTER_HUMAN_GRUNT) WriteKeyValue(out, "weapons", weapons);
     WriteKeyValue(out, "angles", NumberTriple(0, angle, 0));
     WriteOrigin(out, x, y, z);
     EndEntity(out);
@@ -125,33 +125,33 @@ void WriteOccupant(RunState& run, std::string& out, int row, int col) {
 
 }  // namespace
 
-void WriteCellEntities(RunState& run, std::string& out, int row, int col) {
-    switch (run.level.features.at(row, col)) {
+void WriteCellEntities(EntityPass& pass, std::string& out, int row, int col) {
+    switch (pass.level.features.at(row, col)) {
         case START:
-            WriteStartGroup(out, run.random, row, col);
+            WriteStartGroup(out, pass.random, row, col);
             break;
         case LEVEL_END:
             WriteEndGroup(out, row, col);
             break;
         case LOOSE_STACK:
-            WriteLooseCrate(run, out, row, col, 64);
-            WriteLooseCrate(run, out, row, col, 0);
+            WriteLooseCrate(pass, out, row, col, 64);
+            WriteLooseCrate(pass, out, row, col, 0);
             break;
         case LOOSE_CRATE:
-            WriteLooseCrate(run, out, row, col, 0);
+            WriteLooseCrate(pass, out, row, col, 0);
             break;
         default:
             break;
     }
 
-    if (run.level.nodes.at(row, col) == NODE) {
+    if (pass.level.nodes.at(row, col) == NODE) {
         BeginEntity(out);
         WriteKeyValue(out, "classname", "info_node");
         WriteOrigin(out, CellCentreX(col), CellCentreY(row), 8);
         EndEntity(out);
     }
 
-    WriteOccupant(run, out, row, col);
+    WriteOccupant(pass, out, row, col);
 }
 
 }  // namespace qlix

@@ -5,13 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "generator/grid/cell_codes.h"
 #include "generator/mapwriter/map_writer.h"
 
 namespace qlix {
-
-// Centre of the cell in map units; the grid spans -2048..2048 on both axes.
-constexpr int CellCentreX(int col) { return col * 64 - 2016; }
-constexpr int CellCentreY(int row) { return row * 64 - 2016; }
 
 // Three numbers with single blanks between them, as "origin" and "angles" take them.
 inline std::string NumberTriple(std::int64_t a, std::int64_t b, std::int64_t c) {

@@ -89,23 +89,23 @@ void BreakableKeys(std::string& out, int name, int x, int y, int z) {
     WriteKeyValue(out, "rendercolor", "0 0 0");
 }
 
-void WriteLooseCrate(RunState& run, std::string& out, int row, int col, int floor) {
+void WriteLooseCrate(EntityPass& pass, std::string& out, int row, int col, int floor) {
     // One unit in from the cell's edges, so neighbouring crates never touch.
     Box box;
-    box.x1 = col * 64 - 2047;
+    box.x1 = CellWestX(col) + 1;
     box.x2 = box.x1 + 62;
-    box.y1 = row * 64 - 2047;
+    box.y1 = CellSouthY(row) + 1;
     box.y2 = box.y1 + 62;
     box.z1 = floor;
     box.z2 = floor + 64;
 
     BeginEntity(out);
-    if (run.random.Draw(10) == 0) {
-        BreakableKeys(out, run.breakable_counter, CellCentreX(col), CellCentreY(row), floor + 32);
-        ++run.breakable_counter;
-        WriteBoxBrush(out, box, kBreakableTextures[static_cast<std::size_t>(run.random.Draw(3))]);
+    if (pass.random.Draw(10) == 0) {
+        BreakableKeys(out, pass.next_breakable, CellCentreX(col), CellCentreY(row), floor + 32);
+        ++pass.next_breakable;
+        WriteBoxBrush(out, box, kBreakableTextures[static_cast<std::size_t>(pass.random.Draw(3))]);
     } else {
-        PushableKeys(out, run.settings, run.random);
+        PushableKeys(out, pass.settings, pass.random);
         WriteBoxBrush(out, box, "BCRATE02");
     }
     EndEntity(out);

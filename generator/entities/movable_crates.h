@@ -3,15 +3,15 @@
 
 #include <string>
 
+#include "generator/entities/entity_pass.h"
 #include "generator/grid/random.h"
-#include "generator/grid/run_state.h"
 #include "settings/dofile_settings.h"
 
 namespace qlix {
 
 // One crate entity on the cell, its floor at `floor` (0, or 64 for the upper crate of a
-// stack). A breakable crate takes the run's breakable counter as its name and raises it.
-void WriteLooseCrate(RunState& run, std::string& out, int row, int col, int floor);
+// stack). A breakable crate takes the pass's next breakable name and raises it.
+void WriteLooseCrate(EntityPass& pass, std::string& out, int row, int col, int floor);
 
 // The game's item number of what a pushable crate drops, 0 for nothing. Reads the weapon
 // settings as item placement left them.

@@ -1,16 +1,14 @@
 #pragma once
-// The 64 x 64 cell layers of one level, their cell codes and the zone and door tables.
+// The 64 x 64 cell layers of one level and the zone and door tables.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "generator/grid/cell_codes.h"
+
 namespace qlix {
-
-constexpr int kGridSize = 64;
-
-using Code = std::uint8_t;
 
 // One byte per cell, row by row: cell (r, c) is element r * 64 + c.
 // Rows grow north, columns east.
@@ -24,55 +22,6 @@ struct Grid {
     void Clear() { cells.fill(0); }
     bool operator==(const Grid&) const = default;
 };
-
-constexpr bool InGrid(int row, int col) {
-    return row >= 0 && row < kGridSize && col >= 0 && col < kGridSize;
-}
-
-// Zone numbers and other small counters are stored in cells as signed bytes.
-constexpr int AsSigned(Code code) { return static_cast<std::int8_t>(code); }
-constexpr Code AsCode(int value) { return static_cast<Code>(static_cast<std::uint8_t>(value)); }
-
-// layout
-constexpr Code OPEN = 0;
-constexpr Code WALL = 219;  // the full block of code page 437
-constexpr Code CORRIDOR_H = '-';
-constexpr Code CORRIDOR_V = '|';
-constexpr Code JUNCTION = '+';
-constexpr Code DOOR = '^';
-constexpr Code PIT = 'o';
-constexpr Code WALKWAY = '#';
-constexpr Code TRIAL_CRATE = 'K';  // only inside the crate-room filling
-// layout marks that exist only while the map file is written
-constexpr Code PIT_WALL = 'T';
-constexpr Code SAND = 's';
-constexpr Code TAKEN = 96;
-constexpr Code DEATH_ZONE = 'D';
-
-constexpr bool IsExitCode(Code code) {
-    return code == DOOR || code == CORRIDOR_H || code == CORRIDOR_V || code == JUNCTION;
-}
-
-// reach during the first stage
-constexpr Code HOMING = '.';
-constexpr Code JOINING = '!';
-constexpr Code BESIDE_DOOR = 'd';
-
-// features
-constexpr Code START = 's';
-constexpr Code LEVEL_END = 'e';
-constexpr Code CRATE_TALL = 'K';
-constexpr Code CRATE_LOW = 'k';
-constexpr Code CRATE_SMALL = 'v';
-constexpr Code LOOSE_CRATE = '1';
-constexpr Code LOOSE_STACK = '2';
-
-// occupants: weapons, ammunition '1'..'6' and monsters use their letters directly
-constexpr Code OCCUPIED = 'x';
-
-// sky and nodes
-constexpr Code SKY = '/';
-constexpr Code NODE = 'n';
 
 constexpr int kTableSize = 100;  // zone and door numbers 1..99; record 0 is never a real one
 constexpr int kHighestNumber = kTableSize - 1;

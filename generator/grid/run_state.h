@@ -1,5 +1,6 @@
 #pragma once
-// Everything one generator run owns, passed to its phases.
+// What the phases of one run share, passed to each of them. The map writer only reads the
+// level; it goes on drawing from the random source.
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,6 @@ struct RunState {
     std::uint32_t seed = 0;
     Random random;
     Level level;
-    std::string output_name;       // the .map file name, also the first line of map_prev.txt
-    int breakable_counter = 1000;  // names the next breakable crate's explosion and gibs
 };
 
 }  // namespace qlix

@@ -43,7 +43,7 @@ void WriteRail(std::string& out, const Box& box, Face end_a, Face end_b) {
     FaceSet faces{};
     ResetFaces(faces);
     SetAllTextures(faces, "{RAIL1");
-    SetTexture(faces[TOP], "GENERIC99C");
+    SetTexture(faces[Face::kTop], "GENERIC99C");
     SetTexture(faces[end_a], "{BLUE");
     SetTexture(faces[end_b], "{BLUE");
     BeginEntity(out);
@@ -60,15 +60,13 @@ std::int32_t GrilleOffset(int index) {
     return 53 - 22 * m;
 }
 
-void WriteKillTriggers(RunState& run, std::string& out) {
-    Level& level = run.level;
-    for (int row = 0; row < kGridSize; ++row) {
-        for (int col = 0; col < kGridSize; ++col) {
-            const Code code = level.reach.at(row, col);
-            if (code == PIT || code == WALKWAY) level.layout.at(row, col) = DEATH_ZONE;
-        }
+void WriteKillTriggers(const Level& level, std::string& out) {
+    Grid deadly;
+    for (std::size_t cell = 0; cell < deadly.cells.size(); ++cell) {
+        const Code code = level.layout.cells[cell];
+        if (code == PIT || code == WALKWAY) deadly.cells[cell] = DEATH_ZONE;
     }
-    ForEachRectangle(level.layout, DEATH_ZONE, [&](const CellRect& rect) {
+    ForEachRectangle(deadly, DEATH_ZONE, [&](const CellRect& rect) {
         BeginEntity(out);
         WriteKeyValue(out, "classname", "trigger_hurt");
         WriteKeyValue(out, "dmg", "999");
@@ -78,8 +76,8 @@ void WriteKillTriggers(RunState& run, std::string& out) {
     });
 }
 
-void WriteEndTriggers(RunState& run, std::string& out) {
-    Grid& features = run.level.features;
+void WriteEndTriggers(const Level& level, std::string& out) {
+    Grid features = level.features;  // merging marks the pad's cells TAKEN
     ForEachRectangle(features, LEVEL_END, [&](const CellRect& rect) {
         // 24 units in from every side of the pad.
         Box box = RectangleBox(rect, 32, 64);
@@ -103,44 +101,45 @@ void WriteEndTriggers(RunState& run, std::string& out) {
         WriteBoxBrush(out, box, kTriggerTexture);
         EndEntity(out);
     });
-    ReplaceCode(features, TAKEN, LEVEL_END);
 }
 
-void WriteCellBrushEntities(RunState& run, std::string& out, int row, int col) {
+void WriteCellBrushEntities(const Level& level, std::string& out, int row, int col) {
     // Only inner cells have four neighbours to look at.
     if (row < 1 || row > kGridSize - 2 || col < 1 || col > kGridSize - 2) return;
-    const Grid& reach = run.level.reach;
-    const Code cell = reach.at(row, col);
-    const std::int32_t x = col * 64 - 2048;  // west edge of the cell
-    const std::int32_t y = row * 64 - 2048;  // south edge of the cell
+    const Grid& layout = level.layout;
+    const Code cell = layout.at(row, col);
+    const std::int32_t x = CellWestX(col);
+    const std::int32_t y = CellSouthY(row);
 
     if (Walkable(cell)) {
-        if (NorthSouthDuct(reach.at(row - 1, col))) {
-            WriteGrille(out, Box{x + 8, x + 56, y - 1, y, 48, 96}, NORTH, SOUTH, col);
+        if (NorthSouthDuct(layout.at(row - 1, col))) {
+            WriteGrille(out, Box{x + 8, x + 56, y - 1, y, 48, 96}, Face::kNorth, Face::kSouth, col);
         }
-        if (NorthSouthDuct(reach.at(row + 1, col))) {
-            WriteGrille(out, Box{x + 8, x + 56, y + 64, y + 65, 48, 96}, NORTH, SOUTH, col);
+        if (NorthSouthDuct(layout.at(row + 1, col))) {
+            WriteGrille(out, Box{x + 8, x + 56, y + 64, y + 65, 48, 96}, Face::kNorth, Face::kSouth,
+                        col);
         }
-        if (EastWestDuct(reach.at(row, col - 1))) {
-            WriteGrille(out, Box{x - 1, x, y + 8, y + 56, 48, 96}, WEST, EAST, row);
+        if (EastWestDuct(layout.at(row, col - 1))) {
+            WriteGrille(out, Box{x - 1, x, y + 8, y + 56, 48, 96}, Face::kWest, Face::kEast, row);
         }
-        if (EastWestDuct(reach.at(row, col + 1))) {
-            WriteGrille(out, Box{x + 64, x + 65, y + 8, y + 56, 48, 96}, WEST, EAST, row);
+        if (EastWestDuct(layout.at(row, col + 1))) {
+            WriteGrille(out, Box{x + 64, x + 65, y + 8, y + 56, 48, 96}, Face::kWest, Face::kEast,
+                        row);
         }
     }
 
     if (cell == WALKWAY) {
-        if (reach.at(row - 1, col) == PIT) {
-            WriteRail(out, Box{x, x + 64, y, y + 1, 0, 32}, WEST, EAST);
+        if (layout.at(row - 1, col) == PIT) {
+            WriteRail(out, Box{x, x + 64, y, y + 1, 0, 32}, Face::kWest, Face::kEast);
         }
-        if (reach.at(row + 1, col) == PIT) {
-            WriteRail(out, Box{x, x + 64, y + 63, y + 64, 0, 32}, WEST, EAST);
+        if (layout.at(row + 1, col) == PIT) {
+            WriteRail(out, Box{x, x + 64, y + 63, y + 64, 0, 32}, Face::kWest, Face::kEast);
         }
-        if (reach.at(row, col - 1) == PIT) {
-            WriteRail(out, Box{x, x + 1, y, y + 64, 0, 32}, NORTH, SOUTH);
+        if (layout.at(row, col - 1) == PIT) {
+            WriteRail(out, Box{x, x + 1, y, y + 64, 0, 32}, Face::kNorth, Face::kSouth);
         }
-        if (reach.at(row, col + 1) == PIT) {
-            WriteRail(out, Box{x + 63, x + 64, y, y + 64, 0, 32}, NORTH, SOUTH);
+        if (layout.at(row, col + 1) == PIT) {
+            WriteRail(out, Box{x + 63, x + 64, y, y + 64, 0, 32}, Face::kNorth, Face::kSouth);
         }
     }
 }

@@ -104,8 +104,8 @@ void ResetFaces(FaceSet& faces) {
         {{1, 0, 0}, {0, 0, -1}},  // north
         {{1, 0, 0}, {0, 0, -1}},  // south
     };
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        BrushFace& face = faces[i];
+    for (std::size_t i = 0; i < kFaceCount; ++i) {
+        BrushFace& face = faces.faces[i];
         face.u_axis = kDefaults[i].u;
         face.v_axis = kDefaults[i].v;
         face.u_offset = 0;
@@ -123,7 +123,7 @@ void SetTexture(BrushFace& face, std::string_view texture) {
 }
 
 void SetAllTextures(FaceSet& faces, std::string_view texture) {
-    for (BrushFace& face : faces) SetTexture(face, texture);
+    for (BrushFace& face : faces.faces) SetTexture(face, texture);
 }
 
 namespace {
@@ -223,8 +223,8 @@ void WriteBrush(std::string& out, const Box& box, const FaceSet& faces) {
     BrushText text;
     text.Put('{');
     text.Put(kLineEnd);
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        const BrushFace& face = faces[i];
+    for (std::size_t i = 0; i < kFaceCount; ++i) {
+        const BrushFace& face = faces.faces[i];
         for (const Point& point : points[i]) text.PutPoint(point);
         text.PutTexture(face);
         text.Put(' ');

@@ -31,10 +31,18 @@ struct BrushFace {
     char texture[24] = {};
 };
 
-enum Face { TOP = 0, BOTTOM, WEST, EAST, NORTH, SOUTH };
+// The faces of a box brush, in the order a brush lists them.
+enum class Face { kTop, kBottom, kWest, kEast, kNorth, kSouth };
+constexpr std::size_t kFaceCount = 6;
+constexpr std::size_t FaceIndex(Face face) { return static_cast<std::size_t>(face); }
 
-// Faces in the order top, bottom, west, east, north, south.
-using FaceSet = std::array<BrushFace, 6>;
+// The texture settings of the six faces, in the order of Face.
+struct FaceSet {
+    std::array<BrushFace, kFaceCount> faces{};
+
+    BrushFace& operator[](Face face) { return faces[FaceIndex(face)]; }
+    const BrushFace& operator[](Face face) const { return faces[FaceIndex(face)]; }
+};
 
 void BeginEntity(std::string& out);
 void EndEntity(std::string& out);

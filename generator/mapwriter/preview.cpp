@@ -63,6 +63,4 @@ std::string PreviewFileText(const Level& level, std::string_view output_name, st
     return text;
 }
 
-void SnapshotLayout(Level& level) { level.reach = level.layout; }
-
 }  // namespace qlix

@@ -1,5 +1,5 @@
 #pragma once
-// The output name, the character previews of the finished grid and the snapshot into reach.
+// The output name and the character previews of the finished grid.
 
 #include <cstdint>
 #include <optional>
@@ -24,8 +24,5 @@ std::string ConsolePreviewText(const Level& level);
 // lines, in which features come before pits and walkways.
 std::string PreviewFilePicture(const Level& level);
 std::string PreviewFileText(const Level& level, std::string_view output_name, std::uint32_t seed);
-
-// From here on reach holds layout as the layout stages left it.
-void SnapshotLayout(Level& level);
 
 }  // namespace qlix

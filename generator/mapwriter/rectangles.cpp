@@ -3,9 +3,6 @@
 namespace qlix {
 namespace {
 
-constexpr std::int32_t kCellSize = 64;
-constexpr std::int32_t kGridOrigin = -2048;
-
 bool ColumnHolds(const Grid& layer, Code code, int col, int row0, int row1) {
     for (int row = row0; row <= row1; ++row) {
         if (layer.at(row, col) != code) return false;
@@ -22,15 +19,11 @@ bool RowHolds(const Grid& layer, Code code, int row, int col0, int col1) {
 
 }  // namespace
 
-bool ExtractRectangle(Grid& layer, Code code, int& row0, int& col0, int& row1, int& col1) {
+std::optional<CellRect> ExtractRectangle(Grid& layer, Code code) {
     int scan_from = 0;
     CellRect rect;
-    if (ExtractRectangleFrom(layer, code, scan_from, rect)) return true;
-    row0 = rect.row0;
-    col0 = rect.col0;
-    row1 = rect.row1;
-    col1 = rect.col1;
-    return false;
+    if (ExtractRectangleFrom(layer, code, scan_from, rect)) return std::nullopt;
+    return rect;
 }
 
 bool ExtractRectangleFrom(Grid& layer, Code code, int& scan_from, CellRect& rect) {
@@ -75,10 +68,10 @@ bool ExtractRectangleFrom(Grid& layer, Code code, int& scan_from, CellRect& rect
 }
 
 Box RectangleBox(const CellRect& rect, std::int32_t z1, std::int32_t z2) {
-    return Box{rect.col0 * kCellSize + kGridOrigin,
-               (rect.col1 + 1) * kCellSize + kGridOrigin,
-               rect.row0 * kCellSize + kGridOrigin,
-               (rect.row1 + 1) * kCellSize + kGridOrigin,
+    return Box{CellWestX(rect.col0),
+               CellWestX(rect.col1 + 1),
+               CellSouthY(rect.row0),
+               CellSouthY(rect.row1 + 1),
                z1,
                z2};
 }

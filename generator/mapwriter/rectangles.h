@@ -1,6 +1,8 @@
 #pragma once
 // Merging the cells of one code into rectangles, so that a region becomes one brush.
 
+#include <optional>
+
 #include "generator/grid/grid.h"
 #include "generator/mapwriter/map_writer.h"
 
@@ -17,8 +19,8 @@ struct CellRect {
 
 // Takes the next rectangle of `code` cells out of `layer`: seeded at the first such cell in
 // row-major order, grown east then north one step at a time until neither can grow, and
-// marked TAKEN. Returns true when no cell holds `code` (the outputs are then untouched).
-bool ExtractRectangle(Grid& layer, Code code, int& row0, int& col0, int& row1, int& col1);
+// marked TAKEN. Nothing when no cell holds `code`.
+std::optional<CellRect> ExtractRectangle(Grid& layer, Code code);
 
 // ExtractRectangle whose search for the seed starts at cell index `scan_from` (row * 64 + col)
 // and moves it up to the seed taken. Cells before the last seed hold no `code`, and taking a

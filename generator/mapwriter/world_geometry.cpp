@@ -21,11 +21,6 @@ constexpr char kTrim[] = "GENERIC027";
 constexpr char kLightPanel[] = "LITEPANEL1";
 constexpr char kTelepad[] = "C3A2_TELEPAD";
 
-// lights: a light point and the runs between points along a column and along a row
-constexpr Code kLightPoint = 'L';
-constexpr Code kColumnRun = '[';
-constexpr Code kRowRun = '_';
-
 void SetAlignment(BrushFace& face, std::array<std::int32_t, 3> u_axis, std::int32_t u_offset,
                   std::array<std::int32_t, 3> v_axis, std::int32_t v_offset,
                   std::int32_t rotation) {
@@ -60,101 +55,101 @@ void WriteMergedBoxes(std::string& out, Grid& layer, Code code, std::int32_t z1,
 void WriteNorthSouthDuct(std::string& out, FaceSet& faces, const Box& rect_box) {
     ResetFaces(faces);
     SetAllTextures(faces, kWallTexture);
-    SetTexture(faces[BOTTOM], kDuctInside);
+    SetTexture(faces[Face::kBottom], kDuctInside);
     WriteBrush(out, WithZ(rect_box, 96, 192), faces);
 
-    SetTexture(faces[BOTTOM], kWallTexture);
-    SetTexture(faces[TOP], kDuctInside);
+    SetTexture(faces[Face::kBottom], kWallTexture);
+    SetTexture(faces[Face::kTop], kDuctInside);
     WriteBrush(out, WithZ(rect_box, 0, 48), faces);
 
     // The side strips sit on the rectangle's west edge, however wide it is.
     Box strip = WithZ(rect_box, 48, 96);
     strip.x2 = rect_box.x1 + 8;
-    DuctSideX(faces[EAST]);
-    SetTexture(faces[TOP], kWallTexture);
-    SetTexture(faces[EAST], kDuctInside);
+    DuctSideX(faces[Face::kEast]);
+    SetTexture(faces[Face::kTop], kWallTexture);
+    SetTexture(faces[Face::kEast], kDuctInside);
     WriteBrush(out, strip, faces);
 
     strip.x1 = rect_box.x1 + 56;
     strip.x2 = rect_box.x1 + 64;
     ResetFaces(faces);
-    DuctSideX(faces[WEST]);
-    SetTexture(faces[EAST], kWallTexture);
-    SetTexture(faces[WEST], kDuctInside);
+    DuctSideX(faces[Face::kWest]);
+    SetTexture(faces[Face::kEast], kWallTexture);
+    SetTexture(faces[Face::kWest], kDuctInside);
     WriteBrush(out, strip, faces);
 }
 
 void WriteEastWestDuct(std::string& out, FaceSet& faces, const Box& rect_box) {
     ResetFaces(faces);
-    DuctCap(faces[BOTTOM]);
+    DuctCap(faces[Face::kBottom]);
     SetAllTextures(faces, kWallTexture);
-    SetTexture(faces[BOTTOM], kDuctInside);
+    SetTexture(faces[Face::kBottom], kDuctInside);
     WriteBrush(out, WithZ(rect_box, 96, 192), faces);
 
     ResetFaces(faces);
-    DuctCap(faces[TOP]);
-    SetTexture(faces[BOTTOM], kWallTexture);
-    SetTexture(faces[TOP], kDuctInside);
+    DuctCap(faces[Face::kTop]);
+    SetTexture(faces[Face::kBottom], kWallTexture);
+    SetTexture(faces[Face::kTop], kDuctInside);
     WriteBrush(out, WithZ(rect_box, 0, 48), faces);
 
     // The side strips sit on the rectangle's south edge, however deep it is.
     Box strip = WithZ(rect_box, 48, 96);
     strip.y2 = rect_box.y1 + 8;
     ResetFaces(faces);
-    DuctSideY(faces[NORTH]);
-    SetTexture(faces[TOP], kWallTexture);
-    SetTexture(faces[NORTH], kDuctInside);
+    DuctSideY(faces[Face::kNorth]);
+    SetTexture(faces[Face::kTop], kWallTexture);
+    SetTexture(faces[Face::kNorth], kDuctInside);
     WriteBrush(out, strip, faces);
 
     strip.y1 = rect_box.y1 + 56;
     strip.y2 = rect_box.y1 + 64;
     ResetFaces(faces);
-    DuctSideY(faces[SOUTH]);
-    SetTexture(faces[NORTH], kWallTexture);
-    SetTexture(faces[SOUTH], kDuctInside);
+    DuctSideY(faces[Face::kSouth]);
+    SetTexture(faces[Face::kNorth], kWallTexture);
+    SetTexture(faces[Face::kSouth], kDuctInside);
     WriteBrush(out, strip, faces);
 }
 
 void WriteDuctJunction(std::string& out, FaceSet& faces, int row, int col) {
-    const std::int32_t x1 = col * 64 - 2048;
-    const std::int32_t x2 = x1 + 64;
-    const std::int32_t y1 = row * 64 - 2048;
-    const std::int32_t y2 = y1 + 64;
+    const std::int32_t x1 = CellWestX(col);
+    const std::int32_t x2 = x1 + kCellSize;
+    const std::int32_t y1 = CellSouthY(row);
+    const std::int32_t y2 = y1 + kCellSize;
 
     ResetFaces(faces);
     SetAllTextures(faces, kWallTexture);
-    SetTexture(faces[BOTTOM], kDuctInside);
+    SetTexture(faces[Face::kBottom], kDuctInside);
     WriteBrush(out, Box{x1, x2, y1, y2, 96, 192}, faces);
 
-    SetTexture(faces[BOTTOM], kWallTexture);
-    SetTexture(faces[TOP], kDuctInside);
+    SetTexture(faces[Face::kBottom], kWallTexture);
+    SetTexture(faces[Face::kTop], kDuctInside);
     WriteBrush(out, Box{x1, x2, y1, y2, 0, 48}, faces);
 
     // Four corner posts; each turns its two inner faces to the duct texture and hands the
     // faces it no longer needs back to the wall.
-    DuctSideX(faces[EAST]);
-    DuctSideY(faces[SOUTH]);
-    SetTexture(faces[TOP], kWallTexture);
-    SetTexture(faces[EAST], kDuctInside);
-    SetTexture(faces[SOUTH], kDuctInside);
+    DuctSideX(faces[Face::kEast]);
+    DuctSideY(faces[Face::kSouth]);
+    SetTexture(faces[Face::kTop], kWallTexture);
+    SetTexture(faces[Face::kEast], kDuctInside);
+    SetTexture(faces[Face::kSouth], kDuctInside);
     WriteBrush(out, Box{x1, x1 + 8, y2 - 8, y2, 48, 96}, faces);  // north-west
 
-    SetAlignment(faces[SOUTH], {1, 0, 0}, 0, {0, 0, -1}, 0, 0);
-    DuctSideY(faces[NORTH]);
-    SetTexture(faces[SOUTH], kWallTexture);
-    SetTexture(faces[NORTH], kDuctInside);
+    SetAlignment(faces[Face::kSouth], {1, 0, 0}, 0, {0, 0, -1}, 0, 0);
+    DuctSideY(faces[Face::kNorth]);
+    SetTexture(faces[Face::kSouth], kWallTexture);
+    SetTexture(faces[Face::kNorth], kDuctInside);
     WriteBrush(out, Box{x1, x1 + 8, y1, y1 + 8, 48, 96}, faces);  // south-west
 
-    SetAlignment(faces[EAST], {0, 1, 0}, 0, {0, 0, -1}, 0, 0);
-    DuctSideX(faces[WEST]);
-    SetTexture(faces[EAST], kWallTexture);
-    SetTexture(faces[WEST], kDuctInside);
+    SetAlignment(faces[Face::kEast], {0, 1, 0}, 0, {0, 0, -1}, 0, 0);
+    DuctSideX(faces[Face::kWest]);
+    SetTexture(faces[Face::kEast], kWallTexture);
+    SetTexture(faces[Face::kWest], kDuctInside);
     WriteBrush(out, Box{x2 - 8, x2, y1, y1 + 8, 48, 96}, faces);  // south-east
 
-    DuctSideY(faces[SOUTH]);
-    SetAlignment(faces[NORTH], {1, 0, 0}, -24, {0, 0, -1}, 0, 90);
-    SetTexture(faces[NORTH], kWallTexture);
-    SetTexture(faces[SOUTH], kDuctInside);
+    DuctSideY(faces[Face::kSouth]);
+    SetAlignment(faces[Face::kNorth], {1, 0, 0}, -24, {0, 0, -1}, 0, 90);
+    SetTexture(faces[Face::kNorth], kWallTexture);
+    SetTexture(faces[Face::kSouth], kDuctInside);
     WriteBrush(out, Box{x2 - 8, x2, y2 - 8, y2, 48, 96}, faces);  // north-east
 }
 
@@ -177,9 +172,13 @@ void MarkPitEdges(Grid& layout) {
     }
 }
 
-void WriteWorldGeometry(RunState& run, std::string& out) {
-    Level& level = run.level;
-    Grid& layout = level.layout;
+void WriteWorldGeometry(const Level& level, std::string& out) {
+    // The passes' own copies: merging marks cells TAKEN, and later passes expect the codes
+    // earlier ones put back or changed.
+    Grid layout = level.layout;
+    Grid features = level.features;
+    Grid sky = level.sky;
+    Grid lights = level.lights;
     FaceSet faces{};  // shared by every pass that writes a face set brush
 
     // 1-3: walls, walkway slabs, doorway lintels.
@@ -209,14 +208,14 @@ void WriteWorldGeometry(RunState& run, std::string& out) {
     MarkPitEdges(layout);
     ForEachRectangle(layout, PIT_WALL, [&](const CellRect& rect) {
         ResetFaces(faces);
-        for (Face side : {WEST, EAST, NORTH, SOUTH}) {
+        for (Face side : {Face::kWest, Face::kEast, Face::kNorth, Face::kSouth}) {
             faces[side].scale_x = 2.0;
             faces[side].scale_y = -2.0;
             faces[side].v_offset = 1;
         }
         SetAllTextures(faces, kPitSide);
-        SetTexture(faces[TOP], kWalkwayTexture);
-        SetTexture(faces[BOTTOM], kWalkwayTexture);
+        SetTexture(faces[Face::kTop], kWalkwayTexture);
+        SetTexture(faces[Face::kBottom], kWalkwayTexture);
         WriteBrush(out, RectangleBox(rect, -512, 0), faces);
     });
     ReplaceCode(layout, TAKEN, PIT);
@@ -227,7 +226,7 @@ void WriteWorldGeometry(RunState& run, std::string& out) {
     ReplaceCode(layout, WALL, OPEN);
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
-            if (layout.at(row, col) == OPEN && level.sky.at(row, col) == SKY) {
+            if (layout.at(row, col) == OPEN && sky.at(row, col) == SKY) {
                 layout.at(row, col) = SAND;
             }
         }
@@ -237,48 +236,48 @@ void WriteWorldGeometry(RunState& run, std::string& out) {
     ReplaceCode(layout, TAKEN, OPEN);
 
     // 14-16: static crates.
-    WriteMergedBoxes(out, level.features, CRATE_TALL, 0, 128, kCrateTexture);
-    ReplaceCode(level.features, TAKEN, CRATE_TALL);
-    WriteMergedBoxes(out, level.features, CRATE_LOW, 0, 64, kCrateTexture);
-    ReplaceCode(level.features, TAKEN, CRATE_LOW);
-    ForEachRectangle(level.features, CRATE_SMALL, [&](const CellRect& rect) {
+    WriteMergedBoxes(out, features, CRATE_TALL, 0, 128, kCrateTexture);
+    ReplaceCode(features, TAKEN, CRATE_TALL);
+    WriteMergedBoxes(out, features, CRATE_LOW, 0, 64, kCrateTexture);
+    ReplaceCode(features, TAKEN, CRATE_LOW);
+    ForEachRectangle(features, CRATE_SMALL, [&](const CellRect& rect) {
         ResetFaces(faces);
         SetAllTextures(faces, kSmallCrateSides);
-        SetTexture(faces[TOP], kCrateTexture);
+        SetTexture(faces[Face::kTop], kCrateTexture);
         WriteBrush(out, RectangleBox(rect, 0, 48), faces);
     });
-    ReplaceCode(level.features, TAKEN, CRATE_SMALL);
+    ReplaceCode(features, TAKEN, CRATE_SMALL);
 
     // 17-18: a ceiling slab or a sky brush over every cell.
-    WriteMergedBoxes(out, level.sky, 0, 192, 216, kCeiling);
-    WriteMergedBoxes(out, level.sky, SKY, 208, 216, kSkyTexture);
+    WriteMergedBoxes(out, sky, 0, 192, 216, kCeiling);
+    WriteMergedBoxes(out, sky, SKY, 208, 216, kSkyTexture);
 
     // 19-21: light panels and the trim strips between them.
-    ForEachRectangle(level.lights, kLightPoint, [&](const CellRect& rect) {
+    ForEachRectangle(lights, LIGHT_POINT, [&](const CellRect& rect) {
         ResetFaces(faces);
         SetAllTextures(faces, kTrim);
-        SetTexture(faces[BOTTOM], kLightPanel);
+        SetTexture(faces[Face::kBottom], kLightPanel);
         WriteBrush(out, RectangleBox(rect, 188, 192), faces);
     });
-    ForEachRectangle(level.lights, kRowRun, [&](const CellRect& rect) {
+    ForEachRectangle(lights, LIGHT_RUN_ROW, [&](const CellRect& rect) {
         Box strip = RectangleBox(rect, 190, 192);
         strip.y2 = strip.y1 + 2;  // along the south edge of the first row only
         WriteBoxBrush(out, strip, kTrim);
     });
-    ForEachRectangle(level.lights, kColumnRun, [&](const CellRect& rect) {
+    ForEachRectangle(lights, LIGHT_RUN_COLUMN, [&](const CellRect& rect) {
         Box strip = RectangleBox(rect, 190, 192);
         strip.x2 = strip.x1 + 2;  // along the west edge of the first column only
         WriteBoxBrush(out, strip, kTrim);
     });
 
     // 22: the level-end pad.
-    ForEachRectangle(level.features, LEVEL_END, [&](const CellRect& rect) {
+    ForEachRectangle(features, LEVEL_END, [&](const CellRect& rect) {
         ResetFaces(faces);
         SetAllTextures(faces, kTrim);
-        SetTexture(faces[TOP], kTelepad);
+        SetTexture(faces[Face::kTop], kTelepad);
         WriteBrush(out, RectangleBox(rect, 0, 8), faces);
     });
-    ReplaceCode(level.features, TAKEN, LEVEL_END);
+    ReplaceCode(features, TAKEN, LEVEL_END);
 }
 
 }  // namespace qlix

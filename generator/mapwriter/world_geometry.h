@@ -3,16 +3,15 @@
 
 #include <string>
 
-#include "generator/grid/run_state.h"
+#include "generator/grid/grid.h"
 #include "generator/mapwriter/map_writer.h"
 
 namespace qlix {
 
 // The 22 passes, in order: walls, walkways, lintels, ducts, junctions, pit walls and
-// bottoms, floors, crates, ceilings and sky, lights and the level-end pad. Rewrites layout
-// (walls become OPEN, pits and their rings PIT), leaves the merged cells of sky and lights
-// TAKEN and features as it found them.
-void WriteWorldGeometry(RunState& run, std::string& out);
+// bottoms, floors, crates, ceilings and sky, lights and the level-end pad. The passes mark
+// and rewrite cells as they go (walls become floor, pit rings pit), on copies of their own.
+void WriteWorldGeometry(const Level& level, std::string& out);
 
 // The single steps, for the passes that need more than one box per rectangle or cell.
 // `faces` is the face set the passes share: texture names carry over between brushes.

@@ -7,11 +7,6 @@
 namespace qlix {
 namespace {
 
-struct Cell {
-    int row;
-    int col;
-};
-
 Cell operator+(Cell a, Cell b) { return {a.row + b.row, a.col + b.col}; }
 Cell operator-(Cell a, Cell b) { return {a.row - b.row, a.col - b.col}; }
 Cell operator*(int n, Cell a) { return {n * a.row, n * a.col}; }

@@ -12,8 +12,6 @@ namespace qlix {
 
 using ZoneTable = std::array<ZoneRecord, kTableSize>;
 
-constexpr char CRATE_ROOM_MARK = 'B';  // `crate_room` of a zone filled with static crates
-
 // The record of the zone of (row, col). A cell outside the grid or with a zone number that
 // has no record (negative, or above 99) gets an empty record.
 ZoneRecord ZoneRecordAt(const Grid& zone_id, const ZoneTable& zones, int row, int col);

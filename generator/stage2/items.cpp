@@ -12,31 +12,41 @@ namespace {
 struct WeaponRow {
     char code;
     std::int32_t DoFileSettings::*setting;
-    unsigned tiers;     // bit t set: allowed in tier t
+    unsigned tiers;     // bit t set: allowed in the tier numbered t
     int removal_range;  // taken out when draw(range) = 1; 0: always, without a draw
 };
 
-constexpr unsigned Tiers(std::initializer_list<int> tiers) {
+constexpr unsigned TierBit(WeaponTier tier) { return 1u << static_cast<unsigned>(tier); }
+
+constexpr unsigned Tiers(std::initializer_list<WeaponTier> tiers) {
     unsigned bits = 0;
-    for (int tier : tiers) bits |= 1u << tier;
+    for (WeaponTier tier : tiers) bits |= TierBit(tier);
     return bits;
 }
 
+using enum WeaponTier;
+
 // In the order of the weapon draw.
 constexpr std::array<WeaponRow, 13> kWeaponRows = {{
-    {'A', &DoFileSettings::weapon_357, Tiers({0, 1, 2}), 5},
-    {'M', &DoFileSettings::weapon_9mmAR, Tiers({0, 2, 3, 4}), 3},
-    {'P', &DoFileSettings::weapon_9mmhandgun, Tiers({0, 1, 2}), 8},
-    {'C', &DoFileSettings::weapon_crossbow, Tiers({0, 3, 4}), 3},
-    {'E', &DoFileSettings::weapon_egon, Tiers({0, 4}), 0},
-    {'U', &DoFileSettings::weapon_gauss, Tiers({0, 4}), 2},
-    {'G', &DoFileSettings::weapon_handgrenade, Tiers({0, 1, 2}), 3},
-    {'H', &DoFileSettings::weapon_hornetgun, Tiers({0, 4}), 2},
-    {'R', &DoFileSettings::weapon_rpg, Tiers({0, 4}), 2},
-    {'L', &DoFileSettings::weapon_satchel, Tiers({0, 2, 3, 4}), 3},
-    {'S', &DoFileSettings::weapon_shotgun, Tiers({0, 1, 2, 3, 4}), 4},
-    {'K', &DoFileSettings::weapon_snark, Tiers({0, 4}), 3},
-    {'T', &DoFileSettings::weapon_tripmine, Tiers({0, 3}), 3},
+    {WEAPON_357, &DoFileSettings::weapon_357, Tiers({kAny, kStartZone, kOrdinary}), 5},
+    {WEAPON_9MMAR, &DoFileSettings::weapon_9mmAR,
+     Tiers({kAny, kOrdinary, kDeadEndFallback, kDeadEnd}), 3},
+    {WEAPON_9MMHANDGUN, &DoFileSettings::weapon_9mmhandgun, Tiers({kAny, kStartZone, kOrdinary}),
+     8},
+    {WEAPON_CROSSBOW, &DoFileSettings::weapon_crossbow, Tiers({kAny, kDeadEndFallback, kDeadEnd}),
+     3},
+    {WEAPON_EGON, &DoFileSettings::weapon_egon, Tiers({kAny, kDeadEnd}), 0},
+    {WEAPON_GAUSS, &DoFileSettings::weapon_gauss, Tiers({kAny, kDeadEnd}), 2},
+    {WEAPON_HANDGRENADE, &DoFileSettings::weapon_handgrenade, Tiers({kAny, kStartZone, kOrdinary}),
+     3},
+    {WEAPON_HORNETGUN, &DoFileSettings::weapon_hornetgun, Tiers({kAny, kDeadEnd}), 2},
+    {WEAPON_RPG, &DoFileSettings::weapon_rpg, Tiers({kAny, kDeadEnd}), 2},
+    {WEAPON_SATCHEL, &DoFileSettings::weapon_satchel,
+     Tiers({kAny, kOrdinary, kDeadEndFallback, kDeadEnd}), 3},
+    {WEAPON_SHOTGUN, &DoFileSettings::weapon_shotgun,
+     Tiers({kAny, kStartZone, kOrdinary, kDeadEndFallback, kDeadEnd}), 4},
+    {WEAPON_SNARK, &DoFileSettings::weapon_snark, Tiers({kAny, kDeadEnd}), 3},
+    {WEAPON_TRIPMINE, &DoFileSettings::weapon_tripmine, Tiers({kAny, kDeadEndFallback}), 3},
 }};
 
 constexpr int kWeaponTries = 60;
@@ -44,11 +54,11 @@ constexpr int kTriesPerFrequency = 20;
 constexpr int kMostItemTries = 2000;
 constexpr int kCrowdedZone = 3;  // from this many items on, a zone takes one try in ten
 
-char PickWeaponInTier(DoFileSettings& settings, Random& random, int tier) {
+char PickWeaponInTier(DoFileSettings& settings, Random& random, WeaponTier tier) {
     for (int i = 0; i < kWeaponTries; ++i) {
         const WeaponRow& row = kWeaponRows[static_cast<std::size_t>(random.Draw(13))];
         std::int32_t& setting = settings.*row.setting;
-        if (setting <= 0 || (row.tiers & (1u << tier)) == 0) continue;
+        if (setting <= 0 || (row.tiers & TierBit(tier)) == 0) continue;
         if (row.removal_range == 0 || random.Draw(row.removal_range) == 1) setting = -1;
         return row.code;
     }
@@ -77,17 +87,17 @@ bool CanHoldItem(const Level& level, int row, int col) {
 
 }  // namespace
 
-char PickWeapon(DoFileSettings& settings, Random& random, int tier) {
+char PickWeapon(DoFileSettings& settings, Random& random, WeaponTier tier) {
     for (;;) {
         const char weapon = PickWeaponInTier(settings, random, tier);
         if (weapon != 0) return weapon;
         switch (tier) {
-            case kTierDeadEnd:
-                tier = kTierDeadEndFallback;
+            case WeaponTier::kDeadEnd:
+                tier = WeaponTier::kDeadEndFallback;
                 break;
-            case kTierDeadEndFallback:
-            case kTierStartZone:
-                tier = kTierAny;
+            case WeaponTier::kDeadEndFallback:
+            case WeaponTier::kStartZone:
+                tier = WeaponTier::kAny;
                 break;
             default:
                 return 0;
@@ -97,22 +107,22 @@ char PickWeapon(DoFileSettings& settings, Random& random, int tier) {
 
 char AmmoFor(char code) {
     switch (code) {
-        case 'A':
-            return '1';
-        case 'M':
-        case 'P':
-            return '2';
-        case 'C':
-            return '3';
-        case 'E':
-        case 'U':
-            return '4';
-        case 'R':
-            return '5';
-        case 'S':
-            return '6';
-        case 'H':
-        case 'K':
+        case WEAPON_357:
+            return AMMO_357;
+        case WEAPON_9MMAR:
+        case WEAPON_9MMHANDGUN:
+            return AMMO_9MM;
+        case WEAPON_CROSSBOW:
+            return AMMO_CROSSBOW;
+        case WEAPON_EGON:
+        case WEAPON_GAUSS:
+            return AMMO_GAUSS;
+        case WEAPON_RPG:
+            return AMMO_RPG;
+        case WEAPON_SHOTGUN:
+            return AMMO_BUCKSHOT;
+        case WEAPON_HORNETGUN:
+        case WEAPON_SNARK:
             return 0;
         default:
             return code;
@@ -139,14 +149,14 @@ void PlaceItems(RunState& run) {
 
         Code& occupant = level.occupants.at(row, col);
         if (zone.start_zone == 1 && zone.ammo_code == 0) {
-            const char weapon = PickWeapon(run.settings, run.random, kTierStartZone);
+            const char weapon = PickWeapon(run.settings, run.random, WeaponTier::kStartZone);
             occupant = static_cast<Code>(weapon);
             zone.ammo_code = AmmoFor(weapon);
             ++zone.item_count;
         } else if (AsSigned(level.exit_count.at(row, col)) == 1) {
             // A room with a single exit gets a heavy weapon, then its ammunition.
             if (zone.ammo_code == 0) {
-                const char weapon = PickWeapon(run.settings, run.random, kTierDeadEnd);
+                const char weapon = PickWeapon(run.settings, run.random, WeaponTier::kDeadEnd);
                 occupant = static_cast<Code>(weapon);
                 zone.ammo_code = AmmoFor(weapon);
             } else {
@@ -156,7 +166,8 @@ void PlaceItems(RunState& run) {
         } else if (run.random.Draw(7) < 2) {
             // A weapon here leaves the zone's ammunition unset.
             if (zone.ammo_code == 0) {
-                occupant = static_cast<Code>(PickWeapon(run.settings, run.random, kTierOrdinary));
+                occupant =
+                    static_cast<Code>(PickWeapon(run.settings, run.random, WeaponTier::kOrdinary));
                 ++zone.item_count;
             }
         } else {

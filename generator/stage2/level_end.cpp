@@ -20,16 +20,16 @@ bool IsPassableForWalk(const Grid& layout, const Grid& features, int row, int co
     return ground != WALL && ground != PIT && feature != CRATE_TALL && feature != CRATE_LOW;
 }
 
-std::optional<CellPosition> FarthestCell(int start_col, int start_row, const Grid& layout,
-                                         Grid& reach, const Grid& features) {
-    std::optional<CellPosition> farthest;
-    if (!InGrid(start_row, start_col)) return farthest;
-    reach.at(start_row, start_col) = PassMark(1);
+std::optional<Cell> FarthestCell(Cell start, const Grid& layout, Grid& reach,
+                                 const Grid& features) {
+    std::optional<Cell> farthest;
+    if (!InGrid(start.row, start.col)) return farthest;
+    reach.at(start.row, start.col) = PassMark(1);
     // Breadth first: the cells that join in one pass are exactly the new neighbours of the
     // cells of the pass before, so each pass is built from the one before instead of by a
     // scan of the whole grid. `joined` holds the passes one after another.
     std::array<std::uint16_t, kGridSize * kGridSize> joined;
-    joined[0] = static_cast<std::uint16_t>(start_row * kGridSize + start_col);
+    joined[0] = static_cast<std::uint16_t>(start.row * kGridSize + start.col);
     std::size_t pass_begin = 0;
     std::size_t pass_end = 1;
     for (int pass = 2;; ++pass) {
@@ -58,15 +58,15 @@ std::optional<CellPosition> FarthestCell(int start_col, int start_row, const Gri
     if (pass_end == 1) return farthest;
     std::uint16_t last = joined[pass_begin];
     for (std::size_t i = pass_begin; i < pass_end; ++i) last = std::max(last, joined[i]);
-    farthest = CellPosition{last / kGridSize, last % kGridSize};
+    farthest = Cell{last / kGridSize, last % kGridSize};
     return farthest;
 }
 
 void PlaceLevelEnd(RunState& run) {
     Level& level = run.level;
     level.reach.Clear();
-    const std::optional<CellPosition> end =
-        FarthestCell(level.start_col, level.start_row, level.layout, level.reach, level.features);
+    const std::optional<Cell> end = FarthestCell(Cell{level.start_row, level.start_col},
+                                                 level.layout, level.reach, level.features);
     // A start that reaches no other cell gets no level end: putting the end on the start cell
     // would overwrite the START mark, and with it the player start.
     if (!end) return;

@@ -7,12 +7,6 @@
 
 namespace qlix {
 
-struct CellPosition {
-    int row = 0;
-    int col = 0;
-    bool operator==(const CellPosition&) const = default;
-};
-
 // Walls, pits and tall or low static crates stop the walk; doors, corridors, walkways, loose
 // crates and small crates do not.
 bool IsPassableForWalk(const Grid& layout, const Grid& features, int row, int col);
@@ -21,8 +15,7 @@ bool IsPassableForWalk(const Grid& layout, const Grid& features, int row, int co
 // `reach`, and returns the cell that joined last: of the last pass, the one with the highest
 // row and within it the highest column. Returns nothing when no cell besides the start can be
 // reached. `reach` must hold 0 on every cell when the walk starts.
-std::optional<CellPosition> FarthestCell(int start_col, int start_row, const Grid& layout,
-                                         Grid& reach, const Grid& features);
+std::optional<Cell> FarthestCell(Cell start, const Grid& layout, Grid& reach, const Grid& features);
 
 void PlaceLevelEnd(RunState& run);
 

@@ -8,19 +8,6 @@
 
 namespace qlix {
 
-// Occupant codes of the monster kinds, in the order of the kind draw.
-constexpr char MONSTER_ALIEN_GRUNT = 'f';
-constexpr char MONSTER_ALIEN_SLAVE = 's';
-constexpr char MONSTER_BARNACLE = 'b';
-constexpr char MONSTER_BARNEY = 'r';
-constexpr char MONSTER_BULLCHICKEN = 'q';
-constexpr char MONSTER_HEADCRAB = 'c';
-constexpr char MONSTER_HOUNDEYE = 'h';
-constexpr char MONSTER_HUMAN_GRUNT = 'g';
-constexpr char MONSTER_HUMAN_ASSASSIN = 'a';
-constexpr char MONSTER_MINITURRET = 'm';
-constexpr char MONSTER_ZOMBIE = 'z';
-
 // The budget setting of a monster code, or nullptr for a code that is no monster kind.
 std::int32_t* MonsterBudget(DoFileSettings& settings, char code);
 

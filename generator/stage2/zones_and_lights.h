@@ -6,11 +6,6 @@
 
 namespace qlix {
 
-// lights
-constexpr Code LIGHT_POINT = 'L';
-constexpr Code LIGHT_RUN_COLUMN = '[';  // between two points of one column
-constexpr Code LIGHT_RUN_ROW = '_';     // between two points of one row
-
 // The largest zone that keeps its ceiling lights; bigger zones get open sky.
 constexpr int kLargestLitZone = 110;
 

@@ -26,8 +26,8 @@ constexpr int kX = 544;
 constexpr int kY = -96;
 constexpr std::uint32_t kSeed = 12345;
 
-std::unique_ptr<RunState> SeededRun(std::uint32_t seed = kSeed) {
-    auto run = std::make_unique<RunState>();
+std::unique_ptr<test::EntityRun> SeededRun(std::uint32_t seed = kSeed) {
+    auto run = std::make_unique<test::EntityRun>();
     SeedRun(*run, seed);
     return run;
 }
@@ -41,7 +41,7 @@ TEST(DrawHelper, MatchesTheGeneratorsFirstValue) {
 TEST(CellEntities, EmptyCellWritesNothingAndDrawsNothing) {
     auto run = SeededRun();
     std::string out;
-    WriteCellEntities(*run, out, kRow, kCol);
+    WriteCellEntities(run->pass, out, kRow, kCol);
     EXPECT_EQ(out, "");
     EXPECT_EQ(run->random.state(), kSeed);
 }
@@ -50,7 +50,7 @@ TEST(CellEntities, NodeStandsEightUnitsUp) {
     auto run = SeededRun();
     run->level.nodes.at(kRow, kCol) = NODE;
     std::string out;
-    WriteCellEntities(*run, out, kRow, kCol);
+    WriteCellEntities(run->pass, out, kRow, kCol);
     EXPECT_EQ(out, Crlf(R"(
 {
 "classname" "info_node"
@@ -64,7 +64,7 @@ struct OccupantCase {
     const char* name;
     Code occupant;
     Code feature;    // features at the cell
-    Code structure;  // the snapshot of layout in reach
+    Code structure;  // the layout under the item
     const char* class_name;
     int dx;  // offset of the origin from the cell centre, on x and on y
     int z;
@@ -79,9 +79,9 @@ TEST_P(OccupantEntity, WritesClassAngleAndOrigin) {
     auto run = SeededRun();
     run->level.occupants.at(kRow, kCol) = param.occupant;
     run->level.features.at(kRow, kCol) = param.feature;
-    run->level.reach.at(kRow, kCol) = param.structure;
+    run->level.layout.at(kRow, kCol) = param.structure;
     std::string out;
-    WriteCellEntities(*run, out, kRow, kCol);
+    WriteCellEntities(run->pass, out, kRow, kCol);
 
     ExpectedDraws draws{kSeed};
     const int angle = draws.Draw(360);
@@ -137,7 +137,7 @@ TEST(CellEntities, OccupiedAndUnknownCodesWriteNothingAndDrawNothing) {
         auto run = SeededRun();
         run->level.occupants.at(kRow, kCol) = code;
         std::string out;
-        WriteCellEntities(*run, out, kRow, kCol);
+        WriteCellEntities(run->pass, out, kRow, kCol);
         EXPECT_EQ(out, "") << int{code};
         EXPECT_EQ(run->random.state(), kSeed) << int{code};
     }
@@ -147,9 +147,9 @@ TEST(CellEntities, SentryIsNamedAfterItsZone) {
     auto run = SeededRun();
     run->level.occupants.at(kRow, kCol) = 'm';
     run->level.zone_id.at(kRow, kCol) = 7;
-    run->level.reach.at(kRow, kCol) = CORRIDOR_V;
+    run->level.layout.at(kRow, kCol) = CORRIDOR_V;
     std::string out;
-    WriteCellEntities(*run, out, kRow, kCol);
+    WriteCellEntities(run->pass, out, kRow, kCol);
 
     ExpectedDraws draws{kSeed};
     EXPECT_EQ(out, Fill(Crlf(R"(
@@ -171,7 +171,7 @@ TEST(CellEntities, HumanGruntCarriesDrawnWeaponsBeforeItsAngle) {
         auto run = SeededRun(seed);
         run->level.occupants.at(kRow, kCol) = 'g';
         std::string out;
-        WriteCellEntities(*run, out, kRow, kCol);
+        WriteCellEntities(run->pass, out, kRow, kCol);
 
         ExpectedDraws draws{seed};
         const int weapons =
@@ -201,7 +201,7 @@ TEST(CellEntities, NineMillimetreAmmoDrawsItsKindBeforeItsAngle) {
         auto run = SeededRun(seed);
         run->level.occupants.at(kRow, kCol) = '2';
         std::string out;
-        WriteCellEntities(*run, out, kRow, kCol);
+        WriteCellEntities(run->pass, out, kRow, kCol);
 
         ExpectedDraws draws{seed};
         const std::string kind = draws.Draw(2) == 1 ? "ammo_9mmclip" : "ammo_9mmAR";
@@ -230,11 +230,11 @@ TEST(CellEntities, LooseCrateThenNodeThenOccupant) {
     run->level.nodes.at(kRow, kCol) = NODE;
     run->level.occupants.at(kRow, kCol) = 'z';
     std::string out;
-    WriteCellEntities(*run, out, kRow, kCol);
+    WriteCellEntities(run->pass, out, kRow, kCol);
 
     auto pieces = SeededRun();
     std::string expected;
-    WriteLooseCrate(*pieces, expected, kRow, kCol, 0);
+    WriteLooseCrate(pieces->pass, expected, kRow, kCol, 0);
     expected += Crlf(R"(
 {
 "classname" "info_node"
@@ -266,16 +266,16 @@ TEST(CellEntities, StackWritesTheUpperCrateFirst) {
     auto run = SeededRun(seed);
     run->level.features.at(kRow, kCol) = LOOSE_STACK;
     std::string out;
-    WriteCellEntities(*run, out, kRow, kCol);
+    WriteCellEntities(run->pass, out, kRow, kCol);
 
     auto pieces = SeededRun(seed);
     std::string expected;
-    WriteLooseCrate(*pieces, expected, kRow, kCol, 64);
-    WriteLooseCrate(*pieces, expected, kRow, kCol, 0);
+    WriteLooseCrate(pieces->pass, expected, kRow, kCol, 64);
+    WriteLooseCrate(pieces->pass, expected, kRow, kCol, 0);
     EXPECT_EQ(out, expected);
     EXPECT_NE(out.find("\"origin\" \"544 -96 96\""), std::string::npos);
     EXPECT_LT(out.find("\"targetname\" \"1000\""), out.find("func_pushable"));
-    EXPECT_EQ(run->breakable_counter, 1001);
+    EXPECT_EQ(run->pass.next_breakable, 1001);
 }
 
 TEST(CellEntities, StartAndEndCellsWriteTheirGroupsThenTheirNode) {
@@ -284,7 +284,7 @@ TEST(CellEntities, StartAndEndCellsWriteTheirGroupsThenTheirNode) {
         run->level.features.at(kRow, kCol) = feature;
         run->level.nodes.at(kRow, kCol) = NODE;
         std::string out;
-        WriteCellEntities(*run, out, kRow, kCol);
+        WriteCellEntities(run->pass, out, kRow, kCol);
 
         Random random(kSeed);
         std::string expected;
@@ -309,7 +309,7 @@ TEST(CellEntities, StaticCratesWriteNoEntity) {
         auto run = SeededRun();
         run->level.features.at(kRow, kCol) = feature;
         std::string out;
-        WriteCellEntities(*run, out, kRow, kCol);
+        WriteCellEntities(run->pass, out, kRow, kCol);
         EXPECT_EQ(out, "");
         EXPECT_EQ(run->random.state(), kSeed);
     }

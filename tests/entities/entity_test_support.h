@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "generator/entities/entity_pass.h"
 #include "generator/grid/run_state.h"
 
 namespace qlix::test {
@@ -57,6 +58,11 @@ inline std::string Fill(std::string_view text, std::initializer_list<long long> 
     }
     return out;
 }
+
+// A run and the entity pass over it, as the map writer sets them up after the layout.
+struct EntityRun : RunState {
+    EntityPass pass{level, settings, random};
+};
 
 inline void SeedRun(RunState& run, std::uint32_t seed) {
     run.seed = seed;

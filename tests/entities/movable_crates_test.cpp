@@ -35,8 +35,8 @@ DoFileSettings AllWeapons(int frequency) {
     return settings;
 }
 
-std::unique_ptr<RunState> SeededRun(std::uint32_t seed, const DoFileSettings& settings) {
-    auto run = std::make_unique<RunState>();
+std::unique_ptr<test::EntityRun> SeededRun(std::uint32_t seed, const DoFileSettings& settings) {
+    auto run = std::make_unique<test::EntityRun>();
     run->settings = settings;
     test::SeedRun(*run, seed);
     return run;
@@ -52,7 +52,7 @@ TEST(LooseCrate, PushableCrateWithA357Inside) {
     ASSERT_NE(seed, 0u);
     auto run = SeededRun(seed, AllWeapons(100));
     std::string out;
-    WriteLooseCrate(*run, out, 2, 5, 0);
+    WriteLooseCrate(run->pass, out, 2, 5, 0);
 
     EXPECT_EQ(out, Crlf(R"(
 {
@@ -76,7 +76,7 @@ TEST(LooseCrate, PushableCrateWithA357Inside) {
 }
 }
 )"));
-    EXPECT_EQ(run->breakable_counter, 1000) << "pushable crates leave the counter alone";
+    EXPECT_EQ(run->pass.next_breakable, 1000) << "pushable crates leave the counter alone";
 }
 
 TEST(LooseCrate, BreakableUpperCrateWithItsExplosionAndGibs) {
@@ -88,9 +88,9 @@ TEST(LooseCrate, BreakableUpperCrateWithItsExplosionAndGibs) {
     const char texture_letter = static_cast<char>('A' + draws.Draw(3));
 
     auto run = SeededRun(seed, AllWeapons(100));
-    run->breakable_counter = 1003;
+    run->pass.next_breakable = 1003;
     std::string out;
-    WriteLooseCrate(*run, out, 2, 5, 64);
+    WriteLooseCrate(run->pass, out, 2, 5, 64);
 
     std::string expected = Crlf(R"(
 {
@@ -133,7 +133,7 @@ TEST(LooseCrate, BreakableUpperCrateWithItsExplosionAndGibs) {
         if (ch == '?') ch = texture_letter;
     }
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(run->breakable_counter, 1004);
+    EXPECT_EQ(run->pass.next_breakable, 1004);
     EXPECT_EQ(run->random.state(), draws.state) << "a breakable crate makes exactly two draws";
 }
 
@@ -142,17 +142,17 @@ TEST(LooseCrate, BreakableCratesAreNumberedInOrderFrom1000) {
     std::string out;
     int breakables = 0;
     for (int col = 1; col <= 62; ++col) {
-        const int before = run->breakable_counter;
+        const int before = run->pass.next_breakable;
         const std::size_t start = out.size();
-        WriteLooseCrate(*run, out, 7, col, 0);
-        if (run->breakable_counter != before) {
-            ASSERT_EQ(run->breakable_counter, before + 1);
+        WriteLooseCrate(run->pass, out, 7, col, 0);
+        if (run->pass.next_breakable != before) {
+            ASSERT_EQ(run->pass.next_breakable, before + 1);
             EXPECT_NE(out.find("\"target\" \"" + std::to_string(before) + "\"", start),
                       std::string::npos);
             ++breakables;
         }
     }
-    EXPECT_EQ(run->breakable_counter, 1000 + breakables);
+    EXPECT_EQ(run->pass.next_breakable, 1000 + breakables);
     EXPECT_GT(breakables, 0);
 }
 

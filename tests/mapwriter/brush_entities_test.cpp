@@ -25,10 +25,11 @@ std::vector<std::pair<std::string, std::string>> Keys(
 }
 
 // The per-cell part over every inner cell, as the level writer runs it.
-std::string AllCellBrushEntities(RunState& run) {
+std::string AllCellBrushEntities(const RunState& run) {
     std::string out;
     for (int row = 1; row <= kGridSize - 2; ++row) {
-        for (int col = 1; col <= kGridSize - 2; ++col) WriteCellBrushEntities(run, out, row, col);
+        for (int col = 1; col <= kGridSize - 2; ++col)
+            WriteCellBrushEntities(run.level, out, row, col);
     }
     return out;
 }
@@ -41,7 +42,7 @@ TEST(KillTriggers, LevelWithoutPitsHasNoKillTriggerAndNoRails) {
         #-+#..#
         #######)");
     std::string out;
-    WriteKillTriggers(*run, out);
+    WriteKillTriggers(run->level, out);
     EXPECT_EQ(out, "");
     EXPECT_EQ(AllCellBrushEntities(*run).find("func_wall"), std::string::npos);
 }
@@ -53,9 +54,8 @@ TEST(KillTriggers, OneTriggerPerRectangleOfPitAndWalkwayCellsAtThePitBottom) {
         #.o=.#
         #....#
         ######)");
-    run->level.layout = GridFromPicture("", OPEN);  // the world passes have rewritten it
     std::string out;
-    WriteKillTriggers(*run, out);
+    WriteKillTriggers(run->level, out);
     const ParsedMap map = ParseEntities(out);
     ASSERT_EQ(map.entities.size(), 1u);
     const MapEntity& trigger = map.entities[0];
@@ -66,7 +66,6 @@ TEST(KillTriggers, OneTriggerPerRectangleOfPitAndWalkwayCellsAtThePitBottom) {
         << BoxText(trigger.brushes[0].box);
     EXPECT_EQ(Textures(trigger.brushes[0]),
               "AAATRIGGER AAATRIGGER AAATRIGGER AAATRIGGER AAATRIGGER AAATRIGGER");
-    EXPECT_EQ(CountCode(run->level.layout, TAKEN), 4);
 }
 
 TEST(EndTriggers, OneCellPadGivesTriggersSixteenUnitsSquareInItsCentre) {
@@ -74,7 +73,7 @@ TEST(EndTriggers, OneCellPadGivesTriggersSixteenUnitsSquareInItsCentre) {
     run->level.features.at(10, 20) = LEVEL_END;
     const Grid features = run->level.features;
     std::string out;
-    WriteEndTriggers(*run, out);
+    WriteEndTriggers(run->level, out);
     const ParsedMap map = ParseEntities(out);
     ASSERT_EQ(map.entities.size(), 2u);
     EXPECT_EQ(map.entities[0].keys, Keys({{"classname", "trigger_once"}, {"target", "end_man"}}));
@@ -99,7 +98,7 @@ TEST(EndTriggers, LargerPadIsPulledInOnEverySide) {
         for (int col = 7; col <= 9; ++col) run->level.features.at(row, col) = LEVEL_END;
     }
     std::string out;
-    WriteEndTriggers(*run, out);
+    WriteEndTriggers(run->level, out);
     const ParsedMap map = ParseEntities(out);
     ASSERT_EQ(map.entities.size(), 2u);
     EXPECT_TRUE(SameBox(map.entities[0].brushes.at(0).box,
@@ -124,10 +123,10 @@ class Grilles : public ::testing::TestWithParam<GrilleCase> {};
 TEST_P(Grilles, PlateInTheDuctEndWithItsPatternOffset) {
     const GrilleCase& g = GetParam();
     auto run = RunWithLayout("");
-    run->level.reach.at(g.row, g.col) = OPEN;
-    run->level.reach.at(g.duct_row, g.duct_col) = g.duct;
+    run->level.layout.at(g.row, g.col) = OPEN;
+    run->level.layout.at(g.duct_row, g.duct_col) = g.duct;
     std::string out;
-    WriteCellBrushEntities(*run, out, g.row, g.col);
+    WriteCellBrushEntities(run->level, out, g.row, g.col);
     const ParsedMap map = ParseEntities(out);
     ASSERT_EQ(map.entities.size(), 1u);
     EXPECT_EQ(map.entities[0].keys, Keys({{"classname", "func_breakable"},
@@ -142,11 +141,13 @@ TEST_P(Grilles, PlateInTheDuctEndWithItsPatternOffset) {
     const std::string large = "{DUCT_VNT " + std::string(faces_y ? "[ 1 0 0 " : "[ 0 1 0 ") +
                               std::to_string(g.u_offset) + " ] [ 0 0 -1 0 ] 0 0.75 1";
     const std::vector<std::string> tails = FaceTails(out, plate);
-    EXPECT_EQ(tails[faces_y ? NORTH : WEST], large);
-    EXPECT_EQ(tails[faces_y ? SOUTH : EAST], large);
-    EXPECT_EQ(tails[TOP], "{DUCT_VNT [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1");
-    EXPECT_EQ(tails[faces_y ? WEST : NORTH].find("{DUCT_VNT [ "), 0u);
-    EXPECT_NE(tails[faces_y ? WEST : NORTH].find(" 0 ] [ 0 0 -1 0 ] 0 1 1"), std::string::npos);
+    EXPECT_EQ(tails[FaceIndex(faces_y ? Face::kNorth : Face::kWest)], large);
+    EXPECT_EQ(tails[FaceIndex(faces_y ? Face::kSouth : Face::kEast)], large);
+    EXPECT_EQ(tails[FaceIndex(Face::kTop)], "{DUCT_VNT [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1");
+    EXPECT_EQ(tails[FaceIndex(faces_y ? Face::kWest : Face::kNorth)].find("{DUCT_VNT [ "), 0u);
+    EXPECT_NE(
+        tails[FaceIndex(faces_y ? Face::kWest : Face::kNorth)].find(" 0 ] [ 0 0 -1 0 ] 0 1 1"),
+        std::string::npos);
 }
 
 constexpr int X(int col) { return col * 64 - 2048; }
@@ -230,10 +231,10 @@ class DuctEnds : public ::testing::TestWithParam<DuctEndCase> {};
 
 TEST_P(DuctEnds, OnlyWalkableCellsCloseTheDuct) {
     auto run = RunWithLayout("");
-    run->level.reach.at(20, 20) = GetParam().cell;
-    run->level.reach.at(19, 20) = GetParam().duct;
+    run->level.layout.at(20, 20) = GetParam().cell;
+    run->level.layout.at(19, 20) = GetParam().duct;
     std::string out;
-    WriteCellBrushEntities(*run, out, 20, 20);
+    WriteCellBrushEntities(run->level, out, 20, 20);
     EXPECT_EQ(out.find("func_breakable") != std::string::npos, GetParam().grille) << out;
 }
 
@@ -255,7 +256,7 @@ TEST(Rails, WalkwayBetweenPitsWestAndEastGetsTwoRailsWestFirst) {
         #.=.#
         #####)");
     std::string out;
-    WriteCellBrushEntities(*run, out, 2, 2);
+    WriteCellBrushEntities(run->level, out, 2, 2);
     const ParsedMap map = ParseEntities(out);
     ASSERT_EQ(map.entities.size(), 2u);
     const Box cell = CellBox(2, 2, 0, 32);
@@ -280,7 +281,7 @@ TEST(Rails, SouthAndNorthRailsHaveTheirEndsWestAndEast) {
         #.o.#
         #####)");
     std::string out;
-    WriteCellBrushEntities(*run, out, 2, 2);
+    WriteCellBrushEntities(run->level, out, 2, 2);
     const ParsedMap map = ParseEntities(out);
     ASSERT_EQ(map.entities.size(), 2u);
     const Box cell = CellBox(2, 2, 0, 32);
@@ -294,19 +295,19 @@ TEST(Rails, SouthAndNorthRailsHaveTheirEndsWestAndEast) {
 
 TEST(CellBrushEntities, BorderCellsAreNeverTested) {
     auto run = RunWithLayout("");
-    run->level.reach.cells.fill(OPEN);
+    run->level.layout.cells.fill(OPEN);
     for (int i = 0; i < kGridSize; ++i) {
-        run->level.reach.at(1, i) = CORRIDOR_V;
-        run->level.reach.at(62, i) = CORRIDOR_V;
-        run->level.reach.at(i, 1) = CORRIDOR_H;
-        run->level.reach.at(i, 62) = CORRIDOR_H;
+        run->level.layout.at(1, i) = CORRIDOR_V;
+        run->level.layout.at(62, i) = CORRIDOR_V;
+        run->level.layout.at(i, 1) = CORRIDOR_H;
+        run->level.layout.at(i, 62) = CORRIDOR_H;
     }
     std::string out;
     for (int i = 0; i < kGridSize; ++i) {
-        WriteCellBrushEntities(*run, out, 0, i);
-        WriteCellBrushEntities(*run, out, 63, i);
-        WriteCellBrushEntities(*run, out, i, 0);
-        WriteCellBrushEntities(*run, out, i, 63);
+        WriteCellBrushEntities(run->level, out, 0, i);
+        WriteCellBrushEntities(run->level, out, 63, i);
+        WriteCellBrushEntities(run->level, out, i, 0);
+        WriteCellBrushEntities(run->level, out, i, 63);
     }
     EXPECT_EQ(out, "");
 }

@@ -46,11 +46,10 @@ std::unique_ptr<RunState> LaidOut(const DoFileContent& content, std::uint32_t se
     run->seed = seed;
     run->random.Seed(seed);
     if (!LayOutLevel(*run)) return nullptr;
-    SnapshotLayout(run->level);
     return run;
 }
 
-::testing::AssertionResult WorldIsSound(const ParsedMap& map, const Grid& reach) {
+::testing::AssertionResult WorldIsSound(const ParsedMap& map, const Grid& layout) {
     const std::vector<MapBrush>& world = map.entities.at(0).brushes;
     CellCounts roof{}, floor{}, hurt{};
     std::vector<const MapBrush*> solid;
@@ -71,7 +70,7 @@ std::unique_ptr<RunState> LaidOut(const DoFileContent& content, std::uint32_t se
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
             const std::string at = " at " + std::to_string(row) + "," + std::to_string(col);
-            const Code code = reach.at(row, col);
+            const Code code = layout.at(row, col);
             if (roof.at(row, col) != 1) {
                 return ::testing::AssertionFailure() << roof.at(row, col) << " ceilings" << at;
             }
@@ -106,7 +105,7 @@ TEST(GeneratedLevels, MapTextIsWellFormedAndTheWorldIsSound) {
         ASSERT_TRUE(map.problems.empty()) << "seed " << seed << ": " << map.problems.front();
         const std::unique_ptr<RunState> run = LaidOut(content, seed);
         ASSERT_NE(run, nullptr) << "seed " << seed;
-        ASSERT_TRUE(WorldIsSound(map, run->level.reach)) << "seed " << seed;
+        ASSERT_TRUE(WorldIsSound(map, run->level.layout)) << "seed " << seed;
     }
     EXPECT_GT(written, 200);
 }

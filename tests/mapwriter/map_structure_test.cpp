@@ -147,12 +147,12 @@ TEST(MapStructure, HandMadeLevelIsWellFormed) {
     run->seed = 42;
     std::string out;
     WriteWorldspawnHeader(out, run->seed, "halflife.wad");
-    WriteWorldGeometry(*run, out);
+    WriteWorldGeometry(run->level, out);
     EndEntity(out);
-    WriteKillTriggers(*run, out);
-    WriteEndTriggers(*run, out);
+    WriteKillTriggers(run->level, out);
+    WriteEndTriggers(run->level, out);
     for (int row = 1; row <= 62; ++row) {
-        for (int col = 1; col <= 62; ++col) WriteCellBrushEntities(*run, out, row, col);
+        for (int col = 1; col <= 62; ++col) WriteCellBrushEntities(run->level, out, row, col);
     }
     const ParsedMap map = ParseMap(out);
     EXPECT_EQ(map.problems, std::vector<std::string>{});

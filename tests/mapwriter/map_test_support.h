@@ -11,17 +11,11 @@
 #include "generator/mapwriter/map_writer.h"
 #include "generator/mapwriter/world_geometry.h"
 #include "tests/mapwriter/map_structure.h"
+#include "tests/support/test_level.h"
 
 namespace qlix::testing_support {
 
-// A run whose layout is the picture (the rest of the grid WALL) and whose reach is its
-// snapshot, as the map writer finds them.
-inline std::unique_ptr<RunState> RunWithLayout(std::string_view picture) {
-    auto run = std::make_unique<RunState>();
-    run->level.layout = GridFromPicture(picture, WALL);
-    run->level.reach = run->level.layout;
-    return run;
-}
+using test::RunWithLayout;
 
 inline Box CellBox(int row, int col, std::int32_t z1, std::int32_t z2) {
     return Box{col * 64 - 2048, col * 64 - 1984, row * 64 - 2048, row * 64 - 1984, z1, z2};
@@ -65,10 +59,10 @@ inline bool UsesTexture(const MapBrush& brush, std::string_view texture) {
 }
 
 // The header, the world brushes and the closing line.
-inline std::string WorldText(RunState& run) {
+inline std::string WorldText(const RunState& run) {
     std::string out;
     WriteWorldspawnHeader(out, run.seed, run.wad);
-    WriteWorldGeometry(run, out);
+    WriteWorldGeometry(run.level, out);
     EndEntity(out);
     return out;
 }

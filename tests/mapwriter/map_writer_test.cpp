@@ -54,7 +54,7 @@ TEST(AppendInteger, SameTextAsToCharsAroundEveryDigitCount) {
 TEST(WriteBrush, NumbersAtTheirLongestFitTheLine) {
     FaceSet faces{};
     ResetFaces(faces);
-    for (BrushFace& face : faces) {
+    for (BrushFace& face : faces.faces) {
         const std::int32_t low = std::numeric_limits<std::int32_t>::min();
         face.u_axis = {low, low, low};
         face.v_axis = {low, low, low};
@@ -98,12 +98,12 @@ TEST(WriteBrush, EveryFieldOfAFaceReachesItsLine) {
     FaceSet faces{};
     ResetFaces(faces);
     SetAllTextures(faces, "A");
-    faces[EAST].u_axis = {0, 0, -1};
-    faces[EAST].u_offset = -24;
-    faces[EAST].v_axis = {0, -1, 0};
-    faces[EAST].v_offset = 7;
-    faces[EAST].rotation = 90;
-    SetTexture(faces[EAST], "{DUCT_VNT");
+    faces[Face::kEast].u_axis = {0, 0, -1};
+    faces[Face::kEast].u_offset = -24;
+    faces[Face::kEast].v_axis = {0, -1, 0};
+    faces[Face::kEast].v_offset = 7;
+    faces[Face::kEast].rotation = 90;
+    SetTexture(faces[Face::kEast], "{DUCT_VNT");
     std::string out;
     WriteBrush(out, Box{1, 2, 3, 4, 5, 6}, faces);
     EXPECT_NE(
@@ -126,7 +126,7 @@ TEST_P(ScaleFormat, ScalesAreWrittenInShortestGeneralForm) {
     FaceSet faces{};
     ResetFaces(faces);
     SetAllTextures(faces, "X");
-    for (BrushFace& face : faces) {
+    for (BrushFace& face : faces.faces) {
         face.scale_x = GetParam().scale_x;
         face.scale_y = GetParam().scale_y;
     }
@@ -190,19 +190,19 @@ TEST(WriteKeyValue, NumbersAreSignedDecimal) {
 TEST(ResetFaces, KeepsTextureNamesAndRestoresTheDefaults) {
     FaceSet faces{};
     SetAllTextures(faces, "C2A1_W1");
-    SetTexture(faces[TOP], "LITEPANEL1");
-    faces[WEST].scale_x = 2.0;
-    faces[WEST].v_offset = 1;
-    faces[NORTH].rotation = 90;
+    SetTexture(faces[Face::kTop], "LITEPANEL1");
+    faces[Face::kWest].scale_x = 2.0;
+    faces[Face::kWest].v_offset = 1;
+    faces[Face::kNorth].rotation = 90;
     ResetFaces(faces);
-    EXPECT_STREQ(faces[TOP].texture, "LITEPANEL1");
-    EXPECT_STREQ(faces[BOTTOM].texture, "C2A1_W1");
-    EXPECT_EQ(faces[WEST].scale_x, 1.0);
-    EXPECT_EQ(faces[WEST].v_offset, 0);
-    EXPECT_EQ(faces[NORTH].rotation, 0);
-    EXPECT_EQ(faces[WEST].u_axis, (std::array<std::int32_t, 3>{0, 1, 0}));
-    EXPECT_EQ(faces[SOUTH].v_axis, (std::array<std::int32_t, 3>{0, 0, -1}));
-    EXPECT_EQ(faces[TOP].v_axis, (std::array<std::int32_t, 3>{0, -1, 0}));
+    EXPECT_STREQ(faces[Face::kTop].texture, "LITEPANEL1");
+    EXPECT_STREQ(faces[Face::kBottom].texture, "C2A1_W1");
+    EXPECT_EQ(faces[Face::kWest].scale_x, 1.0);
+    EXPECT_EQ(faces[Face::kWest].v_offset, 0);
+    EXPECT_EQ(faces[Face::kNorth].rotation, 0);
+    EXPECT_EQ(faces[Face::kWest].u_axis, (std::array<std::int32_t, 3>{0, 1, 0}));
+    EXPECT_EQ(faces[Face::kSouth].v_axis, (std::array<std::int32_t, 3>{0, 0, -1}));
+    EXPECT_EQ(faces[Face::kTop].v_axis, (std::array<std::int32_t, 3>{0, -1, 0}));
 }
 
 TEST(SetTexture, NamesLongerThanTheFieldAreCutToFit) {

@@ -87,11 +87,9 @@ TEST(ExtractRectangle, FullRowGivesOneRectangleOfSixtyFourCells) {
     EXPECT_EQ(AllRectangles(layer, 'x'), (std::vector<CellRect>{{5, 0, 5, 63}}));
 }
 
-TEST(ExtractRectangle, EmptyLayerLeavesTheOutputsAlone) {
+TEST(ExtractRectangle, EmptyLayerGivesNothingAndStaysAsItWas) {
     Grid layer;
-    int row0 = -7, col0 = -7, row1 = -7, col1 = -7;
-    EXPECT_TRUE(ExtractRectangle(layer, 'x', row0, col0, row1, col1));
-    EXPECT_EQ(row0 + col0 + row1 + col1, -28);
+    EXPECT_EQ(ExtractRectangle(layer, 'x'), std::nullopt);
     EXPECT_EQ(layer, Grid{});
 }
 

@@ -27,7 +27,7 @@ std::string Tail(const char* texture, const char* alignment) {
 std::vector<std::string> Faces(std::array<const char*, 6> textures,
                                std::vector<std::pair<Face, const char*>> changed = {}) {
     std::array<const char*, 6> alignment = {kFlat, kFlat, kSideX, kSideX, kSideY, kSideY};
-    for (const auto& [face, text] : changed) alignment[face] = text;
+    for (const auto& [face, text] : changed) alignment[FaceIndex(face)] = text;
     std::vector<std::string> tails;
     for (std::size_t i = 0; i < 6; ++i) tails.push_back(Tail(textures[i], alignment[i]));
     return tails;
@@ -178,11 +178,12 @@ TEST_F(WorldGeometry, JunctionPostsTurnTheirInnerFacesToTheDuct) {
     const std::vector<std::vector<std::string>> faces = {
         Faces({W, D, W, W, W, W}),
         Faces({D, W, W, W, W, W}),
-        Faces({W, W, W, D, W, D}, {{EAST, kDuctX}, {SOUTH, kDuctY}}),
-        Faces({W, W, W, D, D, W}, {{EAST, kDuctX}, {NORTH, kDuctY}}),
-        Faces({W, W, D, W, D, W}, {{WEST, kDuctX}, {NORTH, kDuctY}}),
-        Faces({W, W, D, W, W, D},
-              {{WEST, kDuctX}, {NORTH, "[ 1 0 0 -24 ] [ 0 0 -1 0 ] 90 1 1"}, {SOUTH, kDuctY}}),
+        Faces({W, W, W, D, W, D}, {{Face::kEast, kDuctX}, {Face::kSouth, kDuctY}}),
+        Faces({W, W, W, D, D, W}, {{Face::kEast, kDuctX}, {Face::kNorth, kDuctY}}),
+        Faces({W, W, D, W, D, W}, {{Face::kWest, kDuctX}, {Face::kNorth, kDuctY}}),
+        Faces({W, W, D, W, W, D}, {{Face::kWest, kDuctX},
+                                   {Face::kNorth, "[ 1 0 0 -24 ] [ 0 0 -1 0 ] 90 1 1"},
+                                   {Face::kSouth, kDuctY}}),
     };
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_TRUE(SameBox(brushes[i].box, boxes[i])) << i << ": " << BoxText(brushes[i].box);
@@ -210,8 +211,8 @@ TEST_F(WorldGeometry, NorthSouthDuctsSideBySideMergeAndTakeTheirStripsFromTheWes
     const std::vector<std::vector<std::string>> faces = {
         Faces({W, D, W, W, W, W}),
         Faces({D, W, W, W, W, W}),
-        Faces({W, W, W, D, W, W}, {{EAST, kDuctX}}),
-        Faces({W, W, D, W, W, W}, {{WEST, kDuctX}}),
+        Faces({W, W, W, D, W, W}, {{Face::kEast, kDuctX}}),
+        Faces({W, W, D, W, W, W}, {{Face::kWest, kDuctX}}),
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(SameBox(duct[i].box, boxes[i])) << i << ": " << BoxText(duct[i].box);
@@ -236,10 +237,10 @@ TEST_F(WorldGeometry, EastWestDuctCapsAndStripsFromTheSouthEdge) {
         {rect.x1, rect.x2, rect.y1 + 56, rect.y1 + 64, 48, 96},
     };
     const std::vector<std::vector<std::string>> faces = {
-        Faces({W, D, W, W, W, W}, {{BOTTOM, kCap}}),
-        Faces({D, W, W, W, W, W}, {{TOP, kCap}}),
-        Faces({W, W, W, W, D, W}, {{NORTH, kDuctY}}),
-        Faces({W, W, W, W, W, D}, {{SOUTH, kDuctY}}),
+        Faces({W, D, W, W, W, W}, {{Face::kBottom, kCap}}),
+        Faces({D, W, W, W, W, W}, {{Face::kTop, kCap}}),
+        Faces({W, W, W, W, D, W}, {{Face::kNorth, kDuctY}}),
+        Faces({W, W, W, W, W, D}, {{Face::kSouth, kDuctY}}),
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(SameBox(duct[i].box, boxes[i])) << i << ": " << BoxText(duct[i].box);
@@ -327,7 +328,10 @@ TEST_F(WorldGeometry, CratesLightsAndThePad) {
               "C3A2_TELEPAD GENERIC027 GENERIC027 GENERIC027 GENERIC027 GENERIC027");
 }
 
-TEST_F(WorldGeometry, LayersEndAsLaterReadersExpect) {
+// The passes rewrite cells as they go (walls become floor, the ring around a pit becomes
+// pit), but on copies of their own: the level stays as the layout stages left it, so every
+// writer after them, and a second writing, reads the same level.
+TEST_F(WorldGeometry, PitRingsGetPitBottomsAndTheLevelIsOnlyRead) {
     run_ = RunWithLayout(R"(
         ########
         #..^...#
@@ -336,18 +340,33 @@ TEST_F(WorldGeometry, LayersEndAsLaterReadersExpect) {
         ########)");
     run_->level.features.at(1, 1) = CRATE_TALL;
     run_->level.features.at(1, 6) = LEVEL_END;
-    run_->level.lights.at(3, 3) = 'L';
-    const Grid features = run_->level.features;
+    run_->level.lights.at(3, 3) = LIGHT_POINT;
+    const Level before = run_->level;
     Finish();
-    EXPECT_EQ(GridToPicture(run_->level.layout, 5, 8),
+
+    // Pit bottoms under the pits, the walkway and the ring around them.
+    Grid bottoms;  // OPEN everywhere
+    for (const MapBrush& brush : WithTexture("BLACK")) {
+        for (int row = (brush.box.y1 + 2048) / 64; row < (brush.box.y2 + 2048) / 64; ++row) {
+            for (int col = (brush.box.x1 + 2048) / 64; col < (brush.box.x2 + 2048) / 64; ++col) {
+                bottoms.at(row, col) = PIT;
+            }
+        }
+    }
+    EXPECT_EQ(GridToPicture(bottoms, 5, 8),
               "........\n"
               "..oooo..\n"
               ".oooooo.\n"
               ".ooooo..\n"
               "........\n");
-    EXPECT_EQ(run_->level.features, features);
-    EXPECT_EQ(CountCode(run_->level.sky, TAKEN), kGridSize * kGridSize);
-    EXPECT_EQ(run_->level.lights.at(3, 3), TAKEN);
+
+    for (const auto& [layer, kept] : {std::pair{&run_->level.layout, &before.layout},
+                                      {&run_->level.features, &before.features},
+                                      {&run_->level.sky, &before.sky},
+                                      {&run_->level.lights, &before.lights}}) {
+        EXPECT_EQ(GridToPicture(*layer), GridToPicture(*kept));
+    }
+    EXPECT_EQ(WorldText(*run_), text_);
 }
 
 }  // namespace

@@ -54,12 +54,5 @@ TEST(Preview, FileStartsWithNameAndSeed) {
     EXPECT_EQ(text.size(), 10u + 18u + 64u * 66u);
 }
 
-TEST(Preview, SnapshotCopiesLayoutIntoReach) {
-    Level level = PreviewLevel();
-    level.reach.at(5, 5) = '.';
-    SnapshotLayout(level);
-    EXPECT_EQ(level.reach, level.layout);
-}
-
 }  // namespace
 }  // namespace qlix

@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "generator/run.h"
+#include "generator/seed.h"
+#include "tests/support/case_names.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -175,30 +179,112 @@ TEST_F(GeneratorProgram, ClockSeedForZero) {
     EXPECT_EQ(lines[0], "gen" + std::to_string(seed) + ".map");
 }
 
-class HelpArgument : public GeneratorProgram, public testing::WithParamInterface<const char*> {};
+// No seed is known whose first stage finds no start cell, so the end of such a run is
+// taken in the program's own process, in the scratch folder.
+TEST_F(GeneratorProgram, ALevelWithoutAStartPrintsTheFatalMessageAndWritesNothing) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    testing::internal::CaptureStdout();
+    const int status = qlix::ShowAndWriteLevel(qlix::LevelTexts{}, false);
+    std::string console = testing::internal::GetCapturedStdout();
+    fs::current_path(before);
+#ifdef _WIN32
+    // GoogleTest reads its capture back in text mode, which takes the CR out of CR LF.
+    std::string restored;
+    for (char ch : console) restored += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    console = restored;
+#endif
+    EXPECT_EQ(status, qlix::kExitNoStartCell);
+    EXPECT_EQ(console,
+              "FATAL ERROR!FATAL ERROR!FATAL ERROR!Failed to generate homing zone!\r\n\r\n\r\n");
+    EXPECT_TRUE(OutputFiles().empty());
+}
 
-TEST_P(HelpArgument, AloneShowsTheUsageAndMakesNoLevel) {
+// The program writes exactly the level GenerateLevelTexts makes in memory, which every
+// content test and the pins look at: one path from the settings to the files.
+struct SameLevelCase {
+    const char* name;
+    const char* settings;  // under tests/data/settings, "default" for the shipped one, or none
+    const char* seed;
+};
+
+class SameLevelAsInMemory : public GeneratorProgram,
+                            public testing::WithParamInterface<SameLevelCase> {};
+
+TEST_P(SameLevelAsInMemory, FilesAndConsoleAreTheTextsOfTheLevel) {
+    const SameLevelCase& c = GetParam();
+    std::optional<std::string> settings;
+    if (c.settings != nullptr) {
+        const fs::path source = std::string(c.settings) == "default"
+                                    ? fs::path(QLIX_DEFAULT_DOFILE)
+                                    : fs::path(QLIX_TEST_DATA_DIR) / "settings" / c.settings;
+        fs::copy_file(source, folder_ / "dofile.txt");
+        settings = ReadBytes(source);
+    }
+    ASSERT_EQ(Run(std::string(c.seed) + " level.map"), 0);
+
+    const qlix::DoFileContent content = qlix::ReadDoFileText(settings);
+    const qlix::LevelTexts texts = qlix::GenerateLevelTexts(
+        content.wad, content.settings, qlix::SeedFromText(c.seed), "level.map");
+    ASSERT_TRUE(texts.has_start);
+    EXPECT_TRUE(ReadBytes(folder_ / "map_prev.txt") == texts.preview_file);
+    EXPECT_TRUE(ReadBytes(folder_ / "level.map") == texts.map_file);
+    const std::string console = Console();
+    ASSERT_GE(console.size(), texts.console_preview.size());
+    EXPECT_TRUE(console.substr(console.size() - texts.console_preview.size()) ==
+                texts.console_preview);
+    if (!content.damaged) {
+        EXPECT_EQ(console.size(), texts.console_preview.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsAndSeeds, SameLevelAsInMemory,
+                         testing::Values(SameLevelCase{"default_1", "default", "1"},
+                                         SameLevelCase{"default_1234", "default", "1234"},
+                                         SameLevelCase{"default_wraps", "default", "4294967295"},
+                                         SameLevelCase{"realistic_5", "realistic.txt", "5"},
+                                         SameLevelCase{"max_int_42", "max_int.txt", "42"},
+                                         SameLevelCase{"zeros_7", "zeros.txt", "7"},
+                                         SameLevelCase{"garbage_3", "garbage.txt", "3"},
+                                         SameLevelCase{"missing_777", nullptr, "777"},
+                                         SameLevelCase{"letters_as_seed", "default", "12a"}),
+                         qlix::test::NameByField());
+
+// --help and --version (and their short forms) answer only as the one argument; with more
+// arguments they are seed texts, since the front end passes whatever seed its user typed.
+struct OnlyArgumentCase {
+    const char* name;
+    const char* argument;
+    const char* answer;  // the whole console output
+};
+
+class OnlyArgument : public GeneratorProgram,
+                     public testing::WithParamInterface<OnlyArgumentCase> {};
+
+TEST_P(OnlyArgument, AloneAnswersAndMakesNoLevel) {
     UseDefaultSettings();
-    EXPECT_EQ(Run(GetParam()), 0);
-    EXPECT_EQ(Console().rfind("usage: qlix_gen [seed [output-name [pause]]]\n", 0), 0u)
-        << Console();
+    EXPECT_EQ(Run(GetParam().argument), 0);
+    EXPECT_EQ(Console(), GetParam().answer);
     EXPECT_EQ(Errors(), "");
     EXPECT_TRUE(OutputFiles().empty());
 }
 
-TEST_P(HelpArgument, WithMoreArgumentsIsASeedLikeAnyOther) {
+TEST_P(OnlyArgument, WithMoreArgumentsIsASeedLikeAnyOther) {
     UseDefaultSettings();
-    EXPECT_EQ(Run(std::string(GetParam()) + " named.map"), 0);
+    EXPECT_EQ(Run(std::string(GetParam().argument) + " named.map"), 0);
     EXPECT_EQ(SplitCrLf(ReadBytes(folder_ / "map_prev.txt")).at(0), "named.map");
     EXPECT_TRUE(fs::exists(folder_ / "named.map"));
     EXPECT_EQ(Console().find("usage"), std::string::npos);
+    EXPECT_EQ(Console().find("qlix_gen 1"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, HelpArgument, testing::Values("--help", "-h"),
-                         [](const testing::TestParamInfo<const char*>& param_info) {
-                             return param_info.index == 0 ? std::string("Long")
-                                                          : std::string("Short");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, OnlyArgument,
+    testing::Values(OnlyArgumentCase{"HelpLong", "--help", qlix::kUsage},
+                    OnlyArgumentCase{"HelpShort", "-h", qlix::kUsage},
+                    OnlyArgumentCase{"VersionLong", "--version", "qlix_gen 1.0.0\n"},
+                    OnlyArgumentCase{"VersionShort", "-v", "qlix_gen 1.0.0\n"}),
+    qlix::test::NameByField());
 
 TEST_F(GeneratorProgram, AMapInAMissingFolderIsReportedAndThePreviewStays) {
     UseDefaultSettings();
@@ -294,6 +380,22 @@ TEST_F(GenerateScript, ShowsThePictureAndTheStatusAndKeepsEditedSettings) {
     ASSERT_EQ(RunScript("8"), 0) << Errors();
     EXPECT_EQ(ReadBytes(folder_ / "out" / "dofile.txt"), edited);
     EXPECT_TRUE(fs::exists(folder_ / "out" / "gen8.map"));
+}
+
+TEST_F(GenerateScript, GivesANameWithoutExtensionItsMapExtension) {
+    ASSERT_EQ(RunScript("42 mylevel"), 0) << Errors();
+    EXPECT_TRUE(fs::exists(folder_ / "out" / "mylevel.map"));
+    EXPECT_FALSE(fs::exists(folder_ / "out" / "mylevel"));
+    EXPECT_EQ(SplitCrLf(ReadBytes(folder_ / "out" / "map_prev.txt")).at(0), "mylevel.map");
+
+    ASSERT_EQ(RunScript("42 Named.MAP"), 0) << Errors();
+    EXPECT_TRUE(fs::exists(folder_ / "out" / "Named.MAP"));
+    // A name the generator would not take stays as it is: the level is named after the seed.
+    ASSERT_EQ(RunScript("42 x"), 0) << Errors();
+    EXPECT_EQ(SplitCrLf(ReadBytes(folder_ / "out" / "map_prev.txt")).at(0), "gen42.map");
+    // The third argument still reaches the generator: it pauses.
+    ASSERT_EQ(RunScript("42 mylevel pause"), 0) << Errors();
+    EXPECT_NE(Console().find(kPausePrompt), std::string::npos);
 }
 
 TEST_F(GenerateScript, StopsWithTheGeneratorsStatus) {

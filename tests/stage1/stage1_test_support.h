@@ -10,15 +10,11 @@
 #include "generator/grid/grid.h"
 #include "generator/grid/random.h"
 #include "generator/grid/run_state.h"
+#include "tests/support/test_level.h"
 
 namespace qlix {
 
-// A run whose layers are zero and whose layout is the picture (WALL outside it).
-inline std::unique_ptr<RunState> RunWithLayout(std::string_view picture) {
-    auto run = std::make_unique<RunState>();
-    run->level.layout = GridFromPicture(picture, WALL);
-    return run;
-}
+using test::RunWithLayout;
 
 // The state a random source seeded with `seed` has after `draws` draws.
 inline std::uint32_t StateAfterDraws(std::uint32_t seed, int draws) {

@@ -72,7 +72,7 @@ TEST_P(WeaponRemoval, TheWeaponDrawThenItsOwnRemovalDraw) {
         settings.*row.setting = 1;
         Random random(seed);
         // Tier 0 allows every weapon, so the row is taken at its first draw.
-        const char weapon = PickWeapon(settings, random, kTierAny);
+        const char weapon = PickWeapon(settings, random, WeaponTier::kAny);
 
         Random expected(seed);
         int tries = 0;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WeaponRemoval, ::testing::Range(0, 13), test::Nam
 struct TierCase {
     const char* name;
     std::int32_t DoFileSettings::*only;
-    int tier;
+    WeaponTier tier;
     char expected;
 };
 
@@ -114,28 +114,33 @@ TEST_P(PickWeaponTiers, WeaponsComeFromTheirTiersOrTheFallbacks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PickWeaponTiers,
     ::testing::Values(
-        TierCase{"egon_in_a_dead_end", &DoFileSettings::weapon_egon, kTierDeadEnd, 'E'},
-        TierCase{"egon_never_ordinary", &DoFileSettings::weapon_egon, kTierOrdinary, 0},
-        TierCase{"egon_at_the_start_by_fallback", &DoFileSettings::weapon_egon, kTierStartZone,
-                 'E'},
-        TierCase{"tripmine_dead_end_fallback", &DoFileSettings::weapon_tripmine, kTierDeadEnd, 'T'},
-        TierCase{"tripmine_never_ordinary", &DoFileSettings::weapon_tripmine, kTierOrdinary, 0},
+        TierCase{"egon_in_a_dead_end", &DoFileSettings::weapon_egon, WeaponTier::kDeadEnd, 'E'},
+        TierCase{"egon_never_ordinary", &DoFileSettings::weapon_egon, WeaponTier::kOrdinary, 0},
+        TierCase{"egon_at_the_start_by_fallback", &DoFileSettings::weapon_egon,
+                 WeaponTier::kStartZone, 'E'},
+        TierCase{"tripmine_dead_end_fallback", &DoFileSettings::weapon_tripmine,
+                 WeaponTier::kDeadEnd, 'T'},
+        TierCase{"tripmine_never_ordinary", &DoFileSettings::weapon_tripmine, WeaponTier::kOrdinary,
+                 0},
         TierCase{"magnum_in_a_dead_end_by_second_fallback", &DoFileSettings::weapon_357,
-                 kTierDeadEnd, 'A'},
+                 WeaponTier::kDeadEnd, 'A'},
         TierCase{"crossbow_at_the_start_by_fallback", &DoFileSettings::weapon_crossbow,
-                 kTierStartZone, 'C'},
-        TierCase{"handgun_at_the_start", &DoFileSettings::weapon_9mmhandgun, kTierStartZone, 'P'},
-        TierCase{"shotgun_ordinary", &DoFileSettings::weapon_shotgun, kTierOrdinary, 'S'},
-        TierCase{"satchel_fallback_tier", &DoFileSettings::weapon_satchel, kTierDeadEndFallback,
-                 'L'}),
+                 WeaponTier::kStartZone, 'C'},
+        TierCase{"handgun_at_the_start", &DoFileSettings::weapon_9mmhandgun, WeaponTier::kStartZone,
+                 'P'},
+        TierCase{"shotgun_ordinary", &DoFileSettings::weapon_shotgun, WeaponTier::kOrdinary, 'S'},
+        TierCase{"satchel_fallback_tier", &DoFileSettings::weapon_satchel,
+                 WeaponTier::kDeadEndFallback, 'L'}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct EmptyPoolCase {
-    int tier;
+    WeaponTier tier;
     int draws;
 };
 
-void PrintTo(const EmptyPoolCase& c, std::ostream* os) { *os << "tier " << c.tier; }
+void PrintTo(const EmptyPoolCase& c, std::ostream* os) {
+    *os << "tier " << static_cast<int>(c.tier);
+}
 
 class EmptyPool : public ::testing::TestWithParam<EmptyPoolCase> {};
 
@@ -149,11 +154,11 @@ TEST_P(EmptyPool, SixtyDrawsPerTierTried) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, EmptyPool,
-                         ::testing::Values(EmptyPoolCase{kTierAny, 60},
-                                           EmptyPoolCase{kTierStartZone, 120},
-                                           EmptyPoolCase{kTierOrdinary, 60},
-                                           EmptyPoolCase{kTierDeadEndFallback, 120},
-                                           EmptyPoolCase{kTierDeadEnd, 180}),
+                         ::testing::Values(EmptyPoolCase{WeaponTier::kAny, 60},
+                                           EmptyPoolCase{WeaponTier::kStartZone, 120},
+                                           EmptyPoolCase{WeaponTier::kOrdinary, 60},
+                                           EmptyPoolCase{WeaponTier::kDeadEndFallback, 120},
+                                           EmptyPoolCase{WeaponTier::kDeadEnd, 180}),
                          test::NameByValue());
 
 // Room 1 holds the start and has one door; room 2 has two doors (an ordinary room); room 3

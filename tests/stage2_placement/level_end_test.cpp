@@ -52,9 +52,9 @@ TEST_P(WalkPassability, CratesAndPitsBlockLooseCratesAndDoorsDoNot) {
     layout.at(1, 4) = GetParam().layout;
     features.at(1, 4) = GetParam().feature;
     Grid reach;
-    const std::optional<CellPosition> end = FarthestCell(1, 1, layout, reach, features);
+    const std::optional<Cell> end = FarthestCell(Cell{1, 1}, layout, reach, features);
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(*end, (CellPosition{1, GetParam().blocks ? 3 : 8}));
+    EXPECT_EQ(*end, (Cell{1, GetParam().blocks ? 3 : 8}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,21 +77,21 @@ TEST(FarthestCell, FollowsAWindingPathFarBeyondTheStoredPassNumbers) {
     // Nearly 2000 steps along the path; row 61 runs west to east like row 1.
     Grid features;
     Grid reach;
-    const std::optional<CellPosition> end = FarthestCell(1, 1, layout, reach, features);
+    const std::optional<Cell> end = FarthestCell(Cell{1, 1}, layout, reach, features);
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(*end, (CellPosition{61, 62}));
+    EXPECT_EQ(*end, (Cell{61, 62}));
     // Closing the last link ends the walk at the far end of row 59.
     layout.at(60, 1) = WALL;
     reach.Clear();
-    EXPECT_EQ(FarthestCell(1, 1, layout, reach, features), (CellPosition{59, 1}));
+    EXPECT_EQ(FarthestCell(Cell{1, 1}, layout, reach, features), (Cell{59, 1}));
 }
 
 // The walk as the passes define it: a scan of the whole grid per pass.
-std::optional<CellPosition> FarthestCellByScans(int start_col, int start_row, const Grid& layout,
-                                                Grid& reach, const Grid& features) {
-    std::optional<CellPosition> farthest;
+std::optional<Cell> FarthestCellByScans(Cell start, const Grid& layout, Grid& reach,
+                                        const Grid& features) {
+    std::optional<Cell> farthest;
     const auto mark = [](int pass) { return AsCode((pass - 1) % 250 + 1); };
-    reach.at(start_row, start_col) = mark(1);
+    reach.at(start.row, start.col) = mark(1);
     for (int pass = 2;; ++pass) {
         bool joined = false;
         for (int row = 1; row < kGridSize - 1; ++row) {
@@ -103,7 +103,7 @@ std::optional<CellPosition> FarthestCellByScans(int start_col, int start_row, co
                 if (reach.at(row - 1, col) == previous || reach.at(row + 1, col) == previous ||
                     reach.at(row, col - 1) == previous || reach.at(row, col + 1) == previous) {
                     reach.at(row, col) = mark(pass);
-                    farthest = CellPosition{row, col};
+                    farthest = Cell{row, col};
                     joined = true;
                 }
             }
@@ -127,8 +127,8 @@ TEST(FarthestCell, SameCellAndPassesAsAScanPerPass) {
         const int start_col = random.Draw(kGridSize);
         Grid reach;
         Grid reach_by_scans;
-        EXPECT_EQ(FarthestCell(start_col, start_row, layout, reach, features),
-                  FarthestCellByScans(start_col, start_row, layout, reach_by_scans, features))
+        EXPECT_EQ(FarthestCell(Cell{start_row, start_col}, layout, reach, features),
+                  FarthestCellByScans(Cell{start_row, start_col}, layout, reach_by_scans, features))
             << "seed " << seed;
         EXPECT_EQ(reach, reach_by_scans) << "seed " << seed;
     }

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "generator/grid/primitives.h"
-#include "tests/stage2_rooms/test_level.h"
 #include "tests/support/case_names.h"
+#include "tests/support/random_steps.h"
+#include "tests/support/test_level.h"
 
 namespace qlix {
 namespace {
 
-using testing::DrawsBetween;
-using testing::LevelFromPicture;
-using testing::ZoneAt;
+using test::NumberedLevel;
+using test::ZoneAt;
 
 // A room with a door at each end and a one-cell neck between its halves.
 constexpr const char* kNeckRoom = R"(
@@ -38,7 +38,7 @@ class TrialCrateTest : public ::testing::TestWithParam<TrialCase> {};
 
 TEST_P(TrialCrateTest, TakesBackCratesThatCutOffAnExit) {
     const TrialCase& test = GetParam();
-    Level level = LevelFromPicture(kNeckRoom);
+    Level level = NumberedLevel(kNeckRoom);
     ASSERT_EQ(level.exit_count.at(2, 1), 2);
     const bool kept =
         PlaceTrialCrate(level.layout, level.exit_count, 2, 1, test.crate_row, test.crate_col);
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Crates, TrialCrateTest,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(TrialCrate, CratesAlreadyPlacedCountAgainstTheNextOne) {
-    Level level = LevelFromPicture(kNeckRoom);
+    Level level = NumberedLevel(kNeckRoom);
     // Together (5,3) and (5,5) leave only (5,4) open between the neck and the far half.
     EXPECT_TRUE(PlaceTrialCrate(level.layout, level.exit_count, 2, 1, 5, 3));
     EXPECT_TRUE(PlaceTrialCrate(level.layout, level.exit_count, 2, 1, 5, 5));
@@ -66,7 +66,7 @@ TEST(TrialCrate, CratesAlreadyPlacedCountAgainstTheNextOne) {
 
 TEST(TrialCrate, RoomWhoseExitTouchesTwoCellsKeepsNoCrate) {
     // The door touches two floor cells: exit count 2, but only one exit cell.
-    Level level = LevelFromPicture(R"(
+    Level level = NumberedLevel(R"(
         ######
         #...^#
         #....#
@@ -95,7 +95,7 @@ TEST(TrialCrate, KnownCountsGiveTheSameTriesAsCountingEveryTime) {
     int kept_tries = 0;
     int taken_back_tries = 0;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        Level plain = LevelFromPicture(kTrickyRoom);
+        Level plain = NumberedLevel(kTrickyRoom);
         // Counts that most tries can meet, and a few that they cannot.
         const int exits = CountExitCells(plain.layout, 6, 1);
         for (int r = 0; r < 10; ++r) {
@@ -134,7 +134,7 @@ constexpr const char* kStepRoom = R"(
     #########)";
 
 TEST(CrateWindow, RowsRestartAtTheFirstCellsColumn) {
-    const Level level = LevelFromPicture(kStepRoom);
+    const Level level = NumberedLevel(kStepRoom);
     const Code zone = level.zone_id.at(2, 4);
     const std::vector<int> cells = CrateWindowCells(level.zone_id, zone, 2, 4);
     ASSERT_EQ(cells.size(), 16u);
@@ -147,7 +147,7 @@ TEST(CrateWindow, RowsRestartAtTheFirstCellsColumn) {
 class CrateRoomSeedTest : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(CrateRoomSeedTest, TriesStayInTheWindowAndKeepEveryExit) {
-    Level level = LevelFromPicture(kStepRoom);
+    Level level = NumberedLevel(kStepRoom);
     Random random(GetParam());
     const Random before = random;
     FillCrateRoomAt(level, random, 5, 1);
@@ -167,7 +167,7 @@ TEST_P(CrateRoomSeedTest, TriesStayInTheWindowAndKeepEveryExit) {
 }
 
 TEST_P(CrateRoomSeedTest, StartZoneIsTriedFromTheStartCell) {
-    Level level = LevelFromPicture(kStepRoom);
+    Level level = NumberedLevel(kStepRoom);
     const int zone = ZoneAt(level, 5, 1);
     level.zones[static_cast<std::size_t>(zone)].start_zone = 1;
     level.start_row = 3;
@@ -181,7 +181,7 @@ TEST_P(CrateRoomSeedTest, StartZoneIsTriedFromTheStartCell) {
 }
 
 TEST_P(CrateRoomSeedTest, SecondFillKeepsTheCratesOfTheFirst) {
-    Level level = LevelFromPicture(kNeckRoom);
+    Level level = NumberedLevel(kNeckRoom);
     Random random(GetParam());
     FillCrateRoomAt(level, random, 2, 1);
     const Grid first = level.layout;
@@ -209,7 +209,7 @@ class SkippedPickTest : public ::testing::TestWithParam<SkippedPick> {};
 
 TEST_P(SkippedPickTest, MakesNoDrawAndMarksNothing) {
     // The room on the right has no exit; (2,1) is a door.
-    Level level = LevelFromPicture(R"(
+    Level level = NumberedLevel(R"(
         #######
         #.#...#
         ^.#...#

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "generator/grid/primitives.h"
-#include "tests/stage2_rooms/test_level.h"
+#include "tests/support/random_steps.h"
+#include "tests/support/test_level.h"
 
 namespace qlix {
 namespace {
-
-using testing::DrawsBetween;
 
 // Zone 3 is a crate room, zone 4 is not.
 struct CandidateCase {

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "generator/grid/primitives.h"
-#include "tests/stage2_rooms/test_level.h"
+#include "tests/support/random_steps.h"
+#include "tests/support/test_level.h"
 
 namespace qlix {
 namespace {
 
-using testing::DrawsBetween;
-using testing::LevelFromPicture;
-using testing::ZoneAt;
+using test::NumberedLevel;
+using test::ZoneAt;
 
 // Zone 1 above, zone 2 below, one wall row between them with a door in it.
 constexpr const char* kTwoRooms = R"(
@@ -24,7 +24,7 @@ constexpr const char* kTwoRooms = R"(
     #######)";
 
 TEST(OpenWallBetween, OpensTheWholeSharedWallButKeepsTheDoor) {
-    Level level = LevelFromPicture(kTwoRooms);
+    Level level = NumberedLevel(kTwoRooms);
     ASSERT_EQ(ZoneAt(level, 4, 1), 1);
     ASSERT_EQ(ZoneAt(level, 2, 1), 2);
     const Grid zones_before = level.zone_id;
@@ -41,7 +41,7 @@ TEST(OpenWallBetween, OpensTheWholeSharedWallButKeepsTheDoor) {
 
 TEST(OpenWallBetween, SameZoneOnBothSidesOpensNothing) {
     // The wall stub in the middle has the ring's zone both north and south.
-    Level level = LevelFromPicture(R"(
+    Level level = NumberedLevel(R"(
         #######
         #.....#
         #.###.#
@@ -58,7 +58,7 @@ TEST(OpenWallBetween, SameZoneOnBothSidesOpensNothing) {
 }
 
 TEST(OpenWallBetween, TwoCellWallNeverOpens) {
-    Level level = LevelFromPicture(R"(
+    Level level = NumberedLevel(R"(
         #######
         ###^###
         #.....#
@@ -77,7 +77,7 @@ TEST(OpenWallBetween, TwoCellWallNeverOpens) {
 }
 
 TEST(OpenWallBetween, CellBetweenCratesBecomesALowCrate) {
-    Level level = LevelFromPicture(kTwoRooms);
+    Level level = NumberedLevel(kTwoRooms);
     // (3,1) lies between two tall crates; (3,2) then has that new low crate west of it and a
     // low crate south; the door (3,3) the one of (3,2) and one more; (3,4) has the door's low
     // crate and a small crate, which does not count.
@@ -106,7 +106,7 @@ class DoorOrderTest : public ::testing::TestWithParam<DoorOrderCase> {};
 
 TEST_P(DoorOrderTest, OnlyADoorRecordedInTheSameOrderKeepsTheWall) {
     const DoorOrderCase& test = GetParam();
-    Level level = LevelFromPicture(kTwoRooms);
+    Level level = NumberedLevel(kTwoRooms);
     // Seen from the wall, zone 2 lies south and comes first.
     level.doors = {};
     level.doors[1] = {7, 8};
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(OpenedWalls, DoorOrderTest,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(SharedWall, TheRecordsOfTheLevelBlockTheirOwnWall) {
-    const Level level = LevelFromPicture(kTwoRooms);
+    const Level level = NumberedLevel(kTwoRooms);
     ASSERT_EQ(level.door_count, 1);
     EXPECT_EQ(level.doors[1].zone_a, 2);
     EXPECT_EQ(level.doors[1].zone_b, 1);
@@ -148,7 +148,7 @@ class SharedWallPickTest : public ::testing::TestWithParam<PickCase> {};
 
 TEST_P(SharedWallPickTest, IsNotOpened) {
     const PickCase& test = GetParam();
-    Level level = LevelFromPicture(kTwoRooms);
+    Level level = NumberedLevel(kTwoRooms);
     level.door_count = 0;
     if (test.beside != 0) level.layout.at(test.row, test.col + 1) = test.beside;
     int a = 0;
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(OpenedWalls, SharedWallPickTest,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(OpenedCellExits, OnlyCellsWithoutACountGetOne) {
-    Level level = LevelFromPicture(kTwoRooms);
+    Level level = NumberedLevel(kTwoRooms);
     ASSERT_EQ(level.exit_count.at(4, 1), 1);
     ASSERT_EQ(level.exit_count.at(2, 1), 2);
     OpenWallBetween(level.layout, level.features, level.zone_id, 1, 2);
@@ -181,7 +181,7 @@ TEST(OpenedCellExits, OnlyCellsWithoutACountGetOne) {
 
 TEST(OpenSharedWalls, TakesTwoDrawsPerIterationAndLeavesZonesAlone) {
     RunState run;
-    run.level = LevelFromPicture(kTwoRooms);
+    run.level = NumberedLevel(kTwoRooms);
     run.level.door_count = 0;
     const Grid zones_before = run.level.zone_id;
     const Random before = run.random;
