@@ -66,6 +66,25 @@ bool MapIsComplete(const QByteArray& map) {
     return depth == 0 && last_closed && map.endsWith('\n');
 }
 
+std::optional<QByteArray> MapWithWad(const QByteArray& map, const QByteArray& wad) {
+    static const QByteArray kKey = "\"wad\" \"";
+    // The worldspawn's keys come before its first brush, the second opening brace.
+    const qsizetype first_block = map.indexOf('{');
+    const qsizetype first_brush = first_block < 0 ? -1 : map.indexOf('{', first_block + 1);
+    const qsizetype header_end = first_brush < 0 ? map.size() : first_brush;
+    qsizetype key = map.indexOf(kKey);
+    // Only at the start of a line.
+    while (key > 0 && map[key - 1] != '\n') key = map.indexOf(kKey, key + 1);
+    if (key < 0 || key >= header_end) return std::nullopt;
+    const qsizetype value = key + kKey.size();
+    qsizetype line_end = map.indexOf('\n', value);
+    if (line_end < 0) line_end = map.size();
+    const qsizetype closing = map.lastIndexOf('"', line_end);
+    if (closing < value) return std::nullopt;
+    if (map.mid(value, closing - value) == wad) return std::nullopt;
+    return map.left(value) + wad + map.mid(closing);
+}
+
 std::optional<QString> GeneratorFailureText(const GeneratorExit& exit) {
     if (!exit.crashed && exit.status == kGeneratorMadeTheLevel) return std::nullopt;
     QString text;

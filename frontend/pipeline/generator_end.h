@@ -31,6 +31,11 @@ bool PreviewIsComplete(const QByteArray& preview);
 // the last line the closing brace of the last entity.
 bool MapIsComplete(const QByteArray& map);
 
+// The map with its worldspawn's "wad" key set to `wad` (the texture line for the game
+// folder now): nothing when the key already holds it, or when the map has no such key before
+// its first brush. The map's other bytes stay as they are.
+std::optional<QByteArray> MapWithWad(const QByteArray& map, const QByteArray& wad);
+
 // Why no level is offered after the generator ended, in words for the user; the generator's
 // own error lines where it gave any. Nothing when it ended well (status 0).
 std::optional<QString> GeneratorFailureText(const GeneratorExit& exit);

@@ -315,6 +315,20 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
         give_back(FolderFailureText(compile_dir));
         return;
     }
+    // The map names the game's textures in the game folder as it was at GENERATE; the tools
+    // must find them in the one chosen since.
+    const QString map_path = InProgramDir(env, generated);
+    if (const std::optional<QByteArray> map = env.files.ReadStart(map_path, kMostMapBytes)) {
+        const std::string wad =
+            WadLine(ToFileNameBytes(folders.game_dir).toStdString(), env.platform);
+        if (const std::optional<QByteArray> updated =
+                MapWithWad(*map, QByteArray::fromStdString(wad))) {
+            if (!env.files.WriteWhole(map_path, *updated)) {
+                give_back(WriteFailureText(map_path));
+                return;
+            }
+        }
+    }
     const QString light = JoinPath(env.platform, compile_dir, LightFileName(*base));
     if (!env.files.WriteWhole(light, FileBytes(LightFileText()))) {
         give_back(WriteFailureText(light));

@@ -72,6 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"TextAfterTheLastEntity", kSmallMap + "\"x\" \"y\"\r\n", false}),
     test::NameByField());
 
+TEST(MapWithWad, SetsTheWorldspawnsTextureLineAndNothingElse) {
+    const QByteArray map =
+        "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"\\old\\valve\\halflife.wad;\"\r\n{\r\n"
+        "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) {BLUE [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1\r\n}\r\n}\r\n";
+    const auto updated = MapWithWad(map, "/home/me/Half-Life/valve/halflife.wad;");
+    ASSERT_TRUE(updated.has_value());
+    EXPECT_EQ(*updated, QByteArray(map).replace("\\old\\valve\\halflife.wad;",
+                                                "/home/me/Half-Life/valve/halflife.wad;"));
+    // Already right: nothing to write.
+    EXPECT_EQ(MapWithWad(*updated, "/home/me/Half-Life/valve/halflife.wad;"), std::nullopt);
+    // A map without the key in its worldspawn is left alone, even if an entity has one.
+    const QByteArray without =
+        "{\r\n\"classname\" \"worldspawn\"\r\n{\r\n}\r\n}\r\n{\r\n\"wad\" \"x\"\r\n}\r\n";
+    EXPECT_EQ(MapWithWad(without, "y"), std::nullopt);
+    EXPECT_EQ(MapWithWad(QByteArray(), "y"), std::nullopt);
+}
+
 TEST(GeneratorFailure, SaysWhatHappenedInTheGeneratorsOwnWords) {
     EXPECT_EQ(GeneratorFailureText({false, 0, "anything"}), std::nullopt);
     const QString full =

@@ -459,6 +459,21 @@ TEST_F(PipelineTest, CompileIsWatchedOnEveryTickUntilTheMarkerIsGone) {
     EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
+// A game folder chosen after GENERATE: COMPILE gives the waiting map that folder's textures.
+TEST_F(PipelineTest, CompileGivesTheWaitingMapTheTexturesOfTheGameFolderChosenNow) {
+    const QByteArray map =
+        "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"\\Sierra\\Half-Life\\valve\\"
+        "halflife.wad;\"\r\n{\r\n}\r\n}\r\n";
+    files.WriteWhole(InProgram("quellix.map"), map);
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    state.folders.game_dir = QStringLiteral("D:\\Games\\Half-Life");
+    ClickCompile(state, env);
+    EXPECT_EQ(files.files[InProgram("quellix.map")],
+              QByteArray(map).replace("\\Sierra\\Half-Life", "\\Games\\Half-Life"));
+    EXPECT_FALSE(state.pipeline.compile_enabled);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
 TEST_F(PipelineTest, GenerationAndCompileRunSideBySide) {
     state.pipeline.generated_map = QStringLiteral("first.map");
     state.settings.notepad_preview = false;
