@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -270,15 +269,18 @@ TEST_F(KeptFilesTest, ASecondStartThatGetsNoAnswerSaysWhereQuellixRuns) {
 // A lock left by a Quellix that crashed is taken over.
 TEST_F(KeptFilesTest, ALockLeftByACrashIsTakenOver) {
     UseFolder(root_.filePath("program"));
-    // A process that has ended: its number is free.
-    QProcess ended;
-    ended.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
-    ASSERT_TRUE(ended.waitForStarted(30000));
-    const qint64 gone = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished(30000));
-    // The lock such a process leaves when it crashes: its number, its name, the host.
-    Put(File(kInstanceLockFile),
-        QByteArray::number(gone) + "\nQuellix\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    // A process that has ended, and whose handles are closed: its number is free.
+    qint64 gone = 0;
+    {
+        QProcess ended;
+        ended.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
+        ASSERT_TRUE(ended.waitForStarted(30000));
+        gone = ended.processId();
+        ASSERT_TRUE(ended.waitForFinished(30000));
+    }
+    // The lock such a process leaves when it crashes: its number, its name, and no host (this
+    // one, however the system spells its name).
+    Put(File(kInstanceLockFile), QByteArray::number(gone) + "\nQuellix\n\n");
     FolderLock lock(program_dir_);
     EXPECT_TRUE(lock.Take());
 }
