@@ -1,9 +1,9 @@
 // How soon the main window answers the end of a step, over real processes: the real
 // generator (wrapped so it stamps the moment it ends) and stand-in compile tools (the last
 // stamps its end), driven through the window's buttons under the offscreen platform with
-// Timer1 running as usual. Each repetition is one GENERATE or one COMPILE; the figure is the
-// time from the stamp to the name in generated_map or compiled_level, 0 when the name was there
-// first.
+// the tick timer running as usual. Each repetition is one GENERATE or one COMPILE; the figure
+// is the time from the stamp to the name in the generated map's or the compiled level's status
+// box, 0 when the name was there first.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -108,7 +108,7 @@ struct Bench {
             false);  // no preview opened in an editor
     }
 
-    // GENERATE: the time from the generator's end to its name in generated_map.
+    // GENERATE: the time from the generator's end to its name in the generated map's box.
     std::optional<qint64> Generate() {
         QFile::remove(program_dir + "/gen_end.txt");
         const qlix::MainWindowControls& c = window->Controls();
@@ -123,7 +123,7 @@ struct Bench {
         return *shown > *ended ? *shown - *ended : 0;
     }
 
-    // COMPILE: the time from the last tool's end to the compiled name in compiled_level.
+    // COMPILE: the time from the last tool's end to the compiled name in the compiled level's box.
     std::optional<qint64> Compile() {
         QFile::remove(program_dir + "/compile_end.txt");
         const qlix::MainWindowControls& c = window->Controls();

@@ -30,6 +30,19 @@ if(QLIX_INSTALL_LAYOUT STREQUAL "system")
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
+# The licence, the third-party notices and the changelog, in every package: beside the
+# programs, or in the package's documentation folder.
+if(QLIX_INSTALL_LAYOUT STREQUAL "system")
+  set(QLIX_NOTICES_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)
+else()
+  set(QLIX_NOTICES_DESTINATION .)
+endif()
+install(FILES LICENSE THIRD-PARTY.md CHANGELOG.md DESTINATION ${QLIX_NOTICES_DESTINATION})
+if(QLIX_INSTALL_LAYOUT STREQUAL "system")
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME quellix)
+endif()
+
 set(CPACK_PACKAGE_NAME quellix)
 set(CPACK_PACKAGE_VENDOR "The Quellix developers")
 set(CPACK_PACKAGE_CONTACT "The Quellix developers <quellix@users.noreply.github.com>")
@@ -40,13 +53,33 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-  # The folder a Windows player unpacks: Quellix-VERSION-win64.zip holding Quellix-VERSION-win64\.
+  # The folder a Windows player unpacks: Quellix-VERSION-win64.zip holding Quellix-VERSION-win64\,
+  # and the installer Quellix-VERSION-win64.exe of the same files.
   set(CPACK_PACKAGE_NAME Quellix)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_PACKAGE_FILE_NAME "Quellix-${PROJECT_VERSION}-win64")
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+  # The installer: for every user in Program Files (whose folder the window never writes into,
+  # its uninstaller sending the files to the user's AppData), a Start-menu entry, the
+  # licence page, and an uninstaller that takes away everything it installed.
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Quellix)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quellix)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_PACKAGE_NAME "Quellix ${PROJECT_VERSION}")
+  set(CPACK_NSIS_DISPLAY_NAME "Quellix ${PROJECT_VERSION}")
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_PACKAGE_EXECUTABLES Quellix Quellix)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME Quellix.exe)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/quellix.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/quellix.ico)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  # A 64-bit installer, like the programs: it runs where they run (wine64 runs no 32-bit one).
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmake)
 elseif(QLIX_INSTALL_LAYOUT STREQUAL "system")
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -19,3 +19,16 @@ foreach(runtime_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   get_filename_component(runtime_path "${runtime_path}" REALPATH)
   install(FILES "${runtime_path}" DESTINATION .)
 endforeach()
+
+# The DLLs as shipped carry their debug sections (libstdc++ alone 24 MB of them); the programs
+# need none of that, so the installed copies are stripped like the programs themselves.
+find_program(QLIX_MINGW_STRIP NAMES ${CMAKE_STRIP} x86_64-w64-mingw32-strip REQUIRED)
+install(CODE "
+  file(GLOB_RECURSE qlix_installed_dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(dll IN LISTS qlix_installed_dlls)
+    execute_process(COMMAND \"${QLIX_MINGW_STRIP}\" --strip-unneeded \"\${dll}\"
+                    RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+      message(FATAL_ERROR \"cannot strip \${dll}\")
+    endif()
+  endforeach()")

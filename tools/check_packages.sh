@@ -31,15 +31,33 @@ dpkg-deb -x "$deb" "$work/deb"
 desktop-file-validate "$work/deb/usr/share/applications/quellix.desktop"
 appstreamcli validate --no-net "$work/deb/usr/share/metainfo/org.quellix.Quellix.metainfo.xml"
 lintian --fail-on error "$deb"
+# Built with Debian's hardening flags: no hardening tag at any level.
+hardening=$(lintian --pedantic -I "$deb" 2>/dev/null | grep 'hardening-' || true)
+[ -z "$hardening" ] || fail "lintian finds hardening tags: $hardening"
+# The licence, the notices and the changelog in both packages.
+for file in LICENSE THIRD-PARTY.md CHANGELOG.md copyright; do
+  [ -f "$work/deb/usr/share/doc/quellix/$file" ] || fail "the .deb has no doc/quellix/$file"
+done
 
 # The portable folder holds the programs and the shipped files in one folder.
 tar -xzf "$tgz" -C "$work"
-for file in Quellix qlix_gen qlix_render_preview dofile.txt help.txt; do
+for file in Quellix qlix_gen qlix_render_preview dofile.txt help.txt LICENSE THIRD-PARTY.md \
+            CHANGELOG.md; do
   [ -f "$work"/quellix-*/"$file" ] || fail "the .tar.gz has no $file"
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$(realpath "$deb")"
 installed=yes
+
+# Every program names the release's version, the window without opening one.
+version=$(dpkg-deb -f "$deb" Version)
+for program in quellix qlix_render_preview; do
+  answer=$(env -u DISPLAY "$program" --version </dev/null)
+  case "$answer" in
+    *" $version") ;;
+    *) fail "$program --version answered '$answer', not version $version" ;;
+  esac
+done
 
 # The generator from PATH, in an empty folder.
 mkdir "$work/empty"

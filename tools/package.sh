@@ -15,10 +15,17 @@ if [ -n "$missing" ]; then
   if [ "$(id -u)" -eq 0 ]; then sudo_cmd=""; else sudo_cmd="sudo"; fi
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y $missing >&2
 fi
+# Debian's hardening flags, as its own packages are built: fortified functions, stack
+# protection, read-only relocations bound at start. CMake reads no CPPFLAGS, so the
+# preprocessor's go with the compiler's.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+cxx_flags="$(flags CPPFLAGS) $(flags CXXFLAGS)"
+ld_flags=$(flags LDFLAGS)
 for layout in system portable; do
   build="build-package-$layout"
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQLIX_BUILD_TESTS=OFF \
-    -DQLIX_INSTALL_LAYOUT="$layout" >/dev/null
+    -DQLIX_INSTALL_LAYOUT="$layout" -DCMAKE_CXX_FLAGS="$cxx_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" >/dev/null
   cmake --build "$build" -j"$(nproc)" >/dev/null
   (cd "$build" && cpack >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 done

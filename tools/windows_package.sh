@@ -1,12 +1,86 @@
 #!/bin/sh
-# Builds the Windows programs and packs the folder a player unpacks and runs into one zip,
-# whose path it prints. Qt for Windows: see tools/windows_env.sh.
+# Builds the Windows programs and packs them twice, as the zip a player unpacks and runs and
+# as the installer Quellix-VERSION-win64.exe, and prints both paths. Then checks what a player
+# gets: stripped programs and DLLs (no debug sections, the unpacked zip at most 25 MB),
+# Quellix.exe's icon and version resource, the licence and notices in both, and under wine
+# a silent install, the installed programs answering, and a silent uninstall that leaves
+# nothing behind. Qt for Windows: see tools/windows_env.sh.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/windows_env.sh
+fail() { echo "windows_package: $*" >&2; exit 1; }
 windows_find_qt
 windows_build package -DQLIX_BUILD_TESTS=OFF >&2
 rm -rf "$build/package"
-(cd "$build" && cpack -G ZIP >&2)
+(cd "$build" && cpack -G "ZIP;NSIS" >&2)
 zip=$(ls "$build"/package/Quellix-*-win64.zip)
+installer=$(ls "$build"/package/Quellix-*-win64.exe)
 echo "$zip"
+echo "$installer"
+
+# The unpacked zip.
+unpacked=$build/package/unpacked
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+folder=$(ls -d "$unpacked"/Quellix-*-win64)
+for file in Quellix.exe qlix_gen.exe qlix_render_preview.exe dofile.txt help.txt LICENSE \
+            THIRD-PARTY.md CHANGELOG.md; do
+  [ -f "$folder/$file" ] || fail "the zip has no $file"
+done
+# At most 25 MB unpacked with the DLLs of tools/build_qt_mingw.sh, which builds Qt for size;
+# another Qt's DLLs (as CI's older archive) are larger, and their size is only reported.
+size=$(du -sb "$folder" | cut -f1)
+size_limit=$((25 * 1024 * 1024))
+if [ -f "$qt_dir/quellix-recipe.txt" ]; then
+  [ "$size" -le "$size_limit" ] || fail "the unpacked zip takes $size bytes, over 25 MB"
+elif [ "$size" -gt "$size_limit" ]; then
+  echo "windows_package: the unpacked zip takes $size bytes, over 25 MB with a Qt that" \
+    "tools/build_qt_mingw.sh did not build for size" >&2
+fi
+find "$folder" \( -name '*.exe' -o -name '*.dll' \) | while read -r binary; do
+  if x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug'; then
+    fail "$binary has debug sections"
+  fi
+done
+x86_64-w64-mingw32-objdump -h "$folder/Quellix.exe" | grep -q ' \.rsrc' ||
+  fail "Quellix.exe has no resources"
+# The version resource's texts are UTF-16: without their zero bytes a key runs into its value.
+version=$(sed -n 's/^project(Quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+tr -d '\000' <"$folder/Quellix.exe" | grep -aq "ProductVersion$version" ||
+  fail "Quellix.exe has no version resource for $version"
+echo "windows_package: the unpacked zip takes $size bytes; no debug sections" >&2
+
+# The installer under wine, in a prefix of its own so nothing of it stays in the tests' one.
+installer_prefix=$windows_root/wineprefix-installer
+rm -rf "$installer_prefix"
+(
+  WINEPREFIX=$installer_prefix
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  unset DISPLAY
+  wine=$(command -v wine64 || true)
+  [ -n "$wine" ] || wine=/usr/lib/wine/wine64
+  wineserver=$(dirname "$wine")/wineserver
+  [ -x "$wineserver" ] || wineserver=wineserver
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  "$wineserver" -w
+  drive_c=$WINEPREFIX/drive_c
+  "$wine" "$(printf 'Z:%s' "$installer" | tr / '\\')" /S >/dev/null 2>&1 || true
+  "$wineserver" -w
+  installed="$drive_c/Program Files/Quellix"
+  for file in Quellix.exe qlix_gen.exe dofile.txt help.txt LICENSE THIRD-PARTY.md CHANGELOG.md \
+              Uninstall.exe; do
+    [ -f "$installed/$file" ] || fail "the installer put no $file into Program Files\\Quellix"
+  done
+  find "$drive_c" -path '*Start Menu*' -name 'Quellix.lnk' | grep -q . ||
+    fail "the installer made no Start-menu entry"
+  answer=$("$wine" 'C:\Program Files\Quellix\Quellix.exe' --version 2>/dev/null | tr -d '\r')
+  [ "$answer" = "Quellix $version" ] || fail "the installed Quellix.exe answered '$answer'"
+  "$wine" 'C:\Program Files\Quellix\Uninstall.exe' /S >/dev/null 2>&1 || true
+  "$wineserver" -w
+  # Wine's own temporary copies of the uninstaller aside, no path names Quellix any more.
+  left=$(cd "$drive_c" && find . | grep -iv '^\./users/[^/]*/\(appdata/local/\)\?temp/' | grep -i quellix || true)
+  [ -z "$left" ] || fail "the uninstaller left: $left"
+  "$wineserver" -k 2>/dev/null || true
+)
+rm -rf "$installer_prefix"
+echo "windows_package: the installer installs, runs and uninstalls under wine" >&2

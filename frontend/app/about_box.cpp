@@ -5,14 +5,26 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include "frontend/app/dialog_style.h"
 #include "frontend/app/object_names.h"
 #include "frontend/app/twips.h"
 #include "frontend/core/app_info.h"
 
+// The icon's resource lives in a static library, whose registration nothing else would pull
+// into the program; the macro must stand outside any namespace.
+static void RegisterIconResource() { Q_INIT_RESOURCE(quellix_icons); }
+
 namespace qlix {
+
+QIcon ProgramIcon() {
+    RegisterIconResource();
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/quellix/quellix-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(object_names::kAboutBox);
@@ -20,9 +32,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About ") + title);
     const TwipsLayout twips(*this);
 
-    // The program's icon, or the desktop's computer icon where the program has none.
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    const QIcon icon = ProgramIcon();
     auto* image = new QLabel(this);
     image->setObjectName(object_names::kAboutPicture);
     image->setPixmap(icon.pixmap(twips.Px(1920), twips.Px(1920)));

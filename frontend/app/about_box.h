@@ -3,8 +3,12 @@
 // object names are in object_names.h.
 
 #include <QDialog>
+#include <QIcon>
 
 namespace qlix {
+
+// The program's icon, the maze of its desktop icon, in every size it carries.
+QIcon ProgramIcon();
 
 class AboutBox : public QDialog {
     Q_OBJECT

@@ -1,25 +1,73 @@
-// Quellix, the front end: the main window, loaded before it is first shown.
+// Quellix, the front end: the main window, loaded before it is first shown. --help or
+// --version as the only argument answers on the console instead, without a window.
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "frontend/app/about_box.h"
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/second_start.h"
 #include "frontend/core/app_info.h"
 #include "frontend/core/working_folder.h"
 
+namespace {
+
+constexpr char kHelp[] =
+    "usage: Quellix [--help | --version]\n"
+    "Opens the Quellix window: set the monsters and the powerups or pick a preset, then\n"
+    "GENERATE, COMPILE and PLAY!. It keeps its files (dofile.txt, config.txt, the levels) in\n"
+    "its own folder, or in the user's data folder when that folder is not the user's to write.\n"
+    "  -h, --help     show this text\n"
+    "  -v, --version  show the version\n";
+
+// What the program writes instead of opening its window; empty when it opens the window.
+std::string ConsoleAnswer(int argc, char* argv[]) {
+    if (argc != 2) return {};
+    const std::string_view argument = argv[1];
+    if (argument == "--version" || argument == "-v") {
+        return std::string("Quellix ") + qlix::kVersion + "\n";
+    }
+    if (argument == "--help" || argument == "-h") return kHelp;
+    return {};
+}
+
+// A Windows program with a window has no console of its own: its output reaches a pipe or a
+// file it was given, else the console of the command prompt that started it.
+void WriteToConsole(const std::string& text) {
+#ifdef _WIN32
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::FILE* console = nullptr;
+        freopen_s(&console, "CONOUT$", "w", stdout);
+    }
+#endif
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (const std::string answer = ConsoleAnswer(argc, argv); !answer.empty()) {
+        WriteToConsole(answer);
+        return 0;
+    }
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(qlix::ProgramIcon());
     // The name the user's data folder is called after (~/.local/share/Quellix); the title
     // "Half-Life Quellix" is shown by the windows themselves.
     QApplication::setApplicationName(QStringLiteral("Quellix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quellix"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(qlix::kVersionMajor)
-                                            .arg(qlix::kVersionMinor)
-                                            .arg(qlix::kVersionRevision));
+    QApplication::setApplicationVersion(QString::fromLatin1(qlix::kVersion));
 
     qlix::MainWindowEnvironment environment;
     const qlix::WorkingFolder folder = qlix::ChooseWorkingFolder(

@@ -1,11 +1,12 @@
 #pragma once
 // The front end's name and version, shown in the about box and in every message box caption.
+// The version is the release's, set once for every program.
+
+#include "platform/version.h"
 
 namespace qlix {
 
 inline constexpr char kAppTitle[] = "Half-Life Quellix";
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 0;
+inline constexpr int kVersionRevision = kVersionPatch;
 
 }  // namespace qlix

@@ -1,5 +1,5 @@
 #pragma once
-// The compile-tool builds Quellix recognises, on every platform: one table, used by EnsureFolders's
+// The compile-tool builds Quellix recognises, on every platform: one table, used by EnsureFolders'
 // search, by the folder browser's check and by the compile scripts, which name the tools of
 // the set a folder holds.
 

@@ -27,7 +27,9 @@ WorkingFolder ChooseWorkingFolder(const QString& program_dir, const QString& dat
         QDir::cleanPath(JoinPath(HostPlatform(), program_dir, kSystemDataFromPrograms));
     const bool system_install =
         QFileInfo::exists(JoinPath(HostPlatform(), system_data, kShippedSettings));
-    if (!system_install && FolderIsWritable(program_dir)) {
+    const bool installed =
+        QFileInfo::exists(JoinPath(HostPlatform(), program_dir, kInstallerUninstaller));
+    if (!system_install && !installed && FolderIsWritable(program_dir)) {
         return {program_dir, program_dir, program_dir};
     }
     const QString shipped = system_install ? system_data : program_dir;

@@ -1,7 +1,8 @@
 // qlix_render_preview <map_prev.txt> <out.png> [cell-pixels]: draws a preview file as a PNG.
 // Exit status 0 when the PNG was written (what a damaged preview lacks is listed on standard
 // error), 1 when it was not: a preview file that cannot be read, or a PNG that cannot be
-// written, leaves no picture behind.
+// written, leaves no picture behind. --help or --version as the only argument answers with
+// status 0.
 
 #include <QBuffer>
 #include <QFile>
@@ -10,15 +11,42 @@
 #include <QTextStream>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "frontend/levelpicture/level_picture.h"
+#include "platform/version.h"
 #include "platform/whole_file.h"
+
+namespace {
+
+constexpr char kUsage[] = "usage: qlix_render_preview <map_prev.txt> <out.png> [cell-pixels]\n";
+
+constexpr char kHelp[] =
+    "Draws a generator preview (map_prev.txt) as a PNG picture, one square per cell.\n"
+    "  cell-pixels  the side of a cell's square, 1 to 64 (8 unless given)\n"
+    "Exit status: 0 picture written (what a damaged preview lacks is listed on the error\n"
+    "stream), 1 no picture written.\n";
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QTextStream err(stderr);
+    // Only as the only argument: a preview file may be called anything.
+    if (argc == 2) {
+        const std::string_view argument = argv[1];
+        QTextStream out(stdout);
+        if (argument == "--version" || argument == "-v") {
+            out << "qlix_render_preview " << qlix::kVersion << "\n";
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            out << kUsage << kHelp;
+            return 0;
+        }
+    }
     if (argc < 3 || argc > 4) {
-        err << "usage: qlix_render_preview <map_prev.txt> <out.png> [cell-pixels]\n";
+        err << kUsage;
         return 1;
     }
     // No window is ever shown, so no display is needed.

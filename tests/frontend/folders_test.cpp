@@ -318,7 +318,7 @@ TEST_F(FoldersTest, AFolderNamedInOtherBytesIsFound) {
 }
 #endif
 
-TEST_F(FoldersTest, MakeSureFindsTheSdBuildInLocalBin) {
+TEST_F(FoldersTest, EnsureFoldersFindsTheSdBuildInLocalBin) {
     if (kPlatform != Platform::Posix) {
         GTEST_SKIP() << "Linux places; the drive lists are searched in DriveSearchLists";
     }

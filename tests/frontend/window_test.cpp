@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@
 #include "frontend/app/folder_browser.h"
 #include "frontend/app/main_window.h"
 #include "frontend/app/settings_dialog.h"
+#include "frontend/core/app_info.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -323,7 +325,7 @@ TEST_F(WindowTest, ExitMenuClosesThroughTheSameQuestions) {
     EXPECT_EQ(prompts_.questions.size(), 1u);
 }
 
-TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
+TEST_F(WindowTest, ButtonsStopWhenTheFoldersAreMissing) {
     auto window = MakeWindow();
     window->Load();
     QFile::remove(GameFile());
@@ -339,19 +341,19 @@ TEST_F(WindowTest, ButtonsStopWhenMakeSureFails) {
 TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
     auto window = MakeWindow();
     prompts_.on_dialog = [](QDialog& dialog) {
-        auto* form2 = qobject_cast<SettingsDialog*>(&dialog);
-        ASSERT_NE(form2, nullptr);
-        EXPECT_EQ(form2->windowTitle(), QStringLiteral("Settings"));
+        auto* settings_dialog = qobject_cast<SettingsDialog*>(&dialog);
+        ASSERT_NE(settings_dialog, nullptr);
+        EXPECT_EQ(settings_dialog->windowTitle(), QStringLiteral("Settings"));
         // Its texts as the player reads them, the download page's address included.
-        EXPECT_EQ(Find<QLabel>(*form2, "Label1")->text(),
+        EXPECT_EQ(Find<QLabel>(*settings_dialog, "Label1")->text(),
                   QStringLiteral("Game Directory: (location of HL.EXE)"));
         EXPECT_EQ(
-            Find<QLabel>(*form2, "Label3")->text(),
+            Find<QLabel>(*settings_dialog, "Label3")->text(),
             QStringLiteral("You need to have Zoner's Half-Life Compile Tools to compile maps "
                            "so that they can be played in Half-Life. If you need to get them, "
                            "go to http://zhlt.info/"));
-        form2->GameFolderBox()->setText(QStringLiteral("/typed/game"));
-        form2->ToolsFolderBox()->setText(QStringLiteral("not checked"));
+        settings_dialog->GameFolderBox()->setText(QStringLiteral("/typed/game"));
+        settings_dialog->ToolsFolderBox()->setText(QStringLiteral("not checked"));
         dialog.reject();  // Esc
     };
     window->findChild<QAction*>(QStringLiteral("mnuSettings"))->trigger();
@@ -430,6 +432,43 @@ TEST_F(WindowTest, AboutBoxShowsTitleAndVersion) {
     auto window = MakeWindow();
     window->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
     EXPECT_EQ(prompts_.dialogs, std::vector<QString>{QStringLiteral("Form3")});
+}
+
+TEST_F(WindowTest, AboutBoxShowsTheProgramsIcon) {
+    AboutBox about;
+    const QLabel* image = about.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    ASSERT_FALSE(ProgramIcon().isNull());
+    const QImage shown = image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        ProgramIcon().pixmap(shown.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, icon);
+}
+
+// Alone, --version and --help answer on standard output and open no window: with no display
+// to open one on, the program still ends at once with status 0.
+TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"--version", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
+        {"-v", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
+        {"--help", "usage: Quellix [--help | --version]\n"},
+        {"-h", "usage: Quellix [--help | --version]\n"}};
+    for (const auto& [argument, answer_start] : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QLIX_FRONTEND_PATH), {argument});
+        ASSERT_TRUE(process.waitForFinished(60000)) << argument.toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << argument.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << argument.toStdString();
+        // Windows writes its console lines with CR LF.
+        const QString output =
+            QString::fromLocal8Bit(process.readAllStandardOutput()).remove(QLatin1Char('\r'));
+        EXPECT_TRUE(output.startsWith(answer_start)) << output.toStdString();
+    }
 }
 
 TEST_F(WindowTest, HelpOpensHelpTxtOfTheProgramFolder) {

@@ -59,6 +59,23 @@ TEST_F(WorkingFolderTest, ASystemInstallUsesTheDataFolderSeededOnce) {
         QStringList{});
 }
 
+// The Windows installer's folder is writable under wine and for some users on Windows; its
+// uninstaller shows it is an installed copy, whose files belong in the user's AppData.
+TEST_F(WorkingFolderTest, AnInstallersFolderUsesTheDataFolder) {
+    Ship(Path("Program Files/Quellix"));
+    ASSERT_TRUE(WriteWholeFile(Path("Program Files/Quellix/Uninstall.exe"), "uninstaller"));
+    const WorkingFolder folder =
+        ChooseWorkingFolder(Path("Program Files/Quellix"), Path("AppData/Roaming/Quellix"));
+    EXPECT_EQ(folder.files_dir, Path("AppData/Roaming/Quellix"));
+    EXPECT_EQ(folder.programs_dir, Path("Program Files/Quellix"));
+    EXPECT_EQ(folder.shipped_dir, Path("Program Files/Quellix"));
+    EXPECT_EQ(ReadWholeFile(Path("AppData/Roaming/Quellix/dofile.txt")), "shipped settings");
+    EXPECT_EQ(QDir(Path("Program Files/Quellix"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDir::Name | QDir::IgnoreCase),
+              (QStringList{"dofile.txt", "help.txt", "Uninstall.exe"}));
+}
+
 TEST_F(WorkingFolderTest, WithoutADataFolderNothingGoesToTheRoot) {
     Ship(Path("usr/share/quellix"));
     ASSERT_TRUE(QDir().mkpath(Path("usr/bin")));

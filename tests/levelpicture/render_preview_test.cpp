@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "frontend/levelpicture/level_picture.h"
+#include "platform/version.h"
 #include "preview_fixtures.h"
 #include "tests/support/full_disk.h"
 
@@ -18,14 +19,17 @@ namespace {
 struct RunResult {
     int exit_code;
     QString errors;
+    QString output;
 };
 
 RunResult RunRenderPreview(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(QLIX_RENDER_PREVIEW_PATH), arguments);
-    if (!process.waitForFinished(60000)) return {-1, "did not finish"};
+    if (!process.waitForFinished(60000)) return {-1, "did not finish", {}};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            QString::fromLocal8Bit(process.readAllStandardError()),
+            // Windows writes its console lines with CR LF.
+            QString::fromLocal8Bit(process.readAllStandardOutput()).remove(QLatin1Char('\r'))};
 }
 
 class RenderPreview : public ::testing::Test {
@@ -115,6 +119,45 @@ TEST_F(RenderPreview, AnUnwritablePictureIsAnErrorAndLeavesNoFile) {
     EXPECT_TRUE(result.errors.contains(png + ": the picture cannot be written"))
         << result.errors.toStdString();
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"map_prev.txt"});
+}
+
+// Alone, --help and --version (and their short forms) answer on standard output with status 0
+// and draw nothing; beside other arguments they are file names like any other.
+struct ConsoleAnswerCase {
+    const char* name;
+    const char* argument;
+    const char* answer_start;
+};
+
+class ConsoleAnswer : public RenderPreview,
+                      public testing::WithParamInterface<ConsoleAnswerCase> {};
+
+TEST_P(ConsoleAnswer, AnswersWithStatusZero) {
+    const RunResult result = RunRenderPreview({GetParam().argument});
+    EXPECT_EQ(result.exit_code, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.output.startsWith(GetParam().answer_start)) << result.output.toStdString();
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.toStdString();
+}
+
+const std::string kVersionLine = std::string("qlix_render_preview ") + kVersion + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ConsoleAnswer,
+    testing::Values(ConsoleAnswerCase{"Help", "--help",
+                                      "usage: qlix_render_preview <map_prev.txt>"},
+                    ConsoleAnswerCase{"ShortHelp", "-h", "usage: qlix_render_preview"},
+                    ConsoleAnswerCase{"Version", "--version", kVersionLine.c_str()},
+                    ConsoleAnswerCase{"ShortVersion", "-v", kVersionLine.c_str()}),
+    [](const testing::TestParamInfo<ConsoleAnswerCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+TEST_F(RenderPreview, VersionBesideOtherArgumentsIsAPreviewFileName) {
+    const RunResult result = RunRenderPreview({"--version", folder_.filePath("out.png")});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.errors.contains("--version: the preview file cannot be read"))
+        << result.errors.toStdString();
+    EXPECT_TRUE(result.output.isEmpty());
 }
 
 // A disk filled to its last byte: the older picture stays as it was, and the reason is given.

@@ -140,7 +140,7 @@ TEST_P(EarlyChecks, GiveTheStatesOfTheTickPathAndLeaveTheTicksNothingToDo) {
         }
         EXPECT_EQ(SeenIn(by_events), SeenIn(by_ticks));
     }
-    // Timer1 goes on as the fallback and finds nothing more to report.
+    // The tick goes on as the fallback and finds nothing more to report.
     const Seen settled = SeenIn(by_events);
     for (int i = 0; i < 2 * kTicksToSettle; ++i) TimerTick(by_events.state, by_events.env);
     EXPECT_EQ(SeenIn(by_events), settled);

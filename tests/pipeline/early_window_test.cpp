@@ -1,7 +1,7 @@
-// The main window answers when a step ends, not on its next tick: Timer1 is stopped here, so
-// only the file watcher and the process ends can tell the window. With the real process
-// start, stand-in tools and the real generator, the status bar names the running tool and a
-// failed compile quotes the tool's last lines.
+// The main window answers when a step ends, not on its next tick: the tick timer is stopped here,
+// so only the file watcher and the process ends can tell the window. With the real process start,
+// stand-in tools and the real generator, the status bar names the running tool and a failed compile
+// quotes the tool's last lines.
 #include <gtest/gtest.h>
 
 #include <QApplication>

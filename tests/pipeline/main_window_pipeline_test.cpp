@@ -1,4 +1,4 @@
-// The pipeline wired into the main window: its buttons, Timer1, the status boxes, the level
+// The pipeline wired into the main window: its buttons, the tick timer, the status boxes, the level
 // picture and the log window, over a real program folder with process start faked.
 #include "frontend/app/main_window_pipeline.h"
 

@@ -656,9 +656,9 @@ void PrintTo(Click click, std::ostream* os) {
     *os << (click == Click::Generate ? "Generate" : click == Click::Compile ? "Compile" : "Play");
 }
 
-class MakeSureFails : public PipelineTest, public testing::WithParamInterface<Click> {};
+class FolderCheckFails : public PipelineTest, public testing::WithParamInterface<Click> {};
 
-TEST_P(MakeSureFails, TheClickDoesNothingMore) {
+TEST_P(FolderCheckFails, TheClickDoesNothingMore) {
     host.make_sure = false;
     state.pipeline.generated_map = QStringLiteral("a.map");
     state.pipeline.compiled_level = QStringLiteral("b.bsp");
@@ -684,7 +684,7 @@ TEST_P(MakeSureFails, TheClickDoesNothingMore) {
                 state.pipeline.play_enabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clicks, MakeSureFails,
+INSTANTIATE_TEST_SUITE_P(Clicks, FolderCheckFails,
                          testing::Values(Click::Generate, Click::Compile, Click::Play),
                          test::NameByValue());
 

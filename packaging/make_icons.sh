@@ -1,0 +1,16 @@
+#!/bin/sh
+# Draws the program's icon from quellix.svg: the PNGs the window shows (icons/) and the
+# Windows icon quellix.ico that Quellix.exe carries. Both are kept in the tree, so a build
+# needs no SVG renderer; run this (it needs ImageMagick) after changing the SVG.
+set -eu
+cd "$(dirname "$0")"
+sizes="16 24 32 48 64 128 256"
+pngs=""
+for size in $sizes; do
+  png=icons/quellix-$size.png
+  # No time stamps or other metadata inside, so the same SVG gives the same bytes.
+  convert -background none -density $((size * 3)) quellix.svg -resize "${size}x${size}" \
+    -strip -define png:exclude-chunks=date,time "PNG32:$png"
+  pngs="$pngs $png"
+done
+convert $pngs quellix.ico
