@@ -1,6 +1,7 @@
 #!/bin/sh
-# Speed figures: the in-process benchmarks, then the whole program (median over 200 runs) and
-# its peak memory.
+# Speed figures: the in-process benchmarks, then the whole program beside a plain cp of its own
+# output (medians over the same number of runs, taken in turns, and their ratio), then its peak
+# memory. Needs python3 for the timing.
 set -eu
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -14,14 +15,27 @@ cd "$work"
 cat > measure.py <<'PYTHON'
 import statistics, subprocess, sys, time
 gen = sys.argv[1]
-times = []
-for i in range(200):
+runs = 300
+
+def once(command):
     start = time.perf_counter()
-    subprocess.run([gen, str(1000 + i), "bench.map"], stdout=subprocess.DEVNULL, check=True)
-    times.append(time.perf_counter() - start)
-print(f"whole process: median {statistics.median(times) * 1000:.2f} ms over {len(times)} runs")
+    subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+
+# The level of seed 1234 with the shipped settings, and a copy of exactly its bytes, in
+# turns, so that both meet the same machine.
+once([gen, "1234", "bench.map"])
+generator, copy = [], []
+for i in range(runs):
+    generator.append(once([gen, "1234", "bench.map"]))
+    copy.append(once(["cp", "bench.map", "copy.map"]))
+g = statistics.median(generator) * 1000
+c = statistics.median(copy) * 1000
+print(f"whole process, qlix_gen 1234: median {g:.2f} ms over {runs} runs")
+print(f"cp of its output (566,623 bytes): median {c:.2f} ms over {runs} runs")
+print(f"ratio: {g / c:.2f} (goal: at most 1.5)")
 PYTHON
-python3 measure.py "$gen"
+taskset -c 0 python3 measure.py "$gen"
 # GNU time (Debian package time) reports the peak resident memory of the process alone.
 if [ -x /usr/bin/time ]; then
   peak=$(for seed in 1 42 1234 98765 123456789; do

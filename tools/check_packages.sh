@@ -51,7 +51,7 @@ installed=yes
 
 # Every program names the release's version, the window without opening one.
 version=$(dpkg-deb -f "$deb" Version)
-for program in quellix qlix_render_preview; do
+for program in quellix qlix_gen qlix_render_preview; do
   answer=$(env -u DISPLAY "$program" --version </dev/null)
   case "$answer" in
     *" $version") ;;

@@ -3,8 +3,9 @@
 # as the installer Quellix-VERSION-win64.exe, and prints both paths. Then checks what a player
 # gets: stripped programs and DLLs (no debug sections, the unpacked zip at most 25 MB),
 # Quellix.exe's icon and version resource, the licence and notices in both, and under wine
-# a silent install, the installed programs answering, and a silent uninstall that leaves
-# nothing behind. Qt for Windows: see tools/windows_env.sh.
+# a silent install, the installed program answering and starting with its files in AppData,
+# and a silent uninstall that leaves nothing of the install behind.
+# Qt for Windows: see tools/windows_env.sh.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/windows_env.sh
@@ -75,11 +76,27 @@ rm -rf "$installer_prefix"
     fail "the installer made no Start-menu entry"
   answer=$("$wine" 'C:\Program Files\Quellix\Quellix.exe' --version 2>/dev/null | tr -d '\r')
   [ "$answer" = "Quellix $version" ] || fail "the installed Quellix.exe answered '$answer'"
+  # Its first start (offscreen; it waits on its question for the folders until it is ended):
+  # its files go to the user's AppData, none into Program Files.
+  QT_QPA_PLATFORM=offscreen timeout 20 "$wine" 'C:\Program Files\Quellix\Quellix.exe' \
+    </dev/null >/dev/null 2>&1 || true
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w
+  user_files=$(find "$drive_c/users" -ipath '*/AppData/Roaming/Quellix' -type d)
+  for file in dofile.txt config.txt; do
+    [ -f "$user_files/$file" ] || fail "the installed Quellix wrote no AppData\\Quellix\\$file"
+  done
+  [ ! -e "$installed/config.txt" ] || fail "the installed Quellix wrote into Program Files"
+  echo "windows_package: the installed Quellix keeps its files in AppData:" \
+    "$(ls "$user_files" | tr '\n' ' ')" >&2
   "$wine" 'C:\Program Files\Quellix\Uninstall.exe' /S >/dev/null 2>&1 || true
   "$wineserver" -w
-  # Wine's own temporary copies of the uninstaller aside, no path names Quellix any more.
-  left=$(cd "$drive_c" && find . | grep -iv '^\./users/[^/]*/\(appdata/local/\)\?temp/' | grep -i quellix || true)
+  # Wine's own temporary copies of the uninstaller and the player's files aside, no path names
+  # Quellix any more; the player's files stay.
+  left=$(cd "$drive_c" && find . | grep -iv '^\./users/[^/]*/\(appdata/local/\)\?temp/' |
+         grep -iv '^\./users/[^/]*/appdata/roaming/quellix' | grep -i quellix || true)
   [ -z "$left" ] || fail "the uninstaller left: $left"
+  [ -f "$user_files/dofile.txt" ] || fail "the uninstaller took the player's own files"
   "$wineserver" -k 2>/dev/null || true
 )
 rm -rf "$installer_prefix"

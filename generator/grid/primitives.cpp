@@ -88,6 +88,11 @@ int FloodFill(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall
 int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall, Code target,
                   CellSet& filled) {
     filled = CellSet{};
+    return FloodToTargetAdding(src, dst, row, col, fill, wall, target, filled);
+}
+
+int FloodToTargetAdding(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
+                        Code target, CellSet& filled) {
     if (!InGrid(row, col)) return 0;
     const std::size_t start = static_cast<std::size_t>(row * kGridSize + col);
     if (dst.cells[start] == target) return 1;
@@ -189,20 +194,31 @@ int CountExitCells(const Grid& layer, int row, int col, CellSet& area) {
     const Code start = layer.at(row, col);
     if (IsExitCode(start)) return 1;
     if (start != OPEN) return 0;
-    // Every cell is looked at once; only OPEN cells go on to their neighbours, so the stack
-    // holds each of them at most once.
-    CellSet seen;
+    // Only OPEN cells go on to their neighbours, each once, as `area` records; exit cells are
+    // counted once each. Other cells neither go on nor count, so meeting them again is
+    // harmless. The exit marks are cleared a row at a time, only in rows the flood reaches:
+    // most areas here are a few cells, and the call is made thousands of times per level.
+    std::uint64_t exit_rows_in_use = 0;
+    std::array<std::uint64_t, kGridSize> exit_seen;
     std::array<std::uint16_t, kGridSize * kGridSize> stack;
     std::size_t size = 0;
     int exits = 0;
     const auto look = [&](int r, int c) {
-        if (seen.Has(r, c)) return;
-        seen.Add(r, c);
         const Code code = layer.at(r, c);
         if (code == OPEN) {
+            if (area.Has(r, c)) return;
             area.Add(r, c);
             stack[size++] = static_cast<std::uint16_t>(r * kGridSize + c);
         } else if (IsExitCode(code)) {
+            const std::uint64_t row_bit = std::uint64_t{1} << r;
+            std::uint64_t& seen = exit_seen[static_cast<std::size_t>(r)];
+            if ((exit_rows_in_use & row_bit) == 0) {
+                exit_rows_in_use |= row_bit;
+                seen = 0;
+            }
+            const std::uint64_t cell_bit = std::uint64_t{1} << c;
+            if ((seen & cell_bit) != 0) return;
+            seen |= cell_bit;
             ++exits;
         }
     };

@@ -34,6 +34,9 @@ int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code 
 // FloodToTarget that also gives the cells it filled in `filled` (cleared first).
 int FloodToTarget(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall, Code target,
                   CellSet& filled);
+// FloodToTarget that adds the cells it filled to `filled`, which it does not clear.
+int FloodToTargetAdding(const Grid& src, Grid& dst, int row, int col, Code fill, Code wall,
+                        Code target, CellSet& filled);
 
 // Exit contacts of the area around (row, col): the area is the 4-connected set of cells that
 // are neither WALL nor exit codes; each (area cell, neighbouring exit cell) pair counts once.

@@ -96,8 +96,38 @@ bool HasWayOut(const Level& level, const JoiningCells& joining) {
     return false;
 }
 
+// The cells a connection turned from wall into a way through: `cells` of them from
+// (row, col) on, one step apart.
+struct Opening {
+    int row = 0;
+    int col = 0;
+    Step step{0, 0};
+    int cells = 0;
+};
+
+Connection TryDirection(Level& level, Random& random, int& row, int& col, int direction,
+                        Opening& opening) {
+    if (!DirectionApplies(level, row, col, direction)) return Connection::kNone;
+    const Step step = kSteps[direction];
+    if (IsDoorCandidate(level, row, col, direction)) {
+        row += step.row;
+        col += step.col;
+        opening = Opening{row, col, step, 1};
+        return Connection::kDoor;
+    }
+    if (random.Draw(16) != 7) return Connection::kNone;
+    const int target = CorridorTarget(level, row, col, direction);
+    if (target == 0) return Connection::kNone;
+    const Code corridor = step.row != 0 ? CORRIDOR_V : CORRIDOR_H;
+    for (int distance = 1; distance < target; ++distance) {
+        level.layout.at(row + distance * step.row, col + distance * step.col) = corridor;
+    }
+    opening = Opening{row + step.row, col + step.col, step, target - 1};
+    return Connection::kCorridor;
+}
+
 Connection MakeConnection(Level& level, Random& random, const JoiningCells& joining, int& row,
-                          int& col) {
+                          int& col, Opening& opening) {
     const int marked = joining.count;
     if (marked == 0) return Connection::kNone;  // nothing to connect from
     for (;;) {
@@ -106,7 +136,8 @@ Connection MakeConnection(Level& level, Random& random, const JoiningCells& join
         col = joining.cells[static_cast<std::size_t>(k)] % kGridSize;
         const int first = random.Draw(64);
         for (int turn = 0; turn < 4; ++turn) {
-            const Connection made = TryDirection(level, random, row, col, (first + turn) % 4);
+            const Connection made =
+                TryDirection(level, random, row, col, (first + turn) % 4, opening);
             if (made != Connection::kNone) return made;
         }
     }
@@ -131,27 +162,15 @@ bool FindStartCell(RunState& run) {
 }
 
 Connection TryDirection(Level& level, Random& random, int& row, int& col, int direction) {
-    if (!DirectionApplies(level, row, col, direction)) return Connection::kNone;
-    const Step step = kSteps[direction];
-    if (IsDoorCandidate(level, row, col, direction)) {
-        row += step.row;
-        col += step.col;
-        return Connection::kDoor;
-    }
-    if (random.Draw(16) != 7) return Connection::kNone;
-    const int target = CorridorTarget(level, row, col, direction);
-    if (target == 0) return Connection::kNone;
-    const Code corridor = step.row != 0 ? CORRIDOR_V : CORRIDOR_H;
-    for (int distance = 1; distance < target; ++distance) {
-        level.layout.at(row + distance * step.row, col + distance * step.col) = corridor;
-    }
-    return Connection::kCorridor;
+    Opening opening;
+    return TryDirection(level, random, row, col, direction, opening);
 }
 
 Connection MakeConnection(Level& level, Random& random, int& row, int& col) {
     JoiningCells joining;
     FindJoiningCells(level, joining);
-    return MakeConnection(level, random, joining, row, col);
+    Opening opening;
+    return MakeConnection(level, random, joining, row, col, opening);
 }
 
 bool HasWayOut(const Level& level) {
@@ -160,12 +179,23 @@ bool HasWayOut(const Level& level) {
     return HasWayOut(level, joining);
 }
 
+namespace {
+
+// Marks what a flood of the joining area from (row, col) reaches beyond the cells marked
+// already, adds those cells to `marked`, and returns the contacts with the homing zone.
+int GrowJoiningArea(Level& level, int row, int col, CellSet& marked) {
+    return FloodToTargetAdding(level.layout, level.reach, row, col, JOINING, WALL, HOMING, marked);
+}
+
+}  // namespace
+
 void JoinRoom(Level& level, Random& random, int row, int col) {
+    ReplaceCode(level.reach, JOINING, 0);
+    // The cells this flood marks are all the marked cells.
+    CellSet marked;
+    int contacts = GrowJoiningArea(level, row, col, marked);
     for (;;) {
-        ReplaceCode(level.reach, JOINING, 0);
-        // After the clearing, the cells this flood marks are all the marked cells.
-        CellSet marked;
-        if (FloodToTarget(level.layout, level.reach, row, col, JOINING, WALL, HOMING, marked) > 0) {
+        if (contacts > 0) {
             ReplaceCode(level.reach, JOINING, HOMING);
             return;
         }
@@ -179,8 +209,16 @@ void JoinRoom(Level& level, Random& random, int row, int col) {
             ReplaceCode(level.reach, JOINING, 0);
             return;
         }
-        if (MakeConnection(level, random, joining, row, col) == Connection::kDoor) {
+        Opening opening;
+        if (MakeConnection(level, random, joining, row, col, opening) == Connection::kDoor) {
             level.layout.at(row, col) = DOOR;
+        }
+        // Only the cells that were wall join anything new to the area, so the flood goes on
+        // from them and the marks stay: the same cells as flooding the area afresh. The area
+        // touched no homing cell before, so only what it gains can.
+        for (int i = 0; i < opening.cells; ++i) {
+            contacts += GrowJoiningArea(level, opening.row + i * opening.step.row,
+                                        opening.col + i * opening.step.col, marked);
         }
     }
 }

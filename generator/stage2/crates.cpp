@@ -122,32 +122,36 @@ bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int
                      int crate_col, KnownExitCells& known) {
     Code& cell = layout.at(crate_row, crate_col);
     const Code before = cell;
-    const bool in_area = known.known && before == OPEN && known.area.Has(crate_row, crate_col);
+    const bool in_area = known.known && before == OPEN && known.Area().Has(crate_row, crate_col);
     const bool count_unchanged = known.known && !IsExitCode(before) && !in_area;
     // A crate inside the area that leaves the rest of it joined only loses the exits that
     // touched no other cell of the area. The start cell itself always needs the flood.
     const bool area_stays_joined = in_area && (crate_row != row || crate_col != col) &&
                                    NeighboursJoinedAround(layout, crate_row, crate_col);
     int exits = known.exits;
-    CellSet area;
     if (area_stays_joined) {
-        exits = known.exits - ExitsOnlyBeside(layout, known.area, crate_row, crate_col);
-        area = known.area;
-        area.Remove(crate_row, crate_col);
+        exits = known.exits - ExitsOnlyBeside(layout, known.Area(), crate_row, crate_col);
     }
     cell = TRIAL_CRATE;
-    if (!count_unchanged && !area_stays_joined) exits = CountExitCells(layout, row, col, area);
-    if (exits != AsSigned(exit_count.at(crate_row, crate_col))) {
+    const int wanted = AsSigned(exit_count.at(crate_row, crate_col));
+    const auto take_back = [&] {
         cell = OPEN;
         // Back to the layout of the known count, unless the cell was no OPEN cell before.
         if (before != OPEN) known.known = false;
         return false;
-    }
-    if (!count_unchanged) {
-        known.known = true;
+    };
+    if (count_unchanged) return exits == wanted ? true : take_back();
+    if (area_stays_joined) {
+        if (exits != wanted) return take_back();
         known.exits = exits;
-        known.area = area;
+        known.Area().Remove(crate_row, crate_col);
+        return true;
     }
+    exits = CountExitCells(layout, row, col, known.Spare());
+    if (exits != wanted) return take_back();
+    known.known = true;
+    known.exits = exits;
+    known.current = 1 - known.current;
     return true;
 }
 

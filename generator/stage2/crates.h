@@ -1,6 +1,7 @@
 #pragma once
 // Static crates in crate rooms, crate nooks and their nodes.
 
+#include <array>
 #include <vector>
 
 #include "generator/grid/grid.h"
@@ -35,7 +36,13 @@ bool PlaceTrialCrate(Grid& layout, const Grid& exit_count, int row, int col, int
 struct KnownExitCells {
     bool known = false;
     int exits = 0;
-    CellSet area;  // the OPEN cells the flood went through
+    // The OPEN cells the flood went through are areas[current]; the next flood fills the
+    // other one, so a try that is taken back leaves the known area as it was, uncopied.
+    std::array<CellSet, 2> areas;
+    int current = 0;
+
+    CellSet& Area() { return areas[static_cast<std::size_t>(current)]; }
+    CellSet& Spare() { return areas[static_cast<std::size_t>(1 - current)]; }
 };
 
 // PlaceTrialCrate for a series of tries from the same (row, col) on a layout that only these

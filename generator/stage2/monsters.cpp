@@ -75,21 +75,22 @@ char PickMonsterKind(DoFileSettings& settings, Random& random) {
 }
 
 int CountWallsOnLine(const Grid& layout, int row0, int col0, int row1, int col1, int enough) {
-    const double row_step = (row1 - row0) / 64.0;
-    const double col_step = (col1 - col0) / 64.0;
-    double row = row0;
-    double col = col0;
+    // The position moves by a 64th of the line per step, so it is kept exactly as a count of
+    // 64ths; dividing truncates toward zero, as taking the cell of a position does.
+    const int row_step = row1 - row0;
+    const int col_step = col1 - col0;
+    int row = row0 * 64;
+    int col = col0 * 64;
     int walls = 0;
-    // Every position is a multiple of 1/64, so the end is met exactly after 64 steps at most;
-    // the bound only matters for ends outside the grid.
+    // The end is met after 64 steps at most; the bound only matters for ends outside the grid.
     for (int step = 0; step <= 64; ++step) {
-        const int cell_row = static_cast<int>(row);
-        const int cell_col = static_cast<int>(col);
+        const int cell_row = row / 64;
+        const int cell_col = col / 64;
         if (cell_row == row1 && cell_col == col1) break;
         row += row_step;
         col += col_step;
-        const int next_row = static_cast<int>(row);
-        const int next_col = static_cast<int>(col);
+        const int next_row = row / 64;
+        const int next_col = col / 64;
         if ((next_row != cell_row || next_col != cell_col) && InGrid(next_row, next_col) &&
             layout.at(next_row, next_col) == WALL) {
             if (++walls >= enough) return walls;
@@ -187,6 +188,10 @@ void PlaceMonsters(RunState& run) {
     Level& level = run.level;
     DoFileSettings& settings = run.settings;
     int placed = 0;
+    // Whether a cell lies far enough from the start, worked out once per cell: the layout does
+    // not change while monsters are placed. -1: not known yet.
+    std::array<std::int8_t, kGridSize * kGridSize> far_from_start;
+    far_from_start.fill(-1);
     for (int tries = 0; placed < settings.monsterlimit && tries < kPlacementTries; ++tries) {
         const int col = run.random.Draw(64);
         const int row = run.random.Draw(64);
@@ -218,10 +223,14 @@ void PlaceMonsters(RunState& run) {
         if (occupant != 0 || !IsFloorOrWalkway(ground) || zone.monster_load >= kMostZoneLoad) {
             continue;
         }
-        if (CountWallsOnLine(level.layout, level.start_row, level.start_col, row, col,
-                             kWallsFromStart + 1) <= kWallsFromStart) {
-            continue;
+        std::int8_t& far = far_from_start[static_cast<std::size_t>(row * kGridSize + col)];
+        if (far < 0) {
+            far = CountWallsOnLine(level.layout, level.start_row, level.start_col, row, col,
+                                   kWallsFromStart + 1) > kWallsFromStart
+                      ? 1
+                      : 0;
         }
+        if (far == 0) continue;
         if (BlocksMonsters(feature)) continue;
         // A monster on a low crate stands on its top.
         if (feature == CRATE_LOW && run.random.Draw(2) != 1) continue;

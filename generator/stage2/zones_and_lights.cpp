@@ -117,15 +117,18 @@ using CellBytes = std::array<std::uint8_t, kGridSize * kGridSize>;
 // The walk from a cell that may start one, kept out of the loop of draws. Once a zone is lit
 // none of its cells can start a walk again. The random source goes in and comes back by
 // value, so that the loop can keep it in a register.
+// `startable` counts the cells of `may_start` that are 1.
 Random WalkFromCell(Level& level, Random random, int row, int col, const CellBytes& record_of_cell,
-                    CellBytes& may_start) {
+                    CellBytes& may_start, int& startable) {
     ZoneRecord& zone = ZoneOfCell(level, row, col);
     if (zone.lit != 0) return random;
     zone.lit = WalkLights(level.zone_id, level.layout, level.lights, random, row, col, -1, -1);
     if (zone.lit == 0) return random;
     const std::uint8_t record = record_of_cell[static_cast<std::size_t>(row * kGridSize + col)];
+    startable = 0;
     for (std::size_t index = 0; index < may_start.size(); ++index) {
         may_start[index] &= static_cast<std::uint8_t>(record_of_cell[index] != record);
+        startable += may_start[index];
     }
     return random;
 }
@@ -140,6 +143,7 @@ void LayLights(RunState& run) {
     // neither is ever undone here. It spares those cells the zone lookup and the call.
     CellBytes record_of_cell;
     CellBytes may_start;  // 0 or 1
+    int startable = 0;
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
             const std::size_t index = static_cast<std::size_t>(row * kGridSize + col);
@@ -149,14 +153,21 @@ void LayLights(RunState& run) {
                                                                   level.lights, row, col, -1, -1)
                                    ? 1
                                    : 0;
+            startable += may_start[index];
         }
     }
     Random random = run.random;
     for (int i = 0; i < kLightWalkIterations; ++i) {
+        // Once no cell can start a walk, the draws that are left only move the random source
+        // on, two values per try: it is moved there at once.
+        if (startable == 0) {
+            random.Skip(2 * static_cast<std::uint64_t>(kLightWalkIterations - i));
+            break;
+        }
         const int col = random.Draw(62) + 1;
         const int row = random.Draw(62) + 1;
         if (may_start[static_cast<std::size_t>(row * kGridSize + col)] == 0) continue;
-        random = WalkFromCell(level, random, row, col, record_of_cell, may_start);
+        random = WalkFromCell(level, random, row, col, record_of_cell, may_start, startable);
     }
     run.random = random;
     for (int row = 0; row < kGridSize; ++row) {

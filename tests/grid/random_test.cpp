@@ -32,5 +32,21 @@ TEST(Random, KnownSequenceForSeedOne) {
     for (int value : expected) EXPECT_EQ(random.Next(), value);
 }
 
+TEST(Random, SkipLeavesTheStateThatManyValuesLater) {
+    for (const std::uint32_t seed : {0u, 1u, 1234u, 0xFFFFFFFFu}) {
+        for (const std::uint64_t steps : {0ull, 1ull, 2ull, 3ull, 7ull, 64ull, 1000ull, 99999ull}) {
+            Random stepped(seed);
+            for (std::uint64_t i = 0; i < steps; ++i) stepped.Next();
+            Random skipped(seed);
+            skipped.Skip(steps);
+            EXPECT_EQ(skipped.state(), stepped.state()) << "seed " << seed << ", " << steps;
+        }
+    }
+    // The state has period 2^32: a full turn comes back to where it started.
+    Random turned(77);
+    turned.Skip(std::uint64_t{1} << 32);
+    EXPECT_EQ(turned.state(), 77u);
+}
+
 }  // namespace
 }  // namespace qlix
