@@ -14,6 +14,15 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
       -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(qlix_compiler_config INTERFACE -fsanitize=address,undefined)
   endif()
+  if(QLIX_FUZZ)
+    # Coverage counters in every library, so the fuzzers see the code they drive; the fuzz
+    # targets themselves link libFuzzer with -fsanitize=fuzzer. Comparison tracing, which
+    # helps the fuzzer guess the texts a reader compares against, only where text is read:
+    # in the layout and the map writer it would cost most of each run and guess nothing.
+    set(qlix_text_readers qlix_settings qlix_run)
+    target_compile_options(qlix_compiler_config INTERFACE -fsanitize=fuzzer-no-link
+      $<$<NOT:$<IN_LIST:$<TARGET_PROPERTY:NAME>,${qlix_text_readers}>>:-fno-sanitize-coverage=trace-cmp>)
+  endif()
 elseif(MSVC)
   target_compile_options(qlix_compiler_config INTERFACE /W4)
 endif()

@@ -22,6 +22,7 @@
 #include "generator/stage2/zones_and_lights.h"
 #include "platform/console.h"
 #include "platform/version.h"
+#include "platform/whole_file.h"
 #include "settings/dofile_reader.h"
 
 namespace qlix {
@@ -94,31 +95,13 @@ std::string VersionText() { return std::string("qlix_gen ") + kVersion + "\n"; }
 
 std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes,
                                            bool flush_lines) {
-    const auto failure = [&name](int error) {
-        return "qlix_gen: cannot write " + name + ": " + std::strerror(error);
-    };
-    errno = 0;
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) return failure(errno);
-    bool written = true;
-    int error = 0;
-    std::size_t start = 0;
-    while (written && start < bytes.size()) {
-        std::size_t end = flush_lines ? bytes.find('\n', start) : std::string_view::npos;
-        end = end == std::string_view::npos ? bytes.size() : end + 1;
-        written = std::fwrite(bytes.data() + start, 1, end - start, file) == end - start;
-        if (written && flush_lines) written = std::fflush(file) == 0;
-        if (!written) error = errno;
-        start = end;
+    // The file appears only once it is complete, so no reader needs its lines early.
+    (void)flush_lines;
+    // A failure part-way keeps the previous file whole instead of leaving a truncated one.
+    if (auto reason = ReplaceWholeFile(name, bytes)) {
+        return "qlix_gen: cannot write " + name + ": " + *reason;
     }
-    // A full disk often shows only when the last buffer is written out on closing.
-    errno = 0;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written) return std::nullopt;
-    return failure(error != 0 ? error : EIO);
+    return std::nullopt;
 }
 
 LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& settings,

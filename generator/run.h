@@ -47,9 +47,9 @@ bool AsksForVersion(const std::vector<std::string>& arguments);
 // "qlix_gen 1.0.0" and a line end.
 std::string VersionText();
 
-// Writes the bytes to the named file, replacing it. Returns the message for the error stream
-// when the file cannot be created or not every byte reaches it. With `flush_lines` each line
-// is flushed the moment it is complete.
+// Replaces the named file by one holding exactly the bytes, or keeps the old file whole.
+// Returns the message for the error stream when the new file cannot be written completely.
+// The new file appears only once complete, so `flush_lines` has nothing left to do.
 std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes,
                                            bool flush_lines = false);
 

@@ -1,5 +1,6 @@
 #include "settings/frontend_dofile.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace qlix {
@@ -41,6 +42,18 @@ std::optional<NumberParts> SplitNumber(std::string_view text) {
     if (at != end) return std::nullopt;
     if (parts.whole.empty() && parts.fraction.empty()) return std::nullopt;
     return parts;
+}
+
+// The text with every line feed that has no carriage return before it given one: a file made
+// in an editor that ends lines with LF alone reads as the front end's own.
+std::string WithCrLfLineEnds(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) text += '\r';
+        text += bytes[i];
+    }
+    return text;
 }
 
 void AddLine(std::string& text, std::string_view line) {
@@ -157,7 +170,7 @@ std::string DoFileText(const SettingsTexts& texts, std::string_view game_dir, Pl
 LoadedDoFile ParseDoFileText(std::string_view bytes) {
     LoadedDoFile loaded;
     SettingsTexts& texts = loaded.texts;
-    std::string text = bytes.size() > 2 ? std::string(bytes) : std::string(" ");
+    std::string text = bytes.size() > 2 ? WithCrLfLineEnds(bytes) : std::string(" ");
 
     for (std::string& box : texts.monster_boxes) {
         const std::int16_t number = GetNextNumber(text);
@@ -186,6 +199,9 @@ LoadedDoFile ParseDoFileText(std::string_view bytes) {
     } else {
         texts.seed_text = initial.seed_text;
     }
+    // The name is the last line: a line end after it, or lines after it, are no part of it.
+    text.erase(std::min(text.find(kLineEnd), text.size()));
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     texts.map_name = text.empty() ? initial.map_name : text;
     return loaded;
 }

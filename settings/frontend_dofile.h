@@ -85,7 +85,8 @@ struct LoadedDoFile {
 };
 
 // LoadDoFile's reading of the file's bytes into the window's controls. `bytes` is the whole
-// file; a file of two bytes or less is read as one blank.
+// file; a file of two bytes or less is read as one blank. Lines may end in CR LF or LF alone;
+// the map name is the rest of its line, without a line end after it.
 LoadedDoFile ParseDoFileText(std::string_view bytes);
 
 }  // namespace qlix

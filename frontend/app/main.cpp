@@ -14,6 +14,8 @@
 
 #include "frontend/app/about_box.h"
 #include "frontend/app/main_window.h"
+#include "frontend/app/prompts.h"
+#include "frontend/app/second_start.h"
 #include "frontend/core/app_info.h"
 #include "frontend/core/working_folder.h"
 
@@ -75,8 +77,16 @@ int main(int argc, char* argv[]) {
     environment.programs_dir = QDir::toNativeSeparators(folder.programs_dir);
     environment.shipped_dir = QDir::toNativeSeparators(folder.shipped_dir);
     environment.home_dir = QDir::homePath();
+    // One window per folder: a second one would share, and undo, the first one's files.
+    qlix::FolderLock lock(folder.files_dir);
+    if (!lock.Take()) {
+        qlix::QtPrompts prompts;
+        qlix::TellAlreadyRunning(lock, folder.files_dir, prompts);
+        return 0;
+    }
     qlix::MainWindow window(environment);
     window.Load();
+    const qlix::ComeForwardWatch come_forward(folder.files_dir, window);
     window.show();
     return QApplication::exec();
 }

@@ -338,9 +338,13 @@ SearchPlaces MainWindow::Places() const {
 }
 
 void MainWindow::Load() {
-    model_.MutableState().folders = ReadConfigFile(environment_.program_dir);
+    const LoadedConfig config = LoadConfigFile(environment_.program_dir);
+    config_read_ = config.folders;
+    config_may_write_over_ = config.may_write_over;
+    model_.MutableState().folders = config.folders;
     model_.MutableState().compile_profile = ReadCompileProfile(environment_.program_dir);
     model_.NotifyChanged();
+    if (config.problem) ShowMessage(*config.problem);
     EnsureFolders();  // at load only the messages and the dialog matter
     LoadDoFile();
     // What the last run left on disk waits again: the map for COMPILE, its level for PLAY!.
@@ -367,11 +371,12 @@ void MainWindow::ChooseCompileProfile(CompileProfile profile) {
 }
 
 void MainWindow::WriteConfig() {
-    if (WriteConfigFile(environment_.program_dir, model_.State().folders)) return;
-    ShowMessage(QStringLiteral("Could not write ") +
-                QDir::toNativeSeparators(
-                    JoinPath(HostPlatform(), environment_.program_dir, kConfigFileName)) +
-                QStringLiteral("."));
+    // A config.txt the front end could not read as its own is not written over.
+    if (!config_may_write_over_) return;
+    const Folders kept = FoldersToKeep(config_read_, model_.State().folders, folder_choices_);
+    if (const std::optional<QString> failure = SaveConfigFile(environment_.program_dir, kept)) {
+        ShowMessage(*failure);
+    }
 }
 
 bool MainWindow::EnsureFolders() {
@@ -474,10 +479,12 @@ bool MainWindow::SaveDoFile() {
         DoFileText(state.settings, ToFileNameBytes(state.folders.game_dir).toStdString(),
                    environment_.platform);
     const QString path = JoinPath(HostPlatform(), environment_.program_dir, kDoFileFileName);
-    if (WriteWholeFile(path, QByteArray::fromStdString(text))) return true;
+    // A player's file that could not be read, nor kept aside, stays as it is at the close.
+    if (closing_ && !dofile_may_write_over_) return true;
+    const std::optional<QString> reason = SaveWholeFile(path, QByteArray::fromStdString(text));
+    if (!reason) return true;
     // Not in the original design: without this the settings would be lost silently.
-    ShowMessage(QStringLiteral("Could not write ") + QDir::toNativeSeparators(path) +
-                QStringLiteral("."));
+    ShowMessage(SaveFailureText(kDoFileFileName, *reason));
     return false;
 }
 
@@ -489,7 +496,15 @@ void MainWindow::LoadDoFile() {
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     model_.MutableState().settings = loaded.texts;
     model_.NotifyChanged();
-    if (loaded.read_error) ShowMessage(QString::fromLatin1(kDoFileReadError));
+    if (!loaded.read_error) return;
+    QString message = QString::fromLatin1(kDoFileReadError);
+    // A file of a few bytes (made empty on the first start) holds nothing to keep.
+    if (bytes.size() > 2) {
+        const std::optional<QString> backup_failure = KeepBackup(path);
+        dofile_may_write_over_ = !backup_failure.has_value();
+        message += u' ' + KeptBackupText(kDoFileFileName, backup_failure);
+    }
+    ShowMessage(message);
 }
 
 void MainWindow::ApplyPreset(PresetKind kind) {
@@ -501,8 +516,13 @@ void MainWindow::OpenSettingsDialog() {
     SettingsDialog dialog(model_.MutableState().folders, environment_.platform,
                           environment_.program_dir, *prompts_, this);
     settings_dialog_ = &dialog;
+    const Folders before = model_.State().folders;
     prompts_->RunDialog(dialog);
     settings_dialog_ = nullptr;
+    // What the player changed in the boxes is the player's choice, an empty box included.
+    const Folders& after = model_.State().folders;
+    if (after.game_dir != before.game_dir) folder_choices_.game_chosen = true;
+    if (after.tools_dir != before.tools_dir) folder_choices_.tools_chosen = true;
     model_.NotifyChanged();
     // OK writes the folders at once; a window closed later, or never, keeps them.
     if (dialog.result() == QDialog::Accepted) WriteConfig();
@@ -570,9 +590,15 @@ bool MainWindow::Unload() {
         return false;
     }
     // Its own closing stores its two folder boxes.
-    if (settings_dialog_) settings_dialog_->done(QDialog::Rejected);
+    if (settings_dialog_) settings_dialog_->CloseForExit();
     controls_.tick_timer->stop();
-    WriteConfig();
+    closing_ = true;
+    if (config_may_write_over_) {
+        const Folders kept = FoldersToKeep(config_read_, model_.State().folders, folder_choices_);
+        if (const std::optional<QString> failure = SaveConfigFile(environment_.program_dir, kept)) {
+            ShowMessage(*failure);
+        }
+    }
     SaveDoFile();
     return true;
 }

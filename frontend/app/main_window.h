@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "frontend/core/compile_profile.h"
+#include "frontend/core/config_file.h"
 #include "frontend/core/folders.h"
 #include "frontend/core/presets.h"
 #include "frontend/pipeline/front_end_model.h"
@@ -183,6 +184,15 @@ private:
     QPointer<SettingsDialog> settings_dialog_;
     std::unique_ptr<MainWindowPipeline> pipeline_;
     bool unloaded_ = false;
+    // config.txt as read at the start, and which folders the player has since chosen in
+    // Settings: a folder missing now is written back as read, not erased.
+    Folders config_read_;
+    FolderChoices folder_choices_;
+    // A file that could not be read and could not be kept as NAME.bak is not written over at
+    // the close.
+    bool config_may_write_over_ = true;
+    bool dofile_may_write_over_ = true;
+    bool closing_ = false;
 };
 
 }  // namespace qlix

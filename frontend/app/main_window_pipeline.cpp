@@ -39,18 +39,39 @@ MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
            window.Environment().programs_dir},
       watcher_(window.Environment().program_dir, [this] { StepMayHaveEnded(); }) {
     watching_launcher_.watcher = &watcher_;
+    if (own_launcher_) {
+        generator_process_ = std::make_unique<GeneratorProcess>(
+            [this](const GeneratorExit& exit) { GeneratorFinished(exit); });
+        watching_launcher_.generator = generator_process_.get();
+        watching_launcher_.terminal = DesktopTerminal();
+        watching_launcher_.log_path = LogPath();
+    }
     progress_timer_.setInterval(kCompileProgressIntervalMs);
     QObject::connect(&progress_timer_, &QTimer::timeout, &progress_timer_,
                      [this] { ShowCompileProgress(); });
 }
 
 StartOutcome MainWindowPipeline::WatchingLauncher::Start(const ProcessRequest& request) {
+    if (request.report_exit && generator != nullptr) {
+        if (std::optional<StartOutcome> child =
+                generator->Start(request, HostPlatform(), terminal, log_path)) {
+            child->exit_reported = child->started;
+            return *child;
+        }
+    }
     const StartOutcome outcome = launcher_.Start(request);
     if (outcome.started && watcher != nullptr) watcher->WatchProcess(outcome.pid);
     return outcome;
 }
 
 MainWindowPipeline::~MainWindowPipeline() = default;
+
+void MainWindowPipeline::GeneratorFinished(const GeneratorExit& exit) {
+    // A window that has closed reports nothing more.
+    if (!window_.isVisible()) return;
+    GeneratorEnded(model_.MutableState(), env_, exit);
+    model_.NotifyChanged();
+}
 
 QString MainWindowPipeline::PreviewPath() const {
     return JoinPath(env_.platform, env_.program_dir, kMapPreviewFile);

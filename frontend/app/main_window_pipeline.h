@@ -11,6 +11,7 @@
 
 #include "frontend/pipeline/disk_files.h"
 #include "frontend/pipeline/front_end_model.h"
+#include "frontend/pipeline/generator_process.h"
 #include "frontend/pipeline/pipeline.h"
 #include "frontend/pipeline/step_watcher.h"
 
@@ -62,11 +63,18 @@ private:
         bool StopProcessTree(qint64 pid) override { return launcher_.StopProcessTree(pid); }
         bool HasEnded(qint64 pid) override { return launcher_.HasEnded(pid); }
         StepWatcher* watcher = nullptr;
+        // Runs the generator as a child, so that its exit is known; nullptr: the launcher
+        // given starts it like any other process.
+        GeneratorProcess* generator = nullptr;
+        QString terminal;
+        QString log_path;
 
     private:
         ProcessLauncher& launcher_;
     };
 
+    // The generator run as a child has ended.
+    void GeneratorFinished(const GeneratorExit& exit);
     // The status bar's line while a compile runs and once it has ended.
     void ShowCompileProgress();
     // Places a window opened from here beside the main window.
@@ -86,6 +94,8 @@ private:
     QElapsedTimer compile_clock_;
     QTimer progress_timer_;
     bool compile_shown_running_ = false;
+    // Last, so that it goes first: a generator still running reports to nothing.
+    std::unique_ptr<GeneratorProcess> generator_process_;
 };
 
 // The status bar refreshes its compile line this often.

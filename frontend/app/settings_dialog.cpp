@@ -120,10 +120,24 @@ void SettingsDialog::Browse(bool looks_for_tools) {
 }
 
 void SettingsDialog::done(int result) {
-    // Stored as typed: the next EnsureFolders tests them.
-    folders_.game_dir = game_folder_box_->text();
-    folders_.tools_dir = tools_folder_box_->text();
+    const std::optional<QString> game_problem =
+        UnusableFolderName(game_folder_box_->text(), QStringLiteral("game folder"));
+    const std::optional<QString> tools_problem =
+        UnusableFolderName(tools_folder_box_->text(), QStringLiteral("compile tools folder"));
+    if (!closing_for_exit_ && (game_problem || tools_problem)) {
+        prompts_.ShowMessage(this, game_problem ? *game_problem : *tools_problem);
+        (game_problem ? game_folder_box_ : tools_folder_box_)->setFocus();
+        return;
+    }
+    // Stored as typed otherwise: the next EnsureFolders tests them.
+    if (!game_problem) folders_.game_dir = game_folder_box_->text();
+    if (!tools_problem) folders_.tools_dir = tools_folder_box_->text();
     QDialog::done(result);
+}
+
+void SettingsDialog::CloseForExit() {
+    closing_for_exit_ = true;
+    done(QDialog::Rejected);
 }
 
 }  // namespace qlix

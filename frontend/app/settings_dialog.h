@@ -46,7 +46,11 @@ public:
     // tools (true); a folder it finds goes into the matching box.
     void Browse(bool looks_for_tools);
 
+    // Stores the boxes and closes; a folder name the level cannot hold (a double quote, a line
+    // break) is refused, saying why, and the dialog stays open.
     void done(int result) override;
+    // Closes for the window's closing: stores only the usable names.
+    void CloseForExit();
 
 private:
     // The compile folder's label names the tools the folder typed holds.
@@ -59,6 +63,7 @@ private:
     QLineEdit* game_folder_box_ = nullptr;
     QLineEdit* tools_folder_box_ = nullptr;
     QLabel* tools_folder_label_ = nullptr;
+    bool closing_for_exit_ = false;
 };
 
 }  // namespace qlix

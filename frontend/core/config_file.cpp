@@ -1,5 +1,8 @@
 #include "frontend/core/config_file.h"
 
+#include <QFile>
+#include <QStringList>
+
 #include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
 
@@ -14,12 +17,14 @@ Folders ParseConfigBytes(const QByteArray& bytes) {
     Folders folders;
     if (bytes.size() <= kMostIgnoredSize) return folders;
     // Folder names: whatever bytes they hold come back unchanged when the file is written.
-    const QString text = FromFileNameBytes(bytes);
-    const QString line_end = QStringLiteral("\r\n");
-    const qsizetype first = text.indexOf(line_end);
-    if (first > 0) folders.game_dir = text.left(first);
-    const qsizetype last = text.lastIndexOf(line_end);
-    if (last >= 0) folders.tools_dir = text.mid(last + line_end.size());
+    // A file from another editor may end its lines with LF alone, or end with a line end.
+    QStringList lines = FromFileNameBytes(bytes).split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+    }
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    folders.game_dir = lines.front();
+    if (lines.size() > 1) folders.tools_dir = lines.back();
     return folders;
 }
 
@@ -32,6 +37,48 @@ Folders ReadConfigFile(const QString& program_dir) {
     EnsureFileExists(path);
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     return bytes ? ParseConfigBytes(*bytes) : Folders{};
+}
+
+bool ConfigBytesReadable(const QByteArray& bytes) {
+    if (bytes.contains('\0')) return false;
+    QByteArray text = bytes;
+    if (text.endsWith('\n')) text.chop(1);
+    return text.count('\n') <= 1;
+}
+
+LoadedConfig LoadConfigFile(const QString& program_dir) {
+    const QString path = JoinPath(HostPlatform(), program_dir, kConfigFileName);
+    EnsureFileExists(path);
+    LoadedConfig loaded;
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const bool read = opened && file.error() == QFileDevice::NoError;
+    if (read && ConfigBytesReadable(bytes)) {
+        loaded.folders = ParseConfigBytes(bytes);
+        return loaded;
+    }
+    if (read) loaded.folders = ParseConfigBytes(bytes);
+    const std::optional<QString> backup_failure = KeepBackup(path);
+    loaded.may_write_over = !backup_failure.has_value();
+    loaded.problem = kConfigFileName + QStringLiteral(" could not be read as Quellix writes it") +
+                     (read ? QString() : QStringLiteral(" (") + file.errorString() + u')') +
+                     QStringLiteral(". ") + KeptBackupText(kConfigFileName, backup_failure);
+    return loaded;
+}
+
+Folders FoldersToKeep(const Folders& read, const Folders& now, FolderChoices chosen) {
+    Folders kept = now;
+    if (!chosen.game_chosen && now.game_dir.isEmpty()) kept.game_dir = read.game_dir;
+    if (!chosen.tools_chosen && now.tools_dir.isEmpty()) kept.tools_dir = read.tools_dir;
+    return kept;
+}
+
+std::optional<QString> SaveConfigFile(const QString& program_dir, const Folders& folders) {
+    const std::optional<QString> reason =
+        SaveWholeFile(JoinPath(HostPlatform(), program_dir, kConfigFileName), ConfigBytes(folders));
+    if (!reason) return std::nullopt;
+    return SaveFailureText(kConfigFileName, *reason);
 }
 
 bool WriteConfigFile(const QString& program_dir, const Folders& folders) {

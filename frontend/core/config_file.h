@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "frontend/core/folders.h"
 
@@ -11,18 +12,42 @@ namespace qlix {
 inline const QString kConfigFileName = QStringLiteral("config.txt");
 
 // The folders a config.txt of these bytes names. A file of 8 bytes or less names none; the
-// game folder is the text before the first CR LF when that line is not empty; the tools
-// folder is the text after the last CR LF. A text without CR LF names neither.
+// game folder is the first line, the tools folder the last line when there are two or more.
+// Lines end in CR LF or LF alone, and a line end after the last line is no further line.
 Folders ParseConfigBytes(const QByteArray& bytes);
 
 // The file's bytes: the game folder, CR LF, the tools folder, no line end after it.
 QByteArray ConfigBytes(const Folders& folders);
 
+// Whether config.txt's bytes read as the front end's own: at most two lines, no NUL byte.
+bool ConfigBytesReadable(const QByteArray& bytes);
+
 // Reads config.txt from the program folder, creating it empty when it is missing; a file that
 // cannot be read names no folders.
 Folders ReadConfigFile(const QString& program_dir);
 
+// config.txt as the window reads it at its start.
+struct LoadedConfig {
+    Folders folders;
+    // Set when the file could not be read as the front end's own: what the user is told. The
+    // file was then kept as config.txt.bak, or, where that failed, must not be written over.
+    std::optional<QString> problem;
+    bool may_write_over = true;
+};
+LoadedConfig LoadConfigFile(const QString& program_dir);
+
+// The folders config.txt gets at the close. A folder the player chose in Settings is written
+// as chosen; one that EnsureFolders emptied because it does not exist now (an unmounted drive)
+// keeps what config.txt held.
+struct FolderChoices {
+    bool game_chosen = false;
+    bool tools_chosen = false;
+};
+Folders FoldersToKeep(const Folders& read, const Folders& now, FolderChoices chosen);
+
 // Writes config.txt whole; false when it could not be written.
 bool WriteConfigFile(const QString& program_dir, const Folders& folders);
+// The same with why it could not be written: "Could not save config.txt: ...".
+std::optional<QString> SaveConfigFile(const QString& program_dir, const Folders& folders);
 
 }  // namespace qlix

@@ -1,8 +1,11 @@
 #include "frontend/core/folders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <map>
 #include <vector>
 
 #ifndef _WIN32
@@ -26,11 +29,13 @@ QString FirstFolderHolding(const QStringList& candidates, FolderTest holds, Plat
     return found;
 }
 
-// Makes the folder valid from the search list when it is not; true when it is valid.
-bool CheckFolder(QString& folder, const QStringList& candidates, FolderTest holds,
-                 Platform platform) {
+// Makes the folder valid from the search list when it is not; true when it is valid. The list
+// is only made when it is searched.
+bool CheckFolder(QString& folder, QStringList (*candidates)(const SearchPlaces&),
+                 const SearchPlaces& places, FolderTest holds) {
+    const Platform platform = places.platform;
     if (holds(folder, platform)) return true;
-    const QString found = FirstFolderHolding(candidates, holds, platform);
+    const QString found = FirstFolderHolding(candidates(places), holds, platform);
     if (found.isEmpty()) return false;
     folder = found;
     return true;
@@ -50,10 +55,34 @@ QStringList SteamRoots(const QString& home) {
     };
 }
 
+// A library file as last read: MakeSure runs before every action, and the file changes only
+// when Steam adds or removes a library.
+struct ReadLibraries {
+    QDateTime modified;
+    qint64 size = -1;
+    QStringList libraries;
+};
+
 QStringList LibrariesOf(const QString& steam_root) {
-    QFile file(steam_root + QStringLiteral("/steamapps/libraryfolders.vdf"));
+    static std::map<QString, ReadLibraries> read_before;
+    const QString path = steam_root + QStringLiteral("/steamapps/libraryfolders.vdf");
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        read_before.erase(path);
+        return {};
+    }
+    const auto found = read_before.find(path);
+    if (found != read_before.end() && found->second.modified == info.lastModified() &&
+        found->second.size == info.size()) {
+        return found->second.libraries;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return SteamLibraryFolders(file.read(kMostLibraryFileBytes)).value_or(QStringList());
+    ReadLibraries read{
+        info.lastModified(), info.size(),
+        SteamLibraryFolders(file.read(kMostLibraryFileBytes)).value_or(QStringList())};
+    read_before[path] = read;
+    return read.libraries;
 }
 
 struct VdfToken {
@@ -204,14 +233,21 @@ bool FolderHoldsTools(const QString& folder, Platform platform) {
 QStringList GameSearchList(const SearchPlaces& places) {
     if (places.platform == Platform::Posix) {
         QStringList candidates;
+        // Listed once each, checked in one pass: a library file may list thousands.
+        QSet<QString> listed;
+        const auto add = [&](const QString& game) {
+            if (!listed.contains(game)) {
+                listed.insert(game);
+                candidates << game;
+            }
+        };
         const QStringList roots = SteamRoots(places.home_dir);
-        for (const QString& root : roots) candidates << root + kSteamGame;
+        for (const QString& root : roots) add(root + kSteamGame);
         for (const QString& root : roots) {
             for (const QString& library : LibrariesOf(root)) {
                 // A library of relative name would be found from wherever we happen to be.
                 if (!library.startsWith(u'/')) continue;
-                const QString game = QDir::cleanPath(library) + kSteamGame;
-                if (!candidates.contains(game)) candidates << game;
+                add(QDir::cleanPath(library) + kSteamGame);
             }
         }
         candidates << places.program_dir;
@@ -258,11 +294,21 @@ QStringList ToolsSearchList(const SearchPlaces& places) {
     };
 }
 
+std::optional<QString> UnusableFolderName(const QString& folder, const QString& what) {
+    const bool quote = folder.contains(u'"');
+    const bool line_break = folder.contains(u'\n') || folder.contains(u'\r');
+    if (!quote && !line_break) return std::nullopt;
+    return QStringLiteral("The ") + what + QStringLiteral(" cannot be used: its name holds ") +
+           (quote ? QStringLiteral("a double quote (\")") : QStringLiteral("a line break")) +
+           QStringLiteral(
+               ", which would break the level's texture line and the compile "
+               "script. Please choose or rename a folder without it.");
+}
+
 bool EnsureFolders(Folders& folders, const SearchPlaces& places, EnsureFoldersUi& ui) {
-    const bool game_valid =
-        CheckFolder(folders.game_dir, GameSearchList(places), FolderHoldsGame, places.platform);
+    const bool game_valid = CheckFolder(folders.game_dir, GameSearchList, places, FolderHoldsGame);
     const bool tools_valid =
-        CheckFolder(folders.tools_dir, ToolsSearchList(places), FolderHoldsTools, places.platform);
+        CheckFolder(folders.tools_dir, ToolsSearchList, places, FolderHoldsTools);
     if (!tools_valid) {
         if (!game_valid) {
             ui.ShowMessage(kBothFoldersMissing);

@@ -61,6 +61,11 @@ QStringList GameSearchList(const SearchPlaces& places);
 // then the program folder. Posix: ~/.local/bin, posix_tool_dirs, then the program folder.
 QStringList ToolsSearchList(const SearchPlaces& places);
 
+// Why the folder cannot be used, when it cannot: a double quote or a line break in its name
+// would end the level's wad line and the compile script's quoted names early. `what` names
+// the folder for the user ("game folder"). Nothing for a usable name.
+std::optional<QString> UnusableFolderName(const QString& folder, const QString& what);
+
 // What EnsureFolders needs from the window: an OK message box and the modal settings dialog,
 // which stores its two boxes into the folders when it closes.
 class EnsureFoldersUi {

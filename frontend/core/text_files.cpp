@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/whole_file.h"
 
 namespace qlix {
 
@@ -105,14 +106,47 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
     return file.readAll();
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+std::filesystem::path NativePath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(ToFileNameBytes(path).toStdString());
+#endif
+}
+
+// Not QSaveFile: on a full disk its commit() reports success and renames the empty temporary
+// file over the old one, so the old content is lost without a word.
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes) {
+    const std::optional<std::string> reason = ReplaceWholeFile(
+        NativePath(path),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!reason) return std::nullopt;
+    return QString::fromLocal8Bit(*reason);
+}
+
+QString SaveFailureText(const QString& file_name, const QString& reason) {
+    return QStringLiteral("Could not save ") + file_name + QStringLiteral(": ") + reason;
+}
+
+std::optional<QString> KeepBackup(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return file.errorString();
+    return SaveWholeFile(path + QStringLiteral(".bak"), bytes);
+}
+
+QString KeptBackupText(const QString& file_name, const std::optional<QString>& backup_failure) {
+    if (!backup_failure) {
+        return QStringLiteral("It has been kept as ") + file_name +
+               QStringLiteral(".bak, so nothing of it is lost when it is written anew.");
     }
-    return file.commit();
+    return QStringLiteral("It could not be kept as ") + file_name + QStringLiteral(".bak (") +
+           *backup_failure + QStringLiteral("), so Quellix leaves it as it is when it closes.");
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    return !SaveWholeFile(path, bytes).has_value();
 }
 
 }  // namespace qlix

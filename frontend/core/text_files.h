@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,26 @@ QString FromFileNameBytes(const QByteArray& bytes);
 bool EnsureFileExists(const QString& path);
 // The whole file; nothing when it cannot be read.
 std::optional<QByteArray> ReadWholeFile(const QString& path);
-// Creates or replaces the file with exactly these bytes; false when that failed, in which
-// case the old content is kept (the write goes through a temporary file).
+// The path as the system's file functions take it, in the bytes of ToFileNameBytes.
+std::filesystem::path NativePath(const QString& path);
+
+// Creates or replaces the file with exactly these bytes. Nothing when it did; otherwise why
+// not, in words ("No space left on device"), and the old file is kept whole: the bytes go to a
+// temporary file beside it, which replaces it only once written, flushed and closed.
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes);
+// The message when one of the front end's own files could not be saved: "Could not save
+// dofile.txt: No space left on device".
+QString SaveFailureText(const QString& file_name, const QString& reason);
+
+// Copies the file to the same name with ".bak" added, replacing an older copy. Nothing when
+// the copy is made; otherwise why not.
+std::optional<QString> KeepBackup(const QString& path);
+
+// What the user is told of a file that could not be read as the front end's own: it was kept
+// as NAME.bak (or could not be, and why), so writing it anew loses nothing.
+QString KeptBackupText(const QString& file_name, const std::optional<QString>& backup_failure);
+
+// SaveWholeFile without the reason: false when the file could not be written.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace qlix

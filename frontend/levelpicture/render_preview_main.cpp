@@ -4,16 +4,19 @@
 // written, leaves no picture behind. --help or --version as the only argument answers with
 // status 0.
 
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QString>
 #include <QTextStream>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "frontend/levelpicture/level_picture.h"
 #include "platform/version.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -70,10 +73,23 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     for (const QString& problem : picture.problems) err << preview_path << ": " << problem << "\n";
-    // Written aside and renamed at the end, so a failed write leaves no half picture.
-    QSaveFile png(png_path);
-    if (!png.open(QIODevice::WriteOnly) || !picture.image.save(&png, "PNG") || !png.commit()) {
-        err << png_path << ": the picture cannot be written (" << png.errorString() << ")\n";
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.image.save(&buffer, "PNG")) {
+        err << png_path << ": the picture cannot be written (it cannot be encoded)\n";
+        return 1;
+    }
+    // Written aside and renamed at the end, so a failed write leaves no half picture and
+    // keeps an older one.
+#ifdef _WIN32
+    const std::filesystem::path native(png_path.toStdWString());
+#else
+    const std::filesystem::path native(QFile::encodeName(png_path).toStdString());
+#endif
+    if (const auto reason = qlix::ReplaceWholeFile(
+            native, std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
+        err << png_path << ": the picture cannot be written (" << QString::fromLocal8Bit(*reason)
+            << ")\n";
         return 1;
     }
     return 0;

@@ -6,15 +6,24 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "frontend/core/text_files.h"
+
 namespace qlix {
 
-bool DiskFiles::Exists(const QString& path) { return QFileInfo::exists(path); }
+// Asked by the name's own bytes, as the folder search asks: a game folder named in bytes
+// that are not UTF-8 is found here too.
+bool DiskFiles::Exists(const QString& path) {
+    std::error_code error;
+    return std::filesystem::exists(NativePath(path), error);
+}
 
+// A complete new copy or the old file as it was.
 bool DiskFiles::WriteWhole(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = file.write(bytes) == bytes.size();
-    return file.flush() && written;
+    return !SaveWholeFile(path, bytes).has_value();
 }
 
 bool DiskFiles::Remove(const QString& path) {
@@ -78,9 +87,16 @@ bool DiskFiles::Copy(const QString& from, const QString& to) {
 }
 
 std::optional<QDateTime> DiskFiles::LastModified(const QString& path) {
+#ifdef _WIN32
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
     return info.lastModified();
+#else
+    struct stat info {};
+    if (::stat(NativePath(path).c_str(), &info) != 0) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(info.st_mtim.tv_sec) * 1000 +
+                                          info.st_mtim.tv_nsec / 1000000);
+#endif
 }
 
 }  // namespace qlix

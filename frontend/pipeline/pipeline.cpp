@@ -14,6 +14,9 @@ namespace {
 constexpr qint64 kPreviewStartBytes = 64 * 1024;
 // A preview is its name, its seed and 64 lines of 64 cells.
 constexpr qint64 kWholePreviewBytes = 1024 * 1024;
+// A level is well under a few megabytes; this bounds what a stray file can make us read.
+constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
+const QString kDoFileName = QStringLiteral("dofile.txt");
 // The compile's output in the log: the four tools of one map print far less than this.
 constexpr qint64 kCompileOutputBytes = 512 * 1024;
 // The whole output of one compile: the tools' counters make it a megabyte or two; this bounds
@@ -171,6 +174,7 @@ ProcessRequest GeneratorRequest(Platform platform, const QString& program_dir,
     request.working_dir = program_dir;
     request.style = WindowStyle::NormalFocus;
     request.shows_console = console_preview;
+    request.report_exit = true;
     return request;
 }
 
@@ -249,9 +253,12 @@ void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
     }
 
     state.pipeline.preview_pending = true;
+    state.pipeline.generator_exit.reset();
+    state.pipeline.generate_started = env.files.LastModified(InProgramDir(env, kDoFileName));
     const ProcessRequest request = GeneratorRequest(env.platform, env.program_dir, arguments,
                                                     settings.console_preview, env.generator_dir);
     const StartOutcome outcome = env.launcher.Start(request);
+    state.pipeline.generator_exit_expected = outcome.started && outcome.exit_reported;
     if (!outcome.started) {
         // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
         state.pipeline.preview_pending = false;
@@ -282,19 +289,69 @@ void OpenPreviewDocument(FrontEndState& state, PipelineEnv& env) {
     RunThroughTempBat(state, env, kReadablePreviewFile);
 }
 
-void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
-    const QString preview = InProgramDir(env, kMapPreviewFile);
-    if (!env.files.Exists(preview)) return;
-    // The generator writes the name line first and flushes it; until its line end is there
-    // the name may be cut short, so a later tick reads it.
-    const std::optional<QByteArray> start = env.files.ReadStart(preview, kPreviewStartBytes);
-    const std::optional<QByteArray> line = start ? FirstCompleteLine(*start) : std::nullopt;
-    if (!line) return;
+void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit& exit) {
+    PipelineState& pipeline = state.pipeline;
+    if (!pipeline.preview_pending || !pipeline.generator_exit_expected) return;
+    pipeline.generator_exit = exit;
+    CheckPreviewReady(state, env);
+}
 
-    state.pipeline.preview_pending = false;
-    state.pipeline.generated_map = QString::fromLocal8Bit(*line);
+namespace {
+
+// No level from this generation: nothing is offered for COMPILE, GENERATE works again, and
+// the user reads why.
+void GenerationFailed(FrontEndState& state, PipelineEnv& env, const QString& text) {
+    PipelineState& pipeline = state.pipeline;
+    pipeline.preview_pending = false;
+    pipeline.generator_exit_expected = false;
+    pipeline.generator_exit.reset();
+    pipeline.generated_map.clear();
+    pipeline.generate_enabled = true;
+    Report(state, env, text);
+}
+
+// The map the preview names, complete and written by this generation (the generator writes
+// it whole, after the preview, so an older one may still lie there).
+bool MapWrittenWhole(const PipelineState& pipeline, PipelineEnv& env, const QString& map) {
+    if (!WrittenSince(env.files, map, pipeline.generate_started)) return false;
+    const std::optional<QByteArray> bytes = env.files.ReadStart(map, kMostMapBytes);
+    return bytes && MapIsComplete(*bytes);
+}
+
+}  // namespace
+
+void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
+    PipelineState& pipeline = state.pipeline;
+    // A generator whose end will be reported: nothing is taken while it runs.
+    if (pipeline.generator_exit_expected && !pipeline.generator_exit) return;
+    const bool ended = pipeline.generator_exit.has_value();
+    if (ended) {
+        if (const std::optional<QString> failure = GeneratorFailureText(*pipeline.generator_exit)) {
+            GenerationFailed(state, env, *failure);
+            return;
+        }
+    }
+    // Without its end, the files alone tell: a later tick looks again until both are whole.
+    const QString preview = InProgramDir(env, kMapPreviewFile);
+    const std::optional<QByteArray> bytes =
+        env.files.Exists(preview) ? env.files.ReadStart(preview, kPreviewStartBytes) : std::nullopt;
+    const std::optional<QByteArray> line = bytes ? FirstCompleteLine(*bytes) : std::nullopt;
+    if (!bytes || !PreviewIsComplete(*bytes) || !line) {
+        if (ended) GenerationFailed(state, env, IncompleteLevelText(kMapPreviewFile));
+        return;
+    }
+    const QString name = QString::fromLocal8Bit(*line);
+    if (!MapWrittenWhole(pipeline, env, InProgramDir(env, name))) {
+        if (ended) GenerationFailed(state, env, IncompleteLevelText(name));
+        return;
+    }
+
+    pipeline.preview_pending = false;
+    pipeline.generator_exit_expected = false;
+    pipeline.generator_exit.reset();
+    pipeline.generated_map = name;
     if (state.settings.notepad_preview) OpenPreviewDocument(state, env);
-    state.pipeline.generate_enabled = true;
+    pipeline.generate_enabled = true;
     env.host.ShowState(state);
     env.host.PreviewArrived(preview);
 }
@@ -332,6 +389,20 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     if (env.platform != Platform::Windows && !env.files.MakeFolder(compile_dir)) {
         give_back(FolderFailureText(compile_dir));
         return;
+    }
+    // The map names the game's textures in the game folder as it was at GENERATE; the tools
+    // must find them in the one chosen since.
+    const QString map_path = InProgramDir(env, generated);
+    if (const std::optional<QByteArray> map = env.files.ReadStart(map_path, kMostMapBytes)) {
+        const std::string wad =
+            WadLine(ToFileNameBytes(folders.game_dir).toStdString(), env.platform);
+        if (const std::optional<QByteArray> updated =
+                MapWithWad(*map, QByteArray::fromStdString(wad))) {
+            if (!env.files.WriteWhole(map_path, *updated)) {
+                give_back(WriteFailureText(map_path));
+                return;
+            }
+        }
     }
     const QString light = JoinPath(env.platform, compile_dir, LightFileName(*base));
     if (!env.files.WriteWhole(light, FileBytes(LightFileText()))) {

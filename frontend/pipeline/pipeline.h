@@ -13,6 +13,7 @@
 #include "frontend/core/compile_profile.h"
 #include "frontend/core/folders.h"
 #include "frontend/pipeline/compile_progress.h"
+#include "frontend/pipeline/generator_end.h"
 #include "frontend/pipeline/pipeline_ports.h"
 #include "frontend/pipeline/pipeline_texts.h"
 #include "settings/frontend_dofile.h"
@@ -30,7 +31,14 @@ struct PipelineState {
     std::int16_t temp_script_ticks = 0;    // ticks left before temp.bat is deleted
     std::int16_t compile_delay_ticks = 0;  // ticks left before the compile's end is watched
     bool preview_pending = false;          // a generation runs; its preview is awaited
-    bool compile_watch = false;            // every tick looks for the compile's end
+    // The running generator's end will be reported (GeneratorEnded), and how it ended once it
+    // has: its level is taken only after it ended well.
+    bool generator_exit_expected = false;
+    std::optional<GeneratorExit> generator_exit;
+    // When GENERATE wrote the settings, on the program folder's clock: a level written before
+    // is an older one.
+    std::optional<QDateTime> generate_started;
+    bool compile_watch = false;  // every tick looks for the compile's end
     // What the running compile must leave behind to count as done: its map's name as
     // generated_map showed it, the .bsp where the tools compile (the tools folder on Windows,
     // the work folder elsewhere) and its copy in the game's maps folder, both written since the
@@ -113,6 +121,9 @@ void RunThroughTempBat(FrontEndState& state, PipelineEnv& env, const QString& do
 
 // One tick of the pipeline's timer.
 void TimerTick(FrontEndState& state, PipelineEnv& env);
+
+// The running generator has ended so: its level is taken, or the user told why not.
+void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit& exit);
 
 // The parts of the tick, for tests.
 void CleanUpTempBat(FrontEndState& state, PipelineEnv& env);

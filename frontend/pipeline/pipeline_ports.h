@@ -96,6 +96,9 @@ struct ProcessRequest {
     // It may be stopped with everything it starts (StopProcessTree), and its end is asked for
     // (HasEnded): it runs in a process group or job of its own, never in a terminal emulator.
     bool stoppable = false;
+    // How it ends decides what the window does next: the launcher reports its exit where it
+    // can (StartOutcome::exit_reported).
+    bool report_exit = false;
 };
 
 struct StartOutcome {
@@ -103,6 +106,8 @@ struct StartOutcome {
     QString error;     // why it did not start, when known
     QString log_path;  // set when output the user should watch went to this log
     qint64 pid = 0;    // the started process, when known
+    // Its exit (status, or killed) will be handed to the pipeline when it ends.
+    bool exit_reported = false;
 };
 
 // Starts a process without waiting for it.

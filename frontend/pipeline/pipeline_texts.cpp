@@ -21,6 +21,9 @@ bool IsInterpreterSpecial(QChar c) {
     return c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^' || c == u'%' || c == u'"';
 }
 
+// cmd splits a command's arguments at these as at blanks: "copy a=b.map" copies two files.
+bool SplitsBatchArguments(QChar c) { return c == u'=' || c == u';' || c == u','; }
+
 // Blanks are spaces only, as the boxes' own trimming knows them.
 // Path separators, the drive colon and control characters would put the map in another
 // folder or break the lines it is named on, and the compile and the game would not find it.
@@ -68,6 +71,11 @@ QString CleanMapName(const QString& typed) {
     QString name = TrimBlanksAndCut(typed);
     name.removeIf(IsInterpreterSpecial);
     name.removeIf(BreaksTheFileName);
+    name.removeIf(SplitsBatchArguments);
+    // Every tool would take a name that starts with a minus for one of its options.
+    qsizetype dashes = 0;
+    while (dashes < name.size() && name[dashes] == u'-') ++dashes;
+    name.remove(0, dashes);
     // Cut so that the name with ".map" fits the generator's output name; never between the two
     // halves of a surrogate pair.
     if (name.size() > kMaxMapNameLength) {

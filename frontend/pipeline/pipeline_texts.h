@@ -31,8 +31,9 @@ inline constexpr int kMaxMapNameLength = 27;
 
 // The map-name box after GENERATE has tidied it: blanks at both ends removed, cut before an
 // inner blank, the command interpreter's special characters (& | < > ^ % ") and the
-// characters that would make it a path (/ \ : and control characters) removed, cut to
-// kMaxMapNameLength characters; "quellix" when nothing is left.
+// characters that would make it a path (/ \ : and control characters) removed, and those that
+// split a batch line's arguments (= ; ,) and minus signs at its start (a tool's option), cut
+// to kMaxMapNameLength characters; "quellix" when nothing is left.
 QString CleanMapName(const QString& typed);
 
 // The seed box after GENERATE has tidied it: blanks at both ends removed, cut before an inner

@@ -1,32 +1,33 @@
 #include "frontend/pipeline/remembered_levels.h"
 
 #include "frontend/pipeline/compile_outcome.h"
+#include "frontend/pipeline/generator_end.h"
 #include "frontend/pipeline/pipeline.h"
 
 namespace qlix {
 namespace {
 
-constexpr qint64 kPreviewNameBytes = 4096;
-constexpr qint64 kMapTailBytes = 256;
+constexpr qint64 kPreviewBytes = 64 * 1024;
+// A level is well under a few megabytes; this bounds what a stray file can make us read.
+constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
 
 }  // namespace
-
-bool MapLooksFinished(const QByteArray& tail) { return tail.trimmed().endsWith('}'); }
 
 RememberedLevels FindRememberedLevels(Platform platform, const QString& program_dir,
                                       const QString& game_dir, PipelineFiles& files) {
     RememberedLevels found;
-    const std::optional<QByteArray> start =
-        files.ReadStart(JoinPath(platform, program_dir, kMapPreviewFile), kPreviewNameBytes);
-    const std::optional<QByteArray> line = start ? FirstCompleteLine(*start) : std::nullopt;
+    const std::optional<QByteArray> preview =
+        files.ReadStart(JoinPath(platform, program_dir, kMapPreviewFile), kPreviewBytes);
+    if (!preview || !PreviewIsComplete(*preview)) return found;
+    const std::optional<QByteArray> line = FirstCompleteLine(*preview);
     if (!line) return found;
     const QString map_name = QString::fromLocal8Bit(*line);
     const std::optional<QString> base = WithoutExtension(map_name);
     // Only a plain file name of ours: the preview's line names a file in the program folder.
     if (!base || map_name != CleanMapName(*base) + QStringLiteral(".map")) return found;
     const QString map = JoinPath(platform, program_dir, map_name);
-    const std::optional<QByteArray> tail = files.ReadEnd(map, kMapTailBytes);
-    if (!tail || !MapLooksFinished(*tail)) return found;
+    const std::optional<QByteArray> bytes = files.ReadStart(map, kMostMapBytes);
+    if (!bytes || !MapIsComplete(*bytes)) return found;
     found.generated_map = map_name;
 
     if (game_dir.isEmpty()) return found;

@@ -1,7 +1,8 @@
 #pragma once
 // What the window shows again on start from its last run: the generated map still waiting in
-// the program folder (named by the first line of its preview) and, when the game's maps
-// folder holds that map's compiled level, complete and newer than the map, that level.
+// the program folder (named by the first line of its preview, both files whole) and, when the
+// game's maps folder holds that map's compiled level, complete and newer than the map, that
+// level.
 
 #include <QString>
 
@@ -14,9 +15,6 @@ struct RememberedLevels {
     QString generated_map;   // e.g. quellix.map; empty when none waits
     QString compiled_level;  // e.g. quellix.bsp; empty when none is ready to play
 };
-
-// A .map the generator finished: its last line that is not blank closes an entity.
-bool MapLooksFinished(const QByteArray& tail);
 
 RememberedLevels FindRememberedLevels(Platform platform, const QString& program_dir,
                                       const QString& game_dir, PipelineFiles& files);

@@ -43,12 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{"C:\\games\\half-life\r\n", "C:\\games\\half-life", ""},
                       // An empty first line leaves the game folder empty.
                       ConfigCase{"\r\nC:\\zhlt\\bin", "", "C:\\zhlt\\bin"},
-                      // Without a line end neither folder is named.
-                      ConfigCase{"C:\\games\\half-life", "", ""},
-                      // The tools folder is what follows the last line end.
+                      // A single line is the game folder.
+                      ConfigCase{"C:\\games\\half-life", "C:\\games\\half-life", ""},
+                      // The tools folder is the last line.
                       ConfigCase{"/opt/hl\r\n/opt/other\r\n/opt/zhlt", "/opt/hl", "/opt/zhlt"},
-                      // A bare line feed is not a line end.
-                      ConfigCase{"/opt/hl\n/opt/zhlt", "", ""}),
+                      // Files from other editors: LF line ends, a final line end, both mixed.
+                      ConfigCase{"/opt/hl\n/opt/zhlt", "/opt/hl", "/opt/zhlt"},
+                      ConfigCase{"/opt/hl\r\n/opt/zhlt\r\n", "/opt/hl", "/opt/zhlt"},
+                      ConfigCase{"/opt/hl\n/opt/zhlt\r\n", "/opt/hl", "/opt/zhlt"},
+                      ConfigCase{"/opt/half-life\n", "/opt/half-life", ""}),
     test::NameByMember<&ConfigCase::bytes>());
 
 TEST(ConfigFileTest, WritesBothFoldersWithoutATrailingLineEnd) {

@@ -364,6 +364,46 @@ TEST_F(FoldersTest, SteamLibrariesFollowTheKnownSteamFolders) {
     EXPECT_EQ(folders.game_dir, library + "/steamapps/common/Half-Life");
 }
 
+// A library file listing thousands of libraries, most of them more than once: each is listed
+// once, in the file's order; a changed file is read again.
+TEST_F(FoldersTest, ALongLibraryFileListsEachLibraryOnceAndIsReadAgainWhenChanged) {
+    if (kPlatform != Platform::Posix) GTEST_SKIP() << "Linux places";
+    const QString vdf = Path("home/.steam/steam/steamapps/libraryfolders.vdf");
+    QByteArray text = "\"libraryfolders\"\n{\n";
+    constexpr int kLibraries = 2000;
+    for (int i = 0; i < 4 * kLibraries; ++i) {
+        text += "\t\"" + QByteArray::number(i) + "\"\n\t{\n\t\t\"path\"\t\t\"/lib/" +
+                QByteArray::number(i % kLibraries) + "\"\n\t}\n";
+    }
+    WriteFile(vdf, text + "}\n");
+    const QStringList game = GameSearchList(places_);
+    // Three Steam installs, the libraries, the program folder.
+    ASSERT_EQ(game.size(), 3 + kLibraries + 1);
+    EXPECT_EQ(game[3], QStringLiteral("/lib/0/steamapps/common/Half-Life"));
+    EXPECT_EQ(game[3 + kLibraries - 1],
+              QStringLiteral("/lib/%1/steamapps/common/Half-Life").arg(kLibraries - 1));
+    EXPECT_EQ(GameSearchList(places_), game);
+
+    WriteFile(vdf, "\"libraryfolders\" { \"0\" { \"path\" \"/elsewhere\" } }");
+    EXPECT_EQ(GameSearchList(places_).at(3),
+              QStringLiteral("/elsewhere/steamapps/common/Half-Life"));
+}
+
+TEST(UnusableFolderNameTest, RefusesQuotesAndLineBreaksSayingWhy) {
+    const QString game = QStringLiteral("game folder");
+    EXPECT_EQ(UnusableFolderName(QStringLiteral("/opt/Half-Life 1 'x' & y"), game), std::nullopt);
+    EXPECT_EQ(UnusableFolderName(QString(), game), std::nullopt);
+    const std::optional<QString> quote = UnusableFolderName(QStringLiteral("C:\\a\"b"), game);
+    ASSERT_TRUE(quote.has_value());
+    EXPECT_TRUE(quote->startsWith(QStringLiteral("The game folder cannot be used")));
+    EXPECT_TRUE(quote->contains(QStringLiteral("double quote")));
+    for (const char* name : {"/opt/a\nb", "/opt/a\rb", "/opt/ab\r\n"}) {
+        const std::optional<QString> line = UnusableFolderName(QString::fromLatin1(name), game);
+        ASSERT_TRUE(line.has_value()) << name;
+        EXPECT_TRUE(line->contains(QStringLiteral("line break")));
+    }
+}
+
 struct VdfCase {
     const char* name;
     QByteArray text;

@@ -328,5 +328,51 @@ TEST(LoadDoFileTest, FileEndingAfterTheWeaponsFallsBackToTheDefaults) {
     EXPECT_EQ(loaded.texts.seed_text, "123456789");
 }
 
+// The window's own file as other editors save it: every line end LF, both kinds mixed, a line
+// end after the last line. Each reads to the very same boxes as the file the window wrote.
+struct LineEndCase {
+    const char* name;
+    std::string (*edit)(std::string text);
+};
+
+std::string AllLf(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+std::string EveryOtherLf(std::string text) {
+    bool drop = false;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", at + 1)) {
+        if (drop) text.erase(at, 1);
+        drop = !drop;
+    }
+    return text;
+}
+std::string FinalCrLf(std::string text) { return text + "\r\n"; }
+std::string AllLfAndFinalLf(std::string text) { return AllLf(text) + "\n"; }
+
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, ReadsAsTheWindowsOwnFile) {
+    SettingsTexts saved = MixedTexts();
+    saved.monster_boxes[1] = "7";
+    saved.seed_specified = true;
+    saved.seed_text = "4242";
+    saved.map_name = "mymap";
+    const std::string written = DoFileText(saved, "/opt/hl", Platform::Posix);
+    const LoadedDoFile loaded = ParseDoFileText(GetParam().edit(written));
+    EXPECT_FALSE(loaded.read_error);
+    EXPECT_EQ(loaded.texts, saved);
+    // Written again, it is the window's own file byte for byte.
+    EXPECT_EQ(DoFileText(loaded.texts, "/opt/hl", Platform::Posix), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineEndTest,
+                         ::testing::Values(LineEndCase{"AllLf", AllLf},
+                                           LineEndCase{"Mixed", EveryOtherLf},
+                                           LineEndCase{"FinalCrLf", FinalCrLf},
+                                           LineEndCase{"AllLfAndFinalLf", AllLfAndFinalLf}),
+                         test::NameByField());
+
 }  // namespace
 }  // namespace qlix

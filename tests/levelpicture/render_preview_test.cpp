@@ -11,6 +11,7 @@
 #include "frontend/levelpicture/level_picture.h"
 #include "platform/version.h"
 #include "preview_fixtures.h"
+#include "tests/support/full_disk.h"
 
 namespace qlix {
 namespace {
@@ -157,6 +158,29 @@ TEST_F(RenderPreview, VersionBesideOtherArgumentsIsAPreviewFileName) {
     EXPECT_TRUE(result.errors.contains("--version: the preview file cannot be read"))
         << result.errors.toStdString();
     EXPECT_TRUE(result.output.isEmpty());
+}
+
+// A disk filled to its last byte: the older picture stays as it was, and the reason is given.
+TEST_F(RenderPreview, AFullDiskKeepsTheOlderPicture) {
+    const test::SmallDisk disk;
+    QLIX_SKIP_WITHOUT(disk);
+    const QString preview = Write("map_prev.txt", test::SoundPreview());
+    const QString png = QString::fromStdString((disk.Path() / "out.png").string());
+    QFile older(png);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older picture");
+    older.close();
+    disk.Fill();
+
+    const RunResult result = RunRenderPreview({preview, png});
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.errors.contains(png + ": the picture cannot be written (No space left on "
+                                             "device)"))
+        << result.errors.toStdString();
+    QFile kept(png);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an older picture");
 }
 
 }  // namespace

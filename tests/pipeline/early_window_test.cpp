@@ -40,6 +40,7 @@ namespace qlix {
 namespace {
 
 using testing_support::AnsweringPrompts;
+using testing_support::CompleteMapBytes;
 using testing_support::FakeLauncher;
 using testing_support::kPlatform;
 using testing_support::kWindows;
@@ -102,6 +103,7 @@ TEST_F(EarlyWindowTest, PreviewAppearingShowsTheNameAndThePictureBesideTheWindow
     Controls().notepad_preview_box->setChecked(false);
     Controls().generate_button->click();
     ASSERT_FALSE(Controls().generate_button->isEnabled());
+    WriteBytes(File("gen5.map"), CompleteMapBytes());
     WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
     ASSERT_TRUE(EventsUntil([&] { return Controls().generate_button->isEnabled(); }));
     EXPECT_EQ(Controls().generated_map_box->text(), QStringLiteral("gen5.map"));
@@ -138,6 +140,7 @@ TEST_F(EarlyWindowTest, LogWindowOpensBesideTheMainWindowAndPictureToo) {
     Controls().generate_button->click();
     auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(log, nullptr);
+    WriteBytes(File("gen5.map"), CompleteMapBytes());
     WriteBytes(File("map_prev.txt"), PreviewBytes("gen5.map"));
     ASSERT_TRUE(EventsUntil([&] { return Controls().generate_button->isEnabled(); }));
     auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);

@@ -32,6 +32,7 @@ namespace qlix {
 namespace {
 
 using testing_support::AnsweringPrompts;
+using testing_support::CompleteMapBytes;
 using testing_support::FakeLauncher;
 using testing_support::kPlatform;
 using testing_support::kWindows;
@@ -76,6 +77,9 @@ TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
     EXPECT_FALSE(Controls().generate_button->isEnabled());
 
     WriteBytes(File("map_prev.txt"), PreviewBytes("my.map"));
+    Ticks(1);  // the level it names is not there yet
+    EXPECT_FALSE(Controls().generate_button->isEnabled());
+    WriteBytes(File("my.map"), CompleteMapBytes());
     Ticks(1);
     EXPECT_EQ(Controls().generated_map_box->text(), QStringLiteral("my.map"));
     EXPECT_TRUE(Controls().generate_button->isEnabled());
@@ -100,16 +104,20 @@ TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-TEST_F(PipelineWindowTest, PictureCaughtHalfWrittenIsReadAgainOnTheNextTick) {
+// A preview still being written shows no name and no picture; the whole one shows both.
+TEST_F(PipelineWindowTest, APreviewHalfWrittenIsNotShownUntilItIsWhole) {
     Controls().notepad_preview_box->setChecked(false);
     Controls().generate_button->click();
+    WriteBytes(File("quellix.map"), CompleteMapBytes());
     WriteBytes(File("map_prev.txt"), "quellix.map\r\nseed: 5\r\n");
     Ticks(1);
-    ASSERT_NE(Picture(), nullptr);
-    EXPECT_FALSE(Picture()->Picture().problems.isEmpty());
+    EXPECT_EQ(Picture(), nullptr);
+    EXPECT_TRUE(Controls().generated_map_box->text().isEmpty());
     WriteBytes(File("map_prev.txt"), PreviewBytes("quellix.map"));
     Ticks(1);
+    ASSERT_NE(Picture(), nullptr);
     EXPECT_TRUE(Picture()->Picture().problems.isEmpty());
+    EXPECT_EQ(Controls().generated_map_box->text(), QStringLiteral("quellix.map"));
 }
 
 TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
@@ -259,7 +267,9 @@ TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     c.notepad_preview_box->setChecked(false);
 
     c.generate_button->click();
+    // The generator's end arrives as an event.
     ASSERT_TRUE(WaitUntil([&] {
+        QCoreApplication::processEvents();
         window->TimerTicked();
         return c.generate_button->isEnabled();
     }));

@@ -138,7 +138,8 @@ public:
         return true;
     }
     bool HasEnded(qint64 pid) override { return ended.contains(pid); }
-    QString log_path;  // handed back as the log to show
+    bool report_exit = false;  // says it will report the exits of requests that ask for it
+    QString log_path;          // handed back as the log to show
     std::function<void(const ProcessRequest&)> on_start;
 
     StartOutcome Start(const ProcessRequest& request) override {
@@ -151,6 +152,7 @@ public:
         outcome.started = true;
         outcome.pid = next_pid++;
         outcome.log_path = log_path;
+        outcome.exit_reported = report_exit && request.report_exit;
         if (on_start) on_start(request);
         return outcome;
     }

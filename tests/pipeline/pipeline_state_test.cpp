@@ -47,6 +47,18 @@ protected:
         files.Remove(Marker());
     }
 
+    // The generator's two files, whole, as a finished run leaves them.
+    static QByteArray CompletePreview(const QString& map) {
+        QByteArray preview = map.toLocal8Bit() + "\r\nseed: 1234\r\n";
+        for (int row = 0; row < 64; ++row) preview += QByteArray(64, ' ') + "\r\n";
+        return preview;
+    }
+    static QByteArray CompleteMap() { return "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n"; }
+    void GeneratorWrote(const QString& map) {
+        files.WriteWhole(Preview(), CompletePreview(map));
+        files.WriteWhole(InProgram(map), CompleteMap());
+    }
+
     FakeHost host;
     FakeFiles files;
     FakeLauncher launcher;
@@ -185,7 +197,9 @@ TEST_F(PipelineTest, GenerationThatNeverWritesItsPreviewKeepsGenerateDisabled) {
     EXPECT_TRUE(host.previews.isEmpty());
 }
 
-TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItsFirstLineIsComplete) {
+// Without the generator's end, its files alone tell: the level is taken once the preview and
+// the map it names are both whole.
+TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItAndItsMapAreComplete) {
     state.settings.notepad_preview = false;
     ClickGenerate(state, env);
     files.files[Preview()] = "quelli";
@@ -195,16 +209,109 @@ TEST_F(PipelineTest, PreviewIsTakenOnlyOnceItsFirstLineIsComplete) {
 
     files.files[Preview()] = "quellix.map\r\nseed: 1";
     Ticks(1);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    files.files[Preview()] = CompletePreview(QStringLiteral("quellix.map"));
+    files.files[InProgram("quellix.map")] = CompleteMap().left(20);
+    Ticks(1);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+
+    files.files[InProgram("quellix.map")] = CompleteMap();
+    Ticks(1);
     EXPECT_FALSE(state.pipeline.preview_pending);
     EXPECT_TRUE(state.pipeline.generate_enabled);
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
     EXPECT_EQ(host.previews, QStringList({Preview()}));
     EXPECT_EQ(launcher.requests.size(), 1u);  // no temp.bat with "In Notepad" unticked
+    EXPECT_TRUE(host.messages.isEmpty());
 }
+
+// A map left by an earlier generation is not this generation's level.
+TEST_F(PipelineTest, AMapOlderThanGenerateIsNotTaken) {
+    state.settings.notepad_preview = false;
+    files.WriteWhole(InProgram("quellix.map"), CompleteMap());
+    files.now = files.now.addSecs(60);
+    files.WriteWhole(InProgram("dofile.txt"), "settings");  // what SaveDoFile writes
+    ClickGenerate(state, env);
+    files.WriteWhole(Preview(), CompletePreview(QStringLiteral("quellix.map")));
+    Ticks(2);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    files.WriteWhole(InProgram("quellix.map"), CompleteMap());
+    Ticks(1);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+}
+
+// Where the generator's end is reported, nothing is taken before it; how it ended decides.
+struct GeneratorEndCase {
+    const char* name;
+    GeneratorExit exit;
+    bool preview_whole;
+    bool map_whole;
+    const char* message_part;  // empty: the level is offered
+};
+
+class GeneratorEndTest : public PipelineTest,
+                         public testing::WithParamInterface<GeneratorEndCase> {};
+
+TEST_P(GeneratorEndTest, OffersTheLevelOnlyAfterAGoodEndWithBothFilesWhole) {
+    const GeneratorEndCase& c = GetParam();
+    launcher.report_exit = true;
+    state.settings.notepad_preview = false;
+    state.pipeline.generated_map = QStringLiteral("older.map");
+    ClickGenerate(state, env);
+    ASSERT_TRUE(state.pipeline.generator_exit_expected);
+    // The files as the run left them; the ticks before its end take nothing.
+    const QByteArray preview = CompletePreview(QStringLiteral("quellix.map"));
+    files.WriteWhole(Preview(), c.preview_whole ? preview : preview.left(13));
+    if (c.map_whole) files.WriteWhole(InProgram("quellix.map"), CompleteMap());
+    if (!c.map_whole) files.WriteWhole(InProgram("quellix.map"), CompleteMap().left(25));
+    Ticks(3);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    EXPECT_FALSE(state.pipeline.generate_enabled);
+
+    GeneratorEnded(state, env, c.exit);
+
+    EXPECT_FALSE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generate_enabled);
+    if (std::string_view(c.message_part).empty()) {
+        EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+        EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
+        return;
+    }
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(QString::fromUtf8(c.message_part)))
+        << host.messages[0].toStdString();
+    // Nothing waits for COMPILE, and a later tick changes nothing.
+    Ticks(2);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages.back(), kGenerateMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GeneratorEndTest,
+    testing::Values(
+        GeneratorEndCase{"Sound", {false, 0, {}}, true, true, ""},
+        GeneratorEndCase{"KilledMidLevel", {true, -1, {}}, true, false, "stopped before"},
+        GeneratorEndCase{"KilledAfterBoth", {true, -1, {}}, true, true, "stopped before"},
+        GeneratorEndCase{
+            "DiskFull",
+            {false, 2, "qlix_gen: cannot write quellix.map: No space left on device\n"},
+            true,
+            false,
+            "qlix_gen: cannot write quellix.map: No space left on device"},
+        GeneratorEndCase{"NoStartCell", {false, 1, {}}, false, false, "homing zone"},
+        GeneratorEndCase{"GoodEndButMapCut", {false, 0, {}}, true, false, "quellix.map is not"},
+        GeneratorEndCase{
+            "GoodEndButPreviewCut", {false, 0, {}}, false, true, "map_prev.txt is not"}),
+    test::NameByField());
 
 TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
     ClickGenerate(state, env);
-    files.files[Preview()] = "gen1234.map\r\nseed: 1234\r\n";
+    GeneratorWrote(QStringLiteral("gen1234.map"));
     Ticks(1);
 
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("gen1234.map"));
@@ -354,12 +461,27 @@ TEST_F(PipelineTest, CompileIsWatchedOnEveryTickUntilTheMarkerIsGone) {
     EXPECT_TRUE(state.pipeline.compile_enabled);
 }
 
+// A game folder chosen after GENERATE: COMPILE gives the waiting map that folder's textures.
+TEST_F(PipelineTest, CompileGivesTheWaitingMapTheTexturesOfTheGameFolderChosenNow) {
+    const QByteArray map =
+        "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"\\Sierra\\Half-Life\\valve\\"
+        "halflife.wad;\"\r\n{\r\n}\r\n}\r\n";
+    files.WriteWhole(InProgram("quellix.map"), map);
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    state.folders.game_dir = QStringLiteral("D:\\Games\\Half-Life");
+    ClickCompile(state, env);
+    EXPECT_EQ(files.files[InProgram("quellix.map")],
+              QByteArray(map).replace("\\Sierra\\Half-Life", "\\Games\\Half-Life"));
+    EXPECT_FALSE(state.pipeline.compile_enabled);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
 TEST_F(PipelineTest, GenerationAndCompileRunSideBySide) {
     state.pipeline.generated_map = QStringLiteral("first.map");
     state.settings.notepad_preview = false;
     ClickCompile(state, env);
     ClickGenerate(state, env);
-    files.files[Preview()] = "second.map\r\n";
+    GeneratorWrote(QStringLiteral("second.map"));
     FinishCompile(QStringLiteral("first"));
     Ticks(5);
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("second.map"));
@@ -441,7 +563,7 @@ TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
     Ticks(5);
     EXPECT_TRUE(state.pipeline.generated_map.isEmpty());  // the generation is still running
     EXPECT_EQ(host.messages.size(), 1);
-    files.files[Preview()] = "second.map\r\n";
+    GeneratorWrote(QStringLiteral("second.map"));
     Ticks(1);
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("second.map"));
     EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());

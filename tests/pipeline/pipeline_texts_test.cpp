@@ -193,7 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CleanCase{"abcdefghijklmnopqrstuvwxyz0123456789",
                               "abcdefghijklmnopqrstuvwxyz0"},
                     // Removed characters do not count towards the limit.
-                    CleanCase{"&&&&&abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"}),
+                    CleanCase{"&&&&&abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"},
+                    // cmd splits "copy a=b.map" at = ; and , as at blanks.
+                    CleanCase{"a=b", "ab"}, CleanCase{"x;y,z", "xyz"}, CleanCase{"=;,", "quellix"},
+                    // A leading minus would reach every tool as an option; inside it stays.
+                    CleanCase{"-h", "h"}, CleanCase{"--x-y", "x-y"}, CleanCase{"&-z", "z"},
+                    CleanCase{"---", "quellix"}),
     test::NameByMember<&CleanCase::typed>());
 
 TEST(MapNameCleanUp, NeverCutsASurrogatePairInTwo) {

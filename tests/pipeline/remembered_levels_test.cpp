@@ -15,6 +15,13 @@ using testing_support::FakeFiles;
 
 QByteArray CompleteLevel() { return testing_support::LevelBytes(); }
 
+// A whole preview: the name, the seed, 64 picture lines of 64 cells.
+QByteArray Preview(const QByteArray& name) {
+    QByteArray bytes = name + "\r\nseed: 42\r\n";
+    for (int row = 0; row < 64; ++row) bytes += QByteArray(64, '#') + "\r\n";
+    return bytes;
+}
+
 class RememberedLevelsTest : public testing::Test {
 protected:
     RememberedLevels Find() { return FindRememberedLevels(Platform::Posix, "/q", "/hl", files); }
@@ -22,7 +29,7 @@ protected:
 };
 
 TEST_F(RememberedLevelsTest, TheWaitingMapAndItsCompiledLevelAreShownAgain) {
-    files.files["/q/map_prev.txt"] = "quellix.map\r\nseed: 42\r\n";
+    files.files["/q/map_prev.txt"] = Preview("quellix.map");
     files.files["/q/quellix.map"] = "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n";
     files.times["/q/quellix.map"] = files.now.addSecs(-60);
     files.files["/hl/valve/maps/quellix.bsp"] = CompleteLevel();
@@ -43,13 +50,14 @@ TEST_F(RememberedLevelsTest, TheWaitingMapAndItsCompiledLevelAreShownAgain) {
 
 TEST_F(RememberedLevelsTest, NothingWaitsWithoutAFinishedMapOfAPlainName) {
     EXPECT_TRUE(Find().generated_map.isEmpty());
-    files.files["/q/map_prev.txt"] = "quellix.map";  // the name's line not ended yet
+    files.files["/q/map_prev.txt"] = "quellix.map\r\nseed: 4";  // a preview cut short
     files.files["/q/quellix.map"] = "{\r\n}\r\n";
     EXPECT_TRUE(Find().generated_map.isEmpty());
-    files.files["/q/map_prev.txt"] = "quellix.map\r\n";
+    files.files["/q/map_prev.txt"] = Preview("quellix.map");
+    EXPECT_EQ(Find().generated_map, QStringLiteral("quellix.map"));
     files.files["/q/quellix.map"] = "{\r\n\"classname\" \"worldspawn\"\r\n{\r\n( 0 0 0 )";
     EXPECT_TRUE(Find().generated_map.isEmpty());
-    files.files["/q/map_prev.txt"] = "../elsewhere.map\r\n";
+    files.files["/q/map_prev.txt"] = Preview("../elsewhere.map");
     files.files["/q/../elsewhere.map"] = "{\r\n}\r\n";
     EXPECT_TRUE(Find().generated_map.isEmpty());
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The window's side of one window per folder: the first window comes forward when a second
+// start in its folder asks, and a second start tells the user where Quellix already runs.
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+#include "frontend/core/single_instance.h"
+
+class QWidget;
+
+namespace qlix {
+
+class WindowPrompts;
+
+// Brings the window forward whenever a second start asks for it.
+class ComeForwardWatch : public QObject {
+    Q_OBJECT
+
+public:
+    ComeForwardWatch(QString folder, QWidget& window);
+
+private:
+    void Look();
+
+    QString folder_;
+    QWidget& window_;
+    QFileSystemWatcher watcher_;
+    QTimer timer_;  // for a folder the watcher cannot watch
+};
+
+// How long a second start waits for the first window to come forward.
+inline constexpr int kComeForwardWaitMs = 3000;
+
+// A start in a folder another window holds (lock.Take() was false): asks that window forward
+// and tells the user, in a message box with no main window of its own.
+void TellAlreadyRunning(const FolderLock& lock, const QString& folder, WindowPrompts& prompts,
+                        const std::function<void()>& wait_step = {});
+
+}  // namespace qlix

@@ -1,0 +1,74 @@
+#include "frontend/core/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "frontend/core/text_files.h"
+
+namespace qlix {
+namespace {
+
+QString InFolder(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+
+constexpr int kLookIntervalMs = 20;
+
+}  // namespace
+
+FolderLock::FolderLock(const QString& folder) : lock_(InFolder(folder, kInstanceLockFile)) {
+    // Only a holder that has ended lets go of the folder, however long a window stays open.
+    lock_.setStaleLockTime(0);
+}
+
+bool FolderLock::Take() {
+    if (lock_.tryLock(0)) return true;
+    return lock_.error() != QLockFile::LockFailedError;
+}
+
+std::optional<FolderHolder> FolderLock::Holder() const {
+    FolderHolder holder;
+    QString application;
+    if (!lock_.getLockInfo(&holder.pid, &holder.host, &application)) return std::nullopt;
+    return holder;
+}
+
+bool AskToComeForward(const QString& folder, int timeout_ms,
+                      const std::function<void()>& wait_step) {
+    const QString request = InFolder(folder, kComeForwardFile);
+    if (!WriteWholeFile(request, QByteArray())) return false;
+    QDeadlineTimer deadline(timeout_ms);
+    while (QFileInfo::exists(request)) {
+        if (deadline.hasExpired()) {
+            // Nobody answered: no request is left for a window that starts later.
+            QFile::remove(request);
+            return false;
+        }
+        if (wait_step) wait_step();
+        QThread::msleep(kLookIntervalMs);
+    }
+    return true;
+}
+
+bool TakeComeForwardRequest(const QString& folder) {
+    const QString request = InFolder(folder, kComeForwardFile);
+    if (!QFileInfo::exists(request)) return false;
+    QFile::remove(request);
+    return true;
+}
+
+QString AlreadyRunningText(const QString& folder, bool came_forward,
+                           const std::optional<FolderHolder>& holder) {
+    QString text =
+        QStringLiteral("Quellix is already running in ") + QDir::toNativeSeparators(folder) + u'.';
+    if (came_forward) return text + QStringLiteral(" Its window has been brought to the front.");
+    if (holder) {
+        text += QStringLiteral(" It runs as process %1").arg(holder->pid);
+        if (!holder->host.isEmpty()) text += QStringLiteral(" on ") + holder->host;
+        text += u'.';
+    }
+    return text + QStringLiteral(" Please use that window, or close it and start Quellix again.");
+}
+
+}  // namespace qlix

@@ -1,0 +1,47 @@
+#pragma once
+// How a generation ended, told from the generator's exit and the files it left: a level is
+// offered for COMPILE only when the generator ended well and both of its files are complete.
+// Pure functions over bytes.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace qlix {
+
+// How the generator's process ended, as the window saw it end.
+struct GeneratorExit {
+    bool crashed = false;     // killed or crashed: no exit status of its own
+    int status = 0;           // its exit status when it ended by itself
+    QByteArray error_output;  // what it wrote to its error stream (and its console's last words)
+    bool operator==(const GeneratorExit&) const = default;
+};
+
+// The generator's exit statuses: the level was written; the layout found no start cell; a
+// file could not be written.
+inline constexpr int kGeneratorMadeTheLevel = 0;
+inline constexpr int kGeneratorFoundNoStart = 1;
+inline constexpr int kGeneratorCouldNotWrite = 2;
+
+// Whether the preview is complete: the map's name, the seed line and 64 picture lines of 64
+// bytes, each line ended (CR LF or LF).
+bool PreviewIsComplete(const QByteArray& preview);
+
+// Whether a .map text is complete: not empty, every brace that opens a block closed again, and
+// the last line the closing brace of the last entity.
+bool MapIsComplete(const QByteArray& map);
+
+// The map with its worldspawn's "wad" key set to `wad` (the texture line for the game
+// folder now): nothing when the key already holds it, or when the map has no such key before
+// its first brush. The map's other bytes stay as they are.
+std::optional<QByteArray> MapWithWad(const QByteArray& map, const QByteArray& wad);
+
+// Why no level is offered after the generator ended, in words for the user; the generator's
+// own error lines where it gave any. Nothing when it ended well (status 0).
+std::optional<QString> GeneratorFailureText(const GeneratorExit& exit);
+
+// The message when the generator ended well but a file it should have written is not
+// complete; `file` is its name.
+QString IncompleteLevelText(const QString& file);
+
+}  // namespace qlix

@@ -1,0 +1,289 @@
+// The window keeps the player's files: other editors' line ends, damaged files kept aside,
+// folders that are missing now, folder names the level cannot hold, a full disk, and a
+// second window in the same folder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "fake_prompts.h"
+#include "frontend/app/main_window.h"
+#include "frontend/app/second_start.h"
+#include "frontend/app/settings_dialog.h"
+#include "frontend/core/single_instance.h"
+#include "frontend/core/text_files.h"
+#include "tests/support/full_disk.h"
+
+namespace qlix {
+namespace {
+
+const Platform kPlatform = HostPlatform();
+
+QString Native(const QString& path) {
+    return kPlatform == Platform::Windows ? QDir::toNativeSeparators(path) : path;
+}
+
+QByteArray Bytes(const QString& path) { return ReadWholeFile(path).value_or("<missing>"); }
+
+void Put(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A program folder holding the game and the tools, in a folder given by the test.
+class KeptFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(root_.isValid()); }
+
+    void UseFolder(const QString& folder) {
+        program_dir_ = Native(folder);
+        ASSERT_TRUE(QDir().mkpath(program_dir_));
+        Put(File(GameExecutableName(kPlatform)), "");
+        Put(File(ToolsExecutableName(kPlatform)), "");
+    }
+    QString File(const QString& name) const { return JoinPath(kPlatform, program_dir_, name); }
+
+    std::unique_ptr<MainWindow> MakeWindow() {
+        MainWindowEnvironment environment;
+        environment.program_dir = program_dir_;
+        environment.home_dir = root_.filePath(QStringLiteral("home"));
+        environment.platform = kPlatform;
+        environment.posix_tool_dirs = {};
+        environment.prompts = &prompts_;
+        return std::make_unique<MainWindow>(environment);
+    }
+    // The shipped settings with a value of the test's own, as the window writes them.
+    QByteArray SettingsWithSevenAlienGrunts() const {
+        SettingsTexts texts;
+        texts.monster_boxes[1] = "7";
+        return QByteArray::fromStdString(
+            DoFileText(texts, ToFileNameBytes(program_dir_).toStdString(), kPlatform));
+    }
+
+    QTemporaryDir root_;
+    QString program_dir_;
+    FakePrompts prompts_;
+};
+
+// A dofile.txt saved by a Linux editor (LF line ends) shows its values, and the close keeps
+// them (in the window's own CR LF form).
+TEST_F(KeptFilesTest, AnLfDoFileShowsItsValuesAndTheCloseKeepsThem) {
+    UseFolder(root_.filePath("program"));
+    QByteArray lf = SettingsWithSevenAlienGrunts();
+    lf.replace("\r\n", "\n");
+    Put(File("dofile.txt"), lf + "\n");
+    {
+        auto window = MakeWindow();
+        window->Load();
+        EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front().toStdString();
+        EXPECT_EQ(window->Controls().monster_boxes[1]->text(), QStringLiteral("7"));
+        EXPECT_EQ(window->Controls().map_name_box->text(), QStringLiteral("quellix"));
+        window->show();
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_EQ(Bytes(File("dofile.txt")), SettingsWithSevenAlienGrunts());
+    EXPECT_FALSE(QFile::exists(File("dofile.txt.bak")));
+}
+
+// A damaged dofile.txt is kept as dofile.txt.bak before anything is written over it.
+TEST_F(KeptFilesTest, ADamagedDoFileIsKeptAsBakBeforeItIsWrittenOver) {
+    UseFolder(root_.filePath("program"));
+    const QByteArray damaged = "// my own notes\r\nmonsters: lots\r\n";
+    Put(File("dofile.txt"), damaged);
+    {
+        auto window = MakeWindow();
+        window->Load();
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_TRUE(prompts_.messages[0].startsWith(QString::fromLatin1(kDoFileReadError)));
+        EXPECT_TRUE(prompts_.messages[0].contains(QStringLiteral("kept as dofile.txt.bak")))
+            << prompts_.messages[0].toStdString();
+        EXPECT_EQ(Bytes(File("dofile.txt.bak")), damaged);
+        window->show();
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_EQ(Bytes(File("dofile.txt.bak")), damaged);
+    EXPECT_NE(Bytes(File("dofile.txt")), damaged);
+}
+
+TEST_F(KeptFilesTest, AConfigFileOfOtherContentIsKeptAsBak) {
+    UseFolder(root_.filePath("program"));
+    const QByteArray other = "[quellix]\ngame=/opt/hl\ntools=/opt/zhlt\n";
+    Put(File("config.txt"), other);
+    auto window = MakeWindow();
+    window->Load();
+    ASSERT_FALSE(prompts_.messages.empty());
+    EXPECT_TRUE(prompts_.messages[0].contains(QStringLiteral("kept as config.txt.bak")))
+        << prompts_.messages[0].toStdString();
+    EXPECT_EQ(Bytes(File("config.txt.bak")), other);
+}
+
+// A game folder on a drive that is not there now (unmounted) stays in config.txt; the tools
+// folder found by the search is written as found.
+TEST_F(KeptFilesTest, AGameFolderThatIsMissingNowStaysInConfigTxt) {
+    UseFolder(root_.filePath("program"));
+    QFile::remove(File(GameExecutableName(kPlatform)));
+    const QString unmounted = Native(root_.filePath("unmounted/Half-Life"));
+    Put(File("config.txt"), ToFileNameBytes(unmounted + "\r\n" + program_dir_));
+    {
+        auto window = MakeWindow();
+        window->Load();  // asks for the game; the dialog is closed as by Esc
+        ASSERT_EQ(prompts_.dialogs.size(), 1u);
+        window->show();
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_EQ(Bytes(File("config.txt")), ToFileNameBytes(unmounted + "\r\n" + program_dir_));
+
+    // The player's own choice in Settings replaces it.
+    prompts_ = FakePrompts();
+    prompts_.on_dialog = [&](QDialog& dialog) {
+        auto& settings = dynamic_cast<SettingsDialog&>(dialog);
+        settings.GameFolderBox()->setText(program_dir_);
+        settings.accept();
+    };
+    Put(File(GameExecutableName(kPlatform)), "");
+    {
+        auto window = MakeWindow();
+        window->Load();
+        window->OpenSettingsDialog();
+        window->show();
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_EQ(Bytes(File("config.txt")), ToFileNameBytes(program_dir_ + "\r\n" + program_dir_));
+}
+
+// A double quote or a line break in a folder would break the level's wad line and the
+// compile script: Settings refuses it, saying why, and keeps the folder it had.
+TEST_F(KeptFilesTest, SettingsRefusesFolderNamesTheLevelCannotHold) {
+    UseFolder(root_.filePath("program"));
+    auto window = MakeWindow();
+    window->Load();
+    prompts_.messages.clear();
+    const Folders before = window->Model().State().folders;
+    for (const QString& bad : {QStringLiteral("/opt/Half\"Life"), QStringLiteral("/opt/a\nb")}) {
+        bool stayed_open = false;
+        prompts_.on_dialog = [&](QDialog& dialog) {
+            auto& settings = dynamic_cast<SettingsDialog&>(dialog);
+            settings.GameFolderBox()->setText(bad);
+            settings.accept();
+            stayed_open = settings.result() != QDialog::Accepted;
+            // The player mends the box; now it closes.
+            settings.GameFolderBox()->setText(before.game_dir);
+            settings.accept();
+        };
+        window->OpenSettingsDialog();
+        EXPECT_TRUE(stayed_open);
+        ASSERT_FALSE(prompts_.messages.empty());
+        EXPECT_TRUE(prompts_.messages.back().startsWith("The game folder cannot be used"))
+            << prompts_.messages.back().toStdString();
+        EXPECT_EQ(window->Model().State().folders.game_dir, before.game_dir);
+    }
+}
+
+// On a disk filled to its last byte, GENERATE and Exit leave dofile.txt and config.txt byte
+// for byte as they were, and the window says it could not save.
+TEST_F(KeptFilesTest, AFullDiskKeepsDoFileAndConfigTxtAndSaysSo) {
+    const test::SmallDisk disk(256 * 1024);
+    QLIX_SKIP_WITHOUT(disk);
+    UseFolder(QString::fromStdString(disk.Path().string()));
+    Put(File("dofile.txt"), SettingsWithSevenAlienGrunts());
+    Put(File("config.txt"), ToFileNameBytes(program_dir_ + "\r\n" + program_dir_));
+    const QByteArray dofile = Bytes(File("dofile.txt"));
+    const QByteArray config = Bytes(File("config.txt"));
+    auto window = MakeWindow();
+    window->Load();
+    ASSERT_TRUE(prompts_.messages.empty());
+    window->show();
+    disk.Fill();
+
+    window->Controls().monster_boxes[1]->setText(QStringLiteral("9"));
+    window->Controls().generate_button->click();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0],
+              QStringLiteral("Could not save dofile.txt: No space left on device"));
+    EXPECT_TRUE(window->Controls().generate_button->isEnabled());
+    EXPECT_EQ(Bytes(File("dofile.txt")), dofile);
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<QString>{"Could not save dofile.txt: No space left on device",
+                                    "Could not save config.txt: No space left on device",
+                                    "Could not save dofile.txt: No space left on device"}));
+    EXPECT_EQ(Bytes(File("dofile.txt")), dofile);
+    EXPECT_EQ(Bytes(File("config.txt")), config);
+}
+
+// A second start in the same folder opens no second main window: the first comes forward and
+// the user is told so.
+TEST_F(KeptFilesTest, ASecondStartShowsNoSecondWindowAndBringsTheFirstForward) {
+    UseFolder(root_.filePath("program"));
+    FolderLock first_lock(program_dir_);
+    ASSERT_TRUE(first_lock.Take());
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    const ComeForwardWatch come_forward(program_dir_, *window);
+    prompts_.messages.clear();
+
+    FolderLock second_lock(program_dir_);
+    EXPECT_FALSE(second_lock.Take());
+    TellAlreadyRunning(second_lock, program_dir_, prompts_,
+                       [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0], QStringLiteral("Quellix is already running in ") +
+                                        QDir::toNativeSeparators(program_dir_) +
+                                        QStringLiteral(". Its window has been brought to the "
+                                                       "front."));
+    int main_windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MainWindow*>(widget) != nullptr) ++main_windows;
+    }
+    EXPECT_EQ(main_windows, 1);
+    EXPECT_FALSE(QFile::exists(File(kComeForwardFile)));
+}
+
+// Where the first window does not answer, the user reads where Quellix runs.
+TEST_F(KeptFilesTest, ASecondStartThatGetsNoAnswerSaysWhereQuellixRuns) {
+    UseFolder(root_.filePath("program"));
+    FolderLock first_lock(program_dir_);
+    ASSERT_TRUE(first_lock.Take());
+    FolderLock second_lock(program_dir_);
+    ASSERT_FALSE(second_lock.Take());
+    TellAlreadyRunning(second_lock, program_dir_, prompts_);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].contains(
+        QStringLiteral("It runs as process %1").arg(QCoreApplication::applicationPid())))
+        << prompts_.messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(File(kComeForwardFile)));
+}
+
+// A lock left by a Quellix that crashed is taken over.
+TEST_F(KeptFilesTest, ALockLeftByACrashIsTakenOver) {
+    UseFolder(root_.filePath("program"));
+    // A process that has ended, and whose handles are closed: its number is free.
+    qint64 gone = 0;
+    {
+        QProcess ended;
+        ended.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
+        ASSERT_TRUE(ended.waitForStarted(30000));
+        gone = ended.processId();
+        ASSERT_TRUE(ended.waitForFinished(30000));
+    }
+    // The lock such a process leaves when it crashes: its number, its name, and no host (this
+    // one, however the system spells its name).
+    Put(File(kInstanceLockFile), QByteArray::number(gone) + "\nQuellix\n\n");
+    FolderLock lock(program_dir_);
+    EXPECT_TRUE(lock.Take());
+}
+
+}  // namespace
+}  // namespace qlix

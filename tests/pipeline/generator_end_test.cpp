@@ -1,0 +1,172 @@
+// How a generation ended: the generator's exit and the completeness of its two files.
+
+#include "frontend/pipeline/generator_end.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "frontend/pipeline/generator_process.h"
+#include "pipeline_test_programs.h"
+#include "test_paths.h"
+#include "tests/support/case_names.h"
+
+namespace qlix {
+namespace {
+
+QByteArray SoundPreview() {
+    QByteArray preview = "quellix.map\r\nseed: 1234\r\n";
+    for (int row = 0; row < 64; ++row) preview += QByteArray(64, '\xdb') + "\r\n";
+    return preview;
+}
+
+struct FileCase {
+    const char* name;
+    QByteArray bytes;
+    bool complete;
+};
+
+class PreviewCompleteness : public testing::TestWithParam<FileCase> {};
+
+TEST_P(PreviewCompleteness, NeedsTheNameTheSeedAndEveryPictureLine) {
+    EXPECT_EQ(PreviewIsComplete(GetParam().bytes), GetParam().complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreviewCompleteness,
+    testing::Values(FileCase{"Sound", SoundPreview(), true},
+                    FileCase{"LfLineEnds", QByteArray(SoundPreview()).replace("\r\n", "\n"), true},
+                    FileCase{"Empty", QByteArray(), false},
+                    FileCase{"OnlyTheName", "quellix.map\r\n", false},
+                    FileCase{"LastLineCut", SoundPreview().chopped(3), false},
+                    FileCase{"LastLineEndMissing", SoundPreview().chopped(2), false},
+                    FileCase{"ALineTooMany", SoundPreview() + QByteArray(64, ' ') + "\r\n", false},
+                    FileCase{"NoName", SoundPreview().mid(11), false},
+                    FileCase{"NoSeed", QByteArray(SoundPreview()).replace("seed: ", "seeds "),
+                             false}),
+    test::NameByField());
+
+const QByteArray kSmallMap =
+    "{\r\n\"classname\" \"worldspawn\"\r\n{\r\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) {BLUE [ 1 0 0 0 ] "
+    "[ 0 -1 0 0 ] 0 1 1\r\n}\r\n}\r\n{\r\n\"classname\" \"info_player_start\"\r\n}\r\n";
+
+class MapCompleteness : public testing::TestWithParam<FileCase> {};
+
+TEST_P(MapCompleteness, NeedsEveryBlockClosedAndTheLastEntityEnded) {
+    EXPECT_EQ(MapIsComplete(GetParam().bytes), GetParam().complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MapCompleteness,
+    testing::Values(FileCase{"Sound", kSmallMap, true},
+                    FileCase{"LfLineEnds", QByteArray(kSmallMap).replace("\r\n", "\n"), true},
+                    FileCase{"Empty", QByteArray(), false},
+                    // Cut mid-brush, after a brush, and before the last line end.
+                    FileCase{"CutInABrush", kSmallMap.left(60), false},
+                    FileCase{"CutAfterABrush", kSmallMap.left(kSmallMap.indexOf("}\r\n") + 3),
+                             false},
+                    FileCase{"LastLineEndMissing", kSmallMap.chopped(2), false},
+                    FileCase{"ABraceTooMany", kSmallMap + "}\r\n", false},
+                    FileCase{"TextAfterTheLastEntity", kSmallMap + "\"x\" \"y\"\r\n", false}),
+    test::NameByField());
+
+TEST(MapWithWad, SetsTheWorldspawnsTextureLineAndNothingElse) {
+    const QByteArray map =
+        "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"\\old\\valve\\halflife.wad;\"\r\n{\r\n"
+        "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) {BLUE [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1\r\n}\r\n}\r\n";
+    const auto updated = MapWithWad(map, "/home/me/Half-Life/valve/halflife.wad;");
+    ASSERT_TRUE(updated.has_value());
+    EXPECT_EQ(*updated, QByteArray(map).replace("\\old\\valve\\halflife.wad;",
+                                                "/home/me/Half-Life/valve/halflife.wad;"));
+    // Already right: nothing to write.
+    EXPECT_EQ(MapWithWad(*updated, "/home/me/Half-Life/valve/halflife.wad;"), std::nullopt);
+    // A map without the key in its worldspawn is left alone, even if an entity has one.
+    const QByteArray without =
+        "{\r\n\"classname\" \"worldspawn\"\r\n{\r\n}\r\n}\r\n{\r\n\"wad\" \"x\"\r\n}\r\n";
+    EXPECT_EQ(MapWithWad(without, "y"), std::nullopt);
+    EXPECT_EQ(MapWithWad(QByteArray(), "y"), std::nullopt);
+}
+
+TEST(GeneratorFailure, SaysWhatHappenedInTheGeneratorsOwnWords) {
+    EXPECT_EQ(GeneratorFailureText({false, 0, "anything"}), std::nullopt);
+    const QString full =
+        GeneratorFailureText({false, 2,
+                              "qlix_gen: cannot write quellix.map: No space left on "
+                              "device\n"})
+            .value_or(QString());
+    EXPECT_TRUE(full.contains("could not write the level")) << full.toStdString();
+    EXPECT_TRUE(full.contains("qlix_gen: cannot write quellix.map: No space left on device"));
+    EXPECT_TRUE(full.endsWith("Please GENERATE again."));
+    EXPECT_TRUE(GeneratorFailureText({true, -1, {}})->contains("stopped before it finished"));
+    EXPECT_TRUE(GeneratorFailureText({false, 1, {}})->contains("Failed to generate homing zone!"));
+    EXPECT_TRUE(GeneratorFailureText({false, 9, {}})->contains("status 9"));
+    // A long error stream is cut to its last lines.
+    QByteArray many;
+    for (int i = 0; i < 100; ++i) many += "line " + QByteArray::number(i) + "\n";
+    const QString cut = *GeneratorFailureText({false, 2, many});
+    EXPECT_FALSE(cut.contains("line 93"));
+    EXPECT_TRUE(cut.contains("line 94\nline 95"));
+}
+
+// The real generator, run as the window runs it: its status and its error lines arrive.
+class GeneratorProcessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), folder_.filePath("dofile.txt"));
+    }
+    std::optional<GeneratorExit> Run(const QString& program, const QStringList& arguments) {
+        std::optional<GeneratorExit> ended;
+        GeneratorProcess process([&](const GeneratorExit& exit) { ended = exit; });
+        ProcessRequest request;
+        request.program = program;
+        request.arguments = arguments;
+        request.working_dir = folder_.path();
+        const std::optional<StartOutcome> outcome =
+            process.Start(request, HostPlatform(), QString(), folder_.filePath("log.txt"));
+        EXPECT_TRUE(outcome && outcome->started);
+        process.WaitForEnd(60000);
+        return ended;
+    }
+    QTemporaryDir folder_;
+};
+
+TEST_F(GeneratorProcessTest, AGoodRunEndsWithStatusZero) {
+    const auto ended = Run(QStringLiteral(QLIX_GEN_PROGRAM_PATH), {"1234", "quellix.map"});
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, (GeneratorExit{false, 0, {}}));
+    QFile map(folder_.filePath("quellix.map"));
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(MapIsComplete(map.readAll()));
+}
+
+TEST_F(GeneratorProcessTest, AFailedWriteArrivesWithTheGeneratorsErrorLine) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("quellix.map"));
+    const auto ended = Run(QStringLiteral(QLIX_GEN_PROGRAM_PATH), {"1234", "quellix.map"});
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_FALSE(ended->crashed);
+    EXPECT_EQ(ended->status, kGeneratorCouldNotWrite);
+    EXPECT_TRUE(ended->error_output.startsWith("qlix_gen: cannot write quellix.map: "))
+        << ended->error_output.toStdString();
+}
+
+TEST_F(GeneratorProcessTest, AKilledGeneratorIsSeenKilled) {
+    if (HostPlatform() != Platform::Posix) GTEST_SKIP() << "killed by a POSIX shell";
+    const auto ended = Run(QStringLiteral("/bin/sh"), {"-c", "kill -9 $$"});
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(ended->crashed);
+}
+
+TEST_F(GeneratorProcessTest, AConsoleInATerminalIsLeftToTheUsualStart) {
+    GeneratorProcess process([](const GeneratorExit&) {});
+    ProcessRequest request;
+    request.program = QStringLiteral(QLIX_GEN_PROGRAM_PATH);
+    request.shows_console = true;
+    EXPECT_EQ(process.Start(request, Platform::Posix, "/usr/bin/x-terminal-emulator", {}),
+              std::nullopt);
+}
+
+}  // namespace
+}  // namespace qlix

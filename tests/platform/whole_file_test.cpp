@@ -1,0 +1,158 @@
+// ReplaceWholeFile on real files: exact bytes, and an old file kept whole whenever the new one
+// cannot be written completely.
+
+#include "platform/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/full_disk.h"
+#include "tests/support/test_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace qlix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("qlix-whole-file-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+#ifndef _WIN32
+        ::chmod(folder_.c_str(), 0755);
+#endif
+        fs::remove_all(folder_);
+    }
+    static void Put(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path folder_;
+};
+
+// Line ends, NULs and high bytes go out exactly as given; nothing is left beside the file.
+TEST_F(WholeFileTest, NewAndReplacedFilesHoldExactlyTheBytes) {
+    const fs::path file = folder_ / "map_prev.txt";
+    const std::string first("quellix.map\r\nseed: 1\r\n\0\xdb\r\n", 26);
+    EXPECT_EQ(ReplaceWholeFile(file, first), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(file), first);
+
+    const std::string shorter = "x";
+    EXPECT_EQ(ReplaceWholeFile(file, shorter), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(file), shorter);
+    EXPECT_EQ(ReplaceWholeFile(file, ""), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(file), "");
+    EXPECT_EQ(test::FolderListing(folder_), "map_prev.txt\n");
+}
+
+TEST_F(WholeFileTest, AMissingFolderIsReportedInWords) {
+    const auto reason = ReplaceWholeFile(folder_ / "no-such-folder" / "dofile.txt", "x");
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_EQ(*reason, "No such file or directory");
+}
+
+TEST_F(WholeFileTest, AFolderOfThatNameIsNotReplaced) {
+    fs::create_directory(folder_ / "config.txt");
+    EXPECT_TRUE(ReplaceWholeFile(folder_ / "config.txt", "x").has_value());
+    EXPECT_TRUE(fs::is_directory(folder_ / "config.txt"));
+}
+
+#ifndef _WIN32
+TEST_F(WholeFileTest, TheReplacedFileKeepsItsPermissions) {
+    const fs::path file = folder_ / "config.txt";
+    Put(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    EXPECT_EQ(ReplaceWholeFile(file, "new"), std::nullopt);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// The link stays a link; the file it leads to gets the bytes.
+TEST_F(WholeFileTest, ASymbolicLinkIsFollowedAndKept) {
+    const fs::path real = folder_ / "real-dofile.txt";
+    const fs::path link = folder_ / "dofile.txt";
+    Put(real, "old");
+    fs::create_symlink(real, link);
+    EXPECT_EQ(ReplaceWholeFile(link, "new"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(real), "new");
+}
+
+// A device is written in place, never replaced by a file: /dev/null takes the bytes, /dev/full
+// says why not.
+TEST_F(WholeFileTest, ADeviceIsWrittenInPlace) {
+    EXPECT_EQ(ReplaceWholeFile("/dev/null", "bytes"), std::nullopt);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    if (fs::exists("/dev/full")) {
+        EXPECT_EQ(ReplaceWholeFile("/dev/full", "bytes"), "No space left on device");
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
+}
+
+// Nobody reads the FIFO: the write fails at once instead of waiting for a reader.
+TEST_F(WholeFileTest, AFifoWithoutAReaderFailsWithoutWaiting) {
+    const fs::path fifo = folder_ / "map_prev.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_TRUE(ReplaceWholeFile(fifo, "bytes").has_value());
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// Even root cannot write a file into a read-only file system's folder; a chmod'ed folder
+// stops everyone else.
+TEST_F(WholeFileTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    const fs::path file = folder_ / "dofile.txt";
+    Put(file, "old");
+    ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+    EXPECT_EQ(ReplaceWholeFile(file, "new"), "Permission denied");
+    EXPECT_EQ(ReadFileBytes(file), "old");
+}
+#endif
+
+#ifdef __linux__
+// A file-size limit stops the write part-way: the old file stays whole, no temporary is left.
+TEST_F(WholeFileTest, AWriteStoppedPartWayKeepsTheOldFile) {
+    const fs::path file = folder_ / "quellix.map";
+    const std::string old_level(3000, 'o');
+    Put(file, old_level);
+    {
+        const test::FileSizeLimit limit(4096);
+        EXPECT_EQ(ReplaceWholeFile(file, std::string(10000, 'n')), "File too large");
+    }
+    EXPECT_EQ(ReadFileBytes(file), old_level);
+    EXPECT_EQ(test::FolderListing(folder_), "quellix.map\n");
+}
+
+// A disk filled to its last byte: the old file is kept byte for byte, no temporary is left.
+TEST(WholeFileOnAFullDisk, KeepsTheOldFileAndSaysTheDiskIsFull) {
+    const test::SmallDisk disk;
+    QLIX_SKIP_WITHOUT(disk);
+    const fs::path file = disk.Path() / "config.txt";
+    const std::string old_folders = "/games/half-life\r\n/usr/bin";
+    std::ofstream(file, std::ios::binary) << old_folders;
+    disk.Fill();
+    const std::string before = test::FolderListing(disk.Path());
+
+    EXPECT_EQ(ReplaceWholeFile(file, "/other/game\r\n/other/tools"), "No space left on device");
+    EXPECT_EQ(ReadFileBytes(file), old_folders);
+    EXPECT_EQ(test::FolderListing(disk.Path()), before);
+}
+#endif
+
+}  // namespace
+}  // namespace qlix
