@@ -67,7 +67,8 @@ std::unique_ptr<Setup> MakeSetup(const QString& tools_dir, const QString& wad) {
     map.write(text.toLatin1());
     map.close();
     const std::optional<qlix::ToolSet> set = qlix::FindToolSet(
-        false, [&](const QString& file) { return QFile::exists(tools_dir + u'/' + file); });
+        qlix::Platform::Posix,
+        [&](const QString& file) { return QFile::exists(tools_dir + u'/' + file); });
     if (!set) return nullptr;
     made->folders.tools = *set;
     return made;
