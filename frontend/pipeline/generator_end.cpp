@@ -91,7 +91,8 @@ std::optional<QString> GeneratorFailureText(const GeneratorExit& exit) {
     if (exit.crashed) {
         text =
             QStringLiteral("The generator was stopped before it finished: no new level was made.");
-    } else if (exit.status == kGeneratorFoundNoStart) {
+    } else if (exit.status == kGeneratorFoundNoStart &&
+               exit.console_output.contains("Failed to generate homing zone!")) {
         text = QStringLiteral(
             "The generator found no place to start the level (\"Failed to generate homing "
             "zone!\"): no new level was made.");

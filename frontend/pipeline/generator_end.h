@@ -13,7 +13,9 @@ namespace qlix {
 struct GeneratorExit {
     bool crashed = false;     // killed or crashed: no exit status of its own
     int status = 0;           // its exit status when it ended by itself
-    QByteArray error_output;  // what it wrote to its error stream (and its console's last words)
+    QByteArray error_output;  // what it wrote to its error stream
+    // What it wrote to its console, where the window kept it (its fatal message is there).
+    QByteArray console_output = {};
     bool operator==(const GeneratorExit&) const = default;
 };
 

@@ -109,9 +109,9 @@ void GeneratorProcess::Ended(bool crashed, int status) {
     GeneratorExit exit;
     exit.crashed = crashed;
     exit.status = crashed ? -1 : status;
-    const QByteArray output = process_->readAllStandardOutput().right(kMostKeptOutput);
+    exit.console_output = process_->readAllStandardOutput().right(kMostKeptOutput);
     exit.error_output = process_->readAllStandardError().right(kMostKeptOutput);
-    AppendToLog(output_log_, last_request_, output + exit.error_output);
+    AppendToLog(output_log_, last_request_, exit.console_output + exit.error_output);
     // Not deleted inside its own signal.
     process_.release()->deleteLater();
     on_end_(exit);

@@ -100,7 +100,11 @@ TEST(GeneratorFailure, SaysWhatHappenedInTheGeneratorsOwnWords) {
     EXPECT_TRUE(full.contains("qlix_gen: cannot write quellix.map: No space left on device"));
     EXPECT_TRUE(full.endsWith("Please GENERATE again."));
     EXPECT_TRUE(GeneratorFailureText({true, -1, {}})->contains("stopped before it finished"));
-    EXPECT_TRUE(GeneratorFailureText({false, 1, {}})->contains("Failed to generate homing zone!"));
+    EXPECT_TRUE(
+        GeneratorFailureText({false, 1, {}, "FATAL ERROR!Failed to generate homing zone!\r\n"})
+            ->contains("found no place to start"));
+    // Status 1 without the fatal message (a process ended from outside) is no layout failure.
+    EXPECT_TRUE(GeneratorFailureText({false, 1, {}})->contains("status 1"));
     EXPECT_TRUE(GeneratorFailureText({false, 9, {}})->contains("status 9"));
     // A long error stream is cut to its last lines.
     QByteArray many;
@@ -136,7 +140,9 @@ protected:
 TEST_F(GeneratorProcessTest, AGoodRunEndsWithStatusZero) {
     const auto ended = Run(QStringLiteral(QLIX_GEN_PROGRAM_PATH), {"1234", "quellix.map"});
     ASSERT_TRUE(ended.has_value());
-    EXPECT_EQ(*ended, (GeneratorExit{false, 0, {}}));
+    EXPECT_FALSE(ended->crashed);
+    EXPECT_EQ(ended->status, kGeneratorMadeTheLevel);
+    EXPECT_TRUE(ended->error_output.isEmpty());
     QFile map(folder_.filePath("quellix.map"));
     ASSERT_TRUE(map.open(QIODevice::ReadOnly));
     EXPECT_TRUE(MapIsComplete(map.readAll()));
@@ -157,6 +163,28 @@ TEST_F(GeneratorProcessTest, AKilledGeneratorIsSeenKilled) {
     const auto ended = Run(QStringLiteral("/bin/sh"), {"-c", "kill -9 $$"});
     ASSERT_TRUE(ended.has_value());
     EXPECT_TRUE(ended->crashed);
+}
+
+// On Windows the console the user watches is the generator's own window, shown normally; its
+// end is reported all the same.
+TEST_F(GeneratorProcessTest, AConsoleOnWindowsIsItsOwnWindowAndItsEndIsReported) {
+    if (HostPlatform() != Platform::Windows) GTEST_SKIP() << "a Windows console";
+    std::optional<GeneratorExit> ended;
+    GeneratorProcess process([&](const GeneratorExit& exit) { ended = exit; });
+    ProcessRequest request;
+    request.program = QStringLiteral(QLIX_FAKE_TOOL_PATH);
+    request.arguments = {"--window", "window.txt", "--exit", "3"};
+    request.working_dir = folder_.path();
+    request.shows_console = true;
+    const std::optional<StartOutcome> outcome =
+        process.Start(request, Platform::Windows, QString(), QString());
+    ASSERT_TRUE(outcome && outcome->started);
+    process.WaitForEnd(60000);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->status, 3);
+    QFile window(folder_.filePath("window.txt"));
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly));
+    EXPECT_EQ(window.readAll(), QByteArray("show 1"));  // SW_SHOWNORMAL
 }
 
 TEST_F(GeneratorProcessTest, AConsoleInATerminalIsLeftToTheUsualStart) {

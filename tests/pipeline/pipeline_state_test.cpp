@@ -303,7 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             false,
             "qlix_gen: cannot write quellix.map: No space left on device"},
-        GeneratorEndCase{"NoStartCell", {false, 1, {}}, false, false, "homing zone"},
+        GeneratorEndCase{"NoStartCell",
+                         {false, 1, {}, "FATAL ERROR!Failed to generate homing zone!\r\n"},
+                         false,
+                         false,
+                         "homing zone"},
         GeneratorEndCase{"GoodEndButMapCut", {false, 0, {}}, true, false, "quellix.map is not"},
         GeneratorEndCase{
             "GoodEndButPreviewCut", {false, 0, {}}, false, true, "map_prev.txt is not"}),
