@@ -83,9 +83,13 @@ struct Bench {
                         "#!/bin/sh\n\"$(dirname \"$0\")/qlix_gen.real\" \"$@\"\nstatus=$?\n"
                         "date +%s%N > gen_end.part && mv gen_end.part gen_end.txt\nexit $status\n");
         MakeStandInTools(tools_dir);
-        WriteExecutable(tools_dir + "/hlrad",
-                        "#!/bin/sh\ndate +%s%N > compile_end.part\n"
-                        "mv compile_end.part \"$(dirname \"$0\")/../Quellix/compile_end.txt\"\n");
+        // The light tool lights the level, as the stand-in does, then stamps its end.
+        WriteExecutable(
+            tools_dir + "/hlrad",
+            "#!/bin/sh\n" + qlix::testing_support::kBaseName +
+                qlix::testing_support::RewriteHeader(true, true) +
+                "date +%s%N > compile_end.part\n"
+                "mv compile_end.part \"$(dirname \"$0\")/../Quellix/compile_end.txt\"\n");
         MakeStandInGame(game_dir);
         QFile hl(game_dir + "/hl_linux");
         hl.open(QIODevice::WriteOnly);
