@@ -91,23 +91,37 @@ void WriteKeyValue(std::string& out, std::string_view key, std::int64_t value) {
     out += kLineEnd;
 }
 
+namespace {
+
+struct Axes {
+    std::array<std::int32_t, 3> u;
+    std::array<std::int32_t, 3> v;
+};
+
+// The texture axes each face starts with, in the order of Face.
+constexpr Axes kDefaultAxes[kFaceCount] = {
+    {{1, 0, 0}, {0, -1, 0}},  // top
+    {{1, 0, 0}, {0, -1, 0}},  // bottom
+    {{0, 1, 0}, {0, 0, -1}},  // west
+    {{0, 1, 0}, {0, 0, -1}},  // east
+    {{1, 0, 0}, {0, 0, -1}},  // north
+    {{1, 0, 0}, {0, 0, -1}},  // south
+};
+
+// Whether the face's numbers are those ResetFaces gives face `index`.
+bool HasDefaultNumbers(const BrushFace& face, std::size_t index) {
+    return face.u_axis == kDefaultAxes[index].u && face.v_axis == kDefaultAxes[index].v &&
+           face.u_offset == 0 && face.v_offset == 0 && face.rotation == 0 && face.scale_x == 1.0 &&
+           face.scale_y == 1.0;
+}
+
+}  // namespace
+
 void ResetFaces(FaceSet& faces) {
-    struct Axes {
-        std::array<std::int32_t, 3> u;
-        std::array<std::int32_t, 3> v;
-    };
-    static constexpr Axes kDefaults[6] = {
-        {{1, 0, 0}, {0, -1, 0}},  // top
-        {{1, 0, 0}, {0, -1, 0}},  // bottom
-        {{0, 1, 0}, {0, 0, -1}},  // west
-        {{0, 1, 0}, {0, 0, -1}},  // east
-        {{1, 0, 0}, {0, 0, -1}},  // north
-        {{1, 0, 0}, {0, 0, -1}},  // south
-    };
     for (std::size_t i = 0; i < kFaceCount; ++i) {
         BrushFace& face = faces.faces[i];
-        face.u_axis = kDefaults[i].u;
-        face.v_axis = kDefaults[i].v;
+        face.u_axis = kDefaultAxes[i].u;
+        face.v_axis = kDefaultAxes[i].v;
         face.u_offset = 0;
         face.v_offset = 0;
         face.rotation = 0;
@@ -193,6 +207,18 @@ public:
         PutInteger(offset);
         Put(" ] ");
     }
+    // Everything of a face line after its texture name.
+    void PutFaceNumbers(const BrushFace& face) {
+        Put(' ');
+        PutAxis(face.u_axis, face.u_offset);
+        PutAxis(face.v_axis, face.v_offset);
+        PutInteger(face.rotation);
+        Put(' ');
+        PutScale(face.scale_x);
+        Put(' ');
+        PutScale(face.scale_y);
+        Put(kLineEnd);
+    }
     std::string_view Text() const {
         return std::string_view(text_, static_cast<std::size_t>(end_ - text_));
     }
@@ -201,6 +227,28 @@ private:
     char text_[2048];
     char* end_ = text_;
 };
+
+// The text PutFaceNumbers gives the default numbers of each face, made once by it: most faces
+// of a level keep them, and copying the text is much quicker than writing its numbers.
+std::string_view DefaultFaceNumbers(std::size_t index) {
+    struct Texts {
+        char text[kFaceCount][64];
+        std::size_t size[kFaceCount];
+    };
+    static const Texts kTexts = [] {
+        Texts texts{};
+        FaceSet faces{};
+        ResetFaces(faces);
+        for (std::size_t i = 0; i < kFaceCount; ++i) {
+            BrushText line;
+            line.PutFaceNumbers(faces.faces[i]);
+            std::memcpy(texts.text[i], line.Text().data(), line.Text().size());
+            texts.size[i] = line.Text().size();
+        }
+        return texts;
+    }();
+    return std::string_view(kTexts.text[index], kTexts.size[index]);
+}
 
 }  // namespace
 
@@ -227,15 +275,11 @@ void WriteBrush(std::string& out, const Box& box, const FaceSet& faces) {
         const BrushFace& face = faces.faces[i];
         for (const Point& point : points[i]) text.PutPoint(point);
         text.PutTexture(face);
-        text.Put(' ');
-        text.PutAxis(face.u_axis, face.u_offset);
-        text.PutAxis(face.v_axis, face.v_offset);
-        text.PutInteger(face.rotation);
-        text.Put(' ');
-        text.PutScale(face.scale_x);
-        text.Put(' ');
-        text.PutScale(face.scale_y);
-        text.Put(kLineEnd);
+        if (HasDefaultNumbers(face, i)) {
+            text.Put(DefaultFaceNumbers(i));
+        } else {
+            text.PutFaceNumbers(face);
+        }
     }
     text.Put('}');
     text.Put(kLineEnd);

@@ -1,5 +1,8 @@
 #include "generator/mapwriter/rectangles.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace qlix {
 namespace {
 
@@ -27,12 +30,17 @@ std::optional<CellRect> ExtractRectangle(Grid& layer, Code code) {
 }
 
 bool ExtractRectangleFrom(Grid& layer, Code code, int& scan_from, CellRect& rect) {
-    int seed = scan_from;
-    while (seed < kGridSize * kGridSize && layer.cells[static_cast<std::size_t>(seed)] != code) {
-        ++seed;
-    }
+    // The next cell holding the code, found by the C library's search: each layer is scanned
+    // once per code, and most of it holds other codes.
+    constexpr int kCells = kGridSize * kGridSize;
+    const int from = std::clamp(scan_from, 0, kCells);
+    const void* found =
+        std::memchr(layer.cells.data() + from, code, static_cast<std::size_t>(kCells - from));
+    const int seed = found == nullptr
+                         ? kCells
+                         : static_cast<int>(static_cast<const Code*>(found) - layer.cells.data());
     scan_from = seed;
-    if (seed == kGridSize * kGridSize) return true;
+    if (seed == kCells) return true;
 
     const int first_row = seed / kGridSize;
     const int first_col = seed % kGridSize;

@@ -1,6 +1,10 @@
 #include "generator/stage2/opened_walls.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "generator/grid/primitives.h"
 
@@ -9,14 +13,70 @@ namespace {
 
 constexpr int kWallOpeningIterations = 500;
 
+// Bit c of element r is set when cell (r, c) of the layer holds `code`.
+using RowBits = std::array<std::uint64_t, kGridSize>;
+
+// The high bit of each byte of `word` that is zero, and no other bit.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+}
+
+// Bit i set when byte i of `high_bits` (as ZeroBytes gives them) has its high bit set.
+constexpr std::uint64_t ByteBits(std::uint64_t high_bits) {
+    return ((high_bits >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+// Eight cells at a time: this runs for each wall opened, over the whole grid.
+void CellsHolding(const Grid& layer, Code code_a, Code code_b, RowBits& a, RowBits& b) {
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+    const std::uint64_t pattern_a = kEveryByte * code_a;
+    const std::uint64_t pattern_b = kEveryByte * code_b;
+    for (std::size_t r = 0; r < kGridSize; ++r) {
+        std::uint64_t bits_a = 0;
+        std::uint64_t bits_b = 0;
+        for (std::size_t c = 0; c < kGridSize; c += 8) {
+            if constexpr (std::endian::native == std::endian::little) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, &layer.cells[r * kGridSize + c], sizeof word);
+                bits_a |= ByteBits(ZeroBytes(word ^ pattern_a)) << c;
+                bits_b |= ByteBits(ZeroBytes(word ^ pattern_b)) << c;
+            } else {
+                for (std::size_t i = c; i < c + 8; ++i) {
+                    const Code code = layer.cells[r * kGridSize + i];
+                    bits_a |= std::uint64_t{code == code_a} << i;
+                    bits_b |= std::uint64_t{code == code_b} << i;
+                }
+            }
+        }
+        a[r] = bits_a;
+        b[r] = bits_b;
+    }
+}
+
+// The cells of row `r` with a neighbour in `cells`.
+std::uint64_t CellsBeside(const RowBits& cells, std::size_t r) {
+    return cells[r - 1] | cells[r + 1] | cells[r] << 1 | cells[r] >> 1;
+}
+
 }  // namespace
 
 void OpenWallBetween(Grid& layout, Grid& features, const Grid& zone_id, int a, int b) {
     if (a == b) return;
     const Code zone_a = AsCode(a);
     const Code zone_b = AsCode(b);
+    // Only cells beside both zones can qualify: they are found a row at a time from the zones'
+    // cell bits, then checked as before, in the same order. zone_id does not change here.
+    RowBits cells_a;
+    RowBits cells_b;
+    CellsHolding(zone_id, zone_a, zone_b, cells_a, cells_b);
+    constexpr std::uint64_t kInnerColumns = ~std::uint64_t{0} << 1 >> 2 << 1;
     for (int r = 1; r <= kGridSize - 2; ++r) {
-        for (int c = 1; c <= kGridSize - 2; ++c) {
+        const auto row = static_cast<std::size_t>(r);
+        for (std::uint64_t bits =
+                 CellsBeside(cells_a, row) & CellsBeside(cells_b, row) & kInnerColumns;
+             bits != 0; bits &= bits - 1) {
+            const int c = std::countr_zero(bits);
             if (CountNeighbours(zone_id, r, c, zone_a) != 1 ||
                 CountNeighbours(zone_id, r, c, zone_b) != 1) {
                 continue;

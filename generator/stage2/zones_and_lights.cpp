@@ -114,22 +114,36 @@ namespace {
 
 using CellBytes = std::array<std::uint8_t, kGridSize * kGridSize>;
 
+// Which cells may still start a walk. A cell stops being able to start one when its zone is
+// lit or it gets a light, and neither is ever undone here; every light a walk lays lies in
+// the zone it lights, so a cell may start a walk while it could at first and its zone
+// record is not lit. The cells are counted per record, so lighting a zone takes its cells
+// off the count at once.
+struct WalkStarts {
+    CellBytes record_of_cell;
+    CellBytes could_start;  // 0 or 1, before any walk
+    std::array<int, kTableSize> cells_of_record{};
+    std::array<std::uint8_t, kTableSize> record_lit{};
+    int startable = 0;  // cells that may still start a walk
+
+    bool MayStart(std::size_t index) const {
+        return could_start[index] != 0 && record_lit[record_of_cell[index]] == 0;
+    }
+};
+
 // The walk from a cell that may start one, kept out of the loop of draws. Once a zone is lit
 // none of its cells can start a walk again. The random source goes in and comes back by
 // value, so that the loop can keep it in a register.
-// `startable` counts the cells of `may_start` that are 1.
-Random WalkFromCell(Level& level, Random random, int row, int col, const CellBytes& record_of_cell,
-                    CellBytes& may_start, int& startable) {
+Random WalkFromCell(Level& level, Random random, int row, int col, WalkStarts& starts) {
     ZoneRecord& zone = ZoneOfCell(level, row, col);
     if (zone.lit != 0) return random;
     zone.lit = WalkLights(level.zone_id, level.layout, level.lights, random, row, col, -1, -1);
     if (zone.lit == 0) return random;
-    const std::uint8_t record = record_of_cell[static_cast<std::size_t>(row * kGridSize + col)];
-    startable = 0;
-    for (std::size_t index = 0; index < may_start.size(); ++index) {
-        may_start[index] &= static_cast<std::uint8_t>(record_of_cell[index] != record);
-        startable += may_start[index];
-    }
+    const std::uint8_t record =
+        starts.record_of_cell[static_cast<std::size_t>(row * kGridSize + col)];
+    starts.record_lit[record] = 1;
+    starts.startable -= starts.cells_of_record[record];
+    starts.cells_of_record[record] = 0;
     return random;
 }
 
@@ -138,36 +152,34 @@ Random WalkFromCell(Level& level, Random random, int row, int col, const CellByt
 void LayLights(RunState& run) {
     Level& level = run.level;
     // Most of the draws land on walls or in zones already lit, where a walk would lay no
-    // point and make no draw. `may_start` is 0 only on cells where no walk can start any
-    // more: a cell stops being able to start one when its zone is lit or it gets a light, and
-    // neither is ever undone here. It spares those cells the zone lookup and the call.
-    CellBytes record_of_cell;
-    CellBytes may_start;  // 0 or 1
-    int startable = 0;
+    // point and make no draw: those cells are known without the zone lookup and the call.
+    WalkStarts starts;
     for (int row = 0; row < kGridSize; ++row) {
         for (int col = 0; col < kGridSize; ++col) {
             const std::size_t index = static_cast<std::size_t>(row * kGridSize + col);
             const ZoneRecord& zone = ZoneOfCell(level, row, col);
-            record_of_cell[index] = static_cast<std::uint8_t>(&zone - level.zones.data());
-            may_start[index] = zone.lit == 0 && CanTakeLightPoint(level.zone_id, level.layout,
-                                                                  level.lights, row, col, -1, -1)
-                                   ? 1
-                                   : 0;
-            startable += may_start[index];
+            const auto record = static_cast<std::uint8_t>(&zone - level.zones.data());
+            starts.record_of_cell[index] = record;
+            const bool could_start =
+                zone.lit == 0 &&
+                CanTakeLightPoint(level.zone_id, level.layout, level.lights, row, col, -1, -1);
+            starts.could_start[index] = could_start ? 1 : 0;
+            starts.cells_of_record[record] += could_start ? 1 : 0;
+            starts.startable += could_start ? 1 : 0;
         }
     }
     Random random = run.random;
     for (int i = 0; i < kLightWalkIterations; ++i) {
         // Once no cell can start a walk, the draws that are left only move the random source
         // on, two values per try: it is moved there at once.
-        if (startable == 0) {
+        if (starts.startable == 0) {
             random.Skip(2 * static_cast<std::uint64_t>(kLightWalkIterations - i));
             break;
         }
         const int col = random.Draw(62) + 1;
         const int row = random.Draw(62) + 1;
-        if (may_start[static_cast<std::size_t>(row * kGridSize + col)] == 0) continue;
-        random = WalkFromCell(level, random, row, col, record_of_cell, may_start, startable);
+        if (!starts.MayStart(static_cast<std::size_t>(row * kGridSize + col))) continue;
+        random = WalkFromCell(level, random, row, col, starts);
     }
     run.random = random;
     for (int row = 0; row < kGridSize; ++row) {
