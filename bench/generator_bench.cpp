@@ -43,6 +43,17 @@ void WholeLevel(benchmark::State& state) {
 }
 BENCHMARK(WholeLevel);
 
+// The level the whole-program figure of tools/bench.sh makes, a heavy one: what of that
+// program's time is the level itself.
+void LevelOfSeed1234(benchmark::State& state) {
+    const DoFileContent& settings = DefaultSettings();
+    for (auto _ : state) {
+        LevelTexts texts = GenerateLevelTexts(settings.wad, settings.settings, 1234, "b.map");
+        benchmark::DoNotOptimize(texts.map_file.data());
+    }
+}
+BENCHMARK(LevelOfSeed1234);
+
 void FirstStage(benchmark::State& state) {
     const DoFileContent& settings = DefaultSettings();
     std::size_t iteration = 0;

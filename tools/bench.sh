@@ -22,18 +22,22 @@ def once(command):
     subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
     return time.perf_counter() - start
 
-# The level of seed 1234 with the shipped settings, and a copy of exactly its bytes, in
-# turns, so that both meet the same machine.
+# The level of seed 1234 with the shipped settings, a copy of exactly its bytes, and
+# qlix_gen --version (the same program started and ended without a level: what of the whole
+# is start-up and exit), in turns, so that all meet the same machine.
 once([gen, "1234", "bench.map"])
-generator, copy = [], []
+generator, copy, start_only = [], [], []
 for i in range(runs):
     generator.append(once([gen, "1234", "bench.map"]))
     copy.append(once(["cp", "bench.map", "copy.map"]))
+    start_only.append(once([gen, "--version"]))
 g = statistics.median(generator) * 1000
 c = statistics.median(copy) * 1000
+s = statistics.median(start_only) * 1000
 print(f"whole process, qlix_gen 1234: median {g:.2f} ms over {runs} runs")
 print(f"cp of its output (566,623 bytes): median {c:.2f} ms over {runs} runs")
 print(f"ratio: {g / c:.2f} (goal: at most 1.5)")
+print(f"start-up and exit alone, qlix_gen --version: median {s:.2f} ms")
 PYTHON
 taskset -c 0 python3 measure.py "$gen"
 # GNU time (Debian package time) reports the peak resident memory of the process alone.

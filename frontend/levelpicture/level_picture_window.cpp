@@ -1,8 +1,10 @@
 #include "frontend/levelpicture/level_picture_window.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,6 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/whole_file.h"
 
 namespace qlix {
 
@@ -137,7 +143,18 @@ void LevelPictureWindow::Reload() {
 }
 
 bool LevelPictureWindow::SavePicture(const QString& png_path) const {
-    return picture_.image.save(png_path, "PNG");
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture_.image.save(&buffer, "PNG")) return false;
+        // A complete new picture or the older one as it was, never a part of one.
+#ifdef _WIN32
+    const std::filesystem::path native(png_path.toStdWString());
+#else
+    const std::filesystem::path native(QFile::encodeName(png_path).toStdString());
+#endif
+    return !ReplaceWholeFile(
+                native, std::string_view(png.constData(), static_cast<std::size_t>(png.size())))
+                .has_value();
 }
 
 void LevelPictureWindow::AskAndSavePicture() {

@@ -14,6 +14,7 @@
 
 #include "frontend/levelpicture/level_picture_window.h"
 #include "preview_fixtures.h"
+#include "tests/support/full_disk.h"
 
 namespace qlix {
 namespace {
@@ -123,6 +124,20 @@ TEST_F(LevelPictureWindowTest, SavesAPngAndWritesNothingElse) {
 
     const QStringList files = QDir(folder_.path()).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList({"level.png", "map_prev.txt"}));
+}
+
+// On a disk filled to its last byte the save fails and the older picture stays as it was.
+TEST_F(LevelPictureWindowTest, ASaveOnAFullDiskKeepsTheOlderPicture) {
+    const test::SmallDisk disk;
+    QLIX_SKIP_WITHOUT(disk);
+    LevelPictureWindow* window = ShowLevelPicture(&main_window_, preview_path_);
+    const QString png = QString::fromStdString((disk.Path() / "level.png").string());
+    WriteFile(png, "an older picture");
+    disk.Fill();
+    EXPECT_FALSE(window->SavePicture(png));
+    QFile kept(png);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an older picture");
 }
 
 TEST_F(LevelPictureWindowTest, AMissingPreviewShowsAnEmptyPictureAndSaysSo) {
