@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compile profiles with the real compile tools on the default level: compile.sh as the
 // front end writes it, run whole (the four tools, the copy into the game). Skipped without
 // the tools: QLIX_COMPILE_TOOLS names their folder (hlcsg... or sdHLCSG...), QLIX_TEST_WAD a

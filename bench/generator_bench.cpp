@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of a whole generation in-process, of each layout stage and of the map writer alone,
 // over a fixed set of seeds with the shipped settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon the main window answers the end of a step, over real processes: the real
 // generator (wrapped so it stamps the moment it ends) and stand-in compile tools (the last
 // stamps its end), driven through the window's buttons under the offscreen platform with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One place for warnings and sanitizers; every target links qlix_compiler_config PRIVATE.
 add_library(qlix_compiler_config INTERFACE)
 

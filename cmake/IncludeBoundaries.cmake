@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every library sees only its own headers and those of the libraries it links, directly or
 # through others. The compiler cannot hold that line (all libraries share the source root as
 # their include root), so the build writes down who owns which file and who links whom, and

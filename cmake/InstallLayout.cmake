@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `cmake --install` puts things. "portable": one folder holding the programs,
 # dofile.txt and help.txt, which runs where it lies. "system": the Linux layout of the .deb
 # (programs in bin, shipped files in share/quellix, the menu entry, icon and metadata).

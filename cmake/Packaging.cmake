@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The packages: a .deb of the system layout and a .tar.gz of the portable folder, made by
 # tools/package.sh from two builds, one per layout; on Windows the zip of the portable folder
 # (tools/windows_package.sh).

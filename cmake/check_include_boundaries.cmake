@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DMANIFEST=<build>/include_boundaries.cmake -P cmake/check_include_boundaries.cmake
 #
 # Fails when a file of the product includes a header of a library that its own target does

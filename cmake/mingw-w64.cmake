@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's mingw-w64 (posix threads flavour).
 # Qt for Windows and GoogleTest built for mingw are found through CMAKE_PREFIX_PATH
 # (tools/windows_build.sh passes both); Qt's moc, rcc and uic come from the host (/usr).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Windows programs need beside them in the shipped folder: the Qt DLLs they link, the
 # platform and style plugins Qt loads from platforms/ and styles/, and the mingw runtime DLLs
 # that the Qt DLLs and the Qt programs link. Nothing else: no image format plugins (the level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One generator run: the command line, the settings, both layout stages and the output files.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's icon from quellix.svg: the PNGs the window shows (icons/) and the
 # Windows icon quellix.ico that Quellix.exe carries. Both are kept in the tree, so a build
 # needs no SVG renderer; run this (it needs ImageMagick) after changing the SVG.

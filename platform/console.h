@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator's console: standard output and the key-press pause, in place of the Windows
 // console and its "pause" command on every platform.

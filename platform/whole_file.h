@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file writes that never leave a file half written: a full disk, a file-size limit or a
 // process killed part-way keep the old file as it was.

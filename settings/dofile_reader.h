@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator's reader of dofile.txt: the first 30 lines, by the rule of C's fgets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 28 generation settings of dofile.txt, named by their keys, in file order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The front end's writer and reader of dofile.txt. The front end keeps no settings record of
 // its own: these functions work on the texts and states of its window's controls, gathered in

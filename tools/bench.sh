@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speed figures: the in-process benchmarks, then the whole program beside a plain cp of its own
 # output (medians over the same number of runs, taken in turns, and their ratio), then its peak
 # memory. Needs python3 for the timing.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How soon the main window shows a step's end: the generator's end to the name under GENERATE,
 # the compile's end to the name under COMPILE, over real processes, offscreen.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the packages and checks them as a player's machine would see them: the validators,
 # an install by apt-get, the generator from PATH, the front end's files in a user's own data
 # folder and nowhere in /usr, the working-folder test as a user whom permissions stop, and

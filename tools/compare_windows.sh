@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds qlix_gen.exe with mingw-w64, runs it under wine on a few seeds and settings
 # files, and checks that map_prev.txt and the .map match the Linux build's byte for byte.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (every library with coverage counters) and runs each
 # for a bounded time (seconds, default 30). Prints each target's executions, executions per
 # second and coverage (code edges and features reached); fails on the first finding.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and generates one level in out/ (or the folder QLIX_OUT
 # names), from the dofile.txt there: a copy of data/dofile.txt made when it has none, so edits
 # to it are kept. Any arguments go to qlix_gen (a seed, an output name, a third to pause); an

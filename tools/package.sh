@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Linux packages and prints their paths: a .deb (programs in /usr/bin, the
 # shipped files in /usr/share/quellix, menu entry, icon, metadata) and a .tar.gz of the
 # portable folder.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's pictures, made again by the programs of a build and compared with docs/:
 #   docs/level.png                 qlix_render_preview of `qlix_gen 1234` with data/dofile.txt
 #   docs/main_window.png           the main window as it opens (offscreen)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs, when any is missing. With --all, also those of
 # the other checks (tools/packages-checks.txt: the fuzzers, the Windows cross-build under wine,
 # the package validators).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer in its
 # own build folder. Any finding fails.
 set -eu

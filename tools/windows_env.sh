@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Windows scripts (windows_test.sh, windows_package.sh): Qt for Windows,
 # GoogleTest for mingw, a wine prefix, and the cross build itself. Everything lands in
 # build-windows/ of the source tree.

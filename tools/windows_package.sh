@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows programs and packs them twice, as the zip a player unpacks and runs and
 # as the installer Quellix-VERSION-win64.exe, and prints both paths. Then checks what a player
 # gets: stripped programs and DLLs (no debug sections, the unpacked zip at most 25 MB),

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the whole project for Windows and runs every test suite under wine, the
 # window tests on the offscreen platform. Qt for Windows: see tools/windows_env.sh.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about box: the program's picture, its title and version, and a few lines. Its controls'
 // object names are in object_names.h.

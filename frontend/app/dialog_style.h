@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look the three dialogs share: a fixed-size tool window without minimise and maximise
 // buttons, out of the task bar, centred on its owner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder browser: a drive list and a folder list. Opening a folder that holds the program
 // looked for (a compile-tool set of kToolSets, or the game) closes the browser with that folder

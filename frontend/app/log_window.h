@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pipeline log window: what the generator and the compile would have shown in their
 // console windows, read from the log file while they write it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quellix, the front end: the main window, loaded before it is first shown. --help or
 // --version as the only argument answers on the console instead, without a window.
 

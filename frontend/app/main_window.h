@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window "Quellix Front-End": the 28 generation settings, the seed, name and preview
 // choices, the presets, and the GENERATE / COMPILE / PLAY! buttons with their status boxes.

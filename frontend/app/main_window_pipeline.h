@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's side of the generate, compile and play pipeline: it runs the pipeline's
 // procedures on the front end's model and lets the window show what they made of it.

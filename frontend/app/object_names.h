@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widgets' object names, in one table: the names the front end's original forms gave their
 // windows and controls, kept so that tests, screenshots and accessibility tools find every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's modal moments: message boxes, modal dialogs and opening a document. Behind an
 // interface so that tests answer them instead of a user; QtPrompts is the real one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's side of one window per folder: the first window comes forward when a second
 // start in its folder asks, and a second start tells the user where Quellix already runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: the game folder and the compile-tools folder, typed or found with the
 // folder browser. Its closing, however it happens, stores both boxes unchecked. Its controls'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Places controls at positions given in twips (15 to a pixel at 96 dpi), scaled up when the
 // platform's font is larger than the 8-point font the layout was drawn for.

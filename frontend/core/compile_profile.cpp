@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/core/compile_profile.h"
 
 #include "frontend/core/paths.h"

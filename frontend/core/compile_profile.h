@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compile profiles: how thoroughly the tools work, from a quick first look to the level
 // as it is meant to be played. The choice is kept in its own file beside config.txt, which

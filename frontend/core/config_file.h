@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // config.txt in the program folder: the game folder, CR LF, the compile-tools folder.
 

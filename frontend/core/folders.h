@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game and compile-tools folders: how a folder is recognised, where the front end looks
 // for them, and EnsureFolders, which checks them before every action.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths the front end builds: a folder and a name joined by the separator of the platform the
 // path is meant for (a batch file's lines take backslashes, a shell script's slashes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three presets of the Presets menu. A preset sets the number boxes and the weapon check
 // boxes and nothing else; it saves nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One window per working folder: two windows in one folder would share config.txt,
 // dofile.txt, the level and the compile's marker, and the one closed last would undo the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and writes for the front end's own files (dofile.txt, config.txt), and the
 // conversion between the window's texts and the bytes on disk: the platform's single-byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compile-tool builds Quellix recognises, on every platform: one table, used by EnsureFolders'
 // search, by the folder browser's check and by the compile scripts, which name the tools of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a window the main window opens goes: beside it, within the screen, clear of the
 // main window's pipeline buttons. Plain rectangles, in screen pixels, frames included.

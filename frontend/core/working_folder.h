@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the front end keeps its files (dofile.txt, config.txt, map_prev.txt, the level, the
 // scripts and the compile folder): the program folder, as it always has, unless Quellix is

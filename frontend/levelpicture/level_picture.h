@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of a level drawn from the bytes of its map_prev.txt: the map name line, the
 // "seed: N" line and 64 picture lines of 64 cell bytes, the northern row first. One square

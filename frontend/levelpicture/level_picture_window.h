@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window that shows a level's picture, its legend and what the preview file lacks.
 // Target qlix_levelpicture_window (Qt Widgets).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qlix_render_preview <map_prev.txt> <out.png> [cell-pixels]: draws a preview file as a PNG.
 // Exit status 0 when the PNG was written (what a damaged preview lacks is listed on standard
 // error), 1 when it was not: a preview file that cannot be read, or a PNG that cannot be

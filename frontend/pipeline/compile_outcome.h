@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a compile that has ended made: whether the level that reached the game's maps folder is
 // complete, and when it is not, a message that names the tool and quotes its cause, with the

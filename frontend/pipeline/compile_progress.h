@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the running compile is doing, read from its own output in the pipeline log. The
 // compile script runs under the shell's command trace, so every command it runs is announced

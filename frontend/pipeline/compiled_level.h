@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a compiled level (.bsp) is one the game can load and one the whole compile made:
 // the game's format, every lump inside the file, and the visibility and light data present

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks run as soon as a step is seen to end (a process ending, map_prev.txt appearing,
 // batch.tmp going), before the next tick would run them. They are the tick's own

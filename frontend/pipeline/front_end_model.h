@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The front end's model: everything the main window shows and the pipeline works on, in one
 // place, with a signal for the views. The window shows it and writes the user's edits into

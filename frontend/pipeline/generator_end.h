@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a generation ended, told from the generator's exit and the files it left: a level is
 // offered for COMPILE only when the generator ended well and both of its files are complete.

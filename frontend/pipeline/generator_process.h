@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator run as a child of the window, so that the window learns how it ended (its exit
 // status, or that it was killed) and what it wrote to its error stream: a level is offered

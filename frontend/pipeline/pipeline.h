@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generate, compile and play pipeline: the three buttons and the timer tick, as
 // procedures over plain state. The front end's model owns the state; the window shows it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the pipeline needs from the world around it: the window, the file system and process
 // start. Each is an interface so the pipeline runs in tests without a window, a disk or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the pipeline hands to other programs: the generator's arguments, the compile
 // batch and its light file, the marker, the document opener and the game's command line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Process start for the pipeline. On Windows a process starts with its window style and
 // Windows gives each console program its console window. Elsewhere a process whose console

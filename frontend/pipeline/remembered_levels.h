@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window shows again on start from its last run: the generated map still waiting in
 // the program folder (named by the first line of its preview, both files whole) and, when the

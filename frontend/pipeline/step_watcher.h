@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells the window as soon as a step of the pipeline may have ended: a file appearing in or
 // leaving the program folder (map_prev.txt, batch.tmp), map_prev.txt being written, or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Movable crates: nine in ten pushable, perhaps holding an item; one in ten breakable.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generator's one vocabulary: the grid's size and place in the map, a cell's address, and
 // every code a layer or a zone record holds, each named once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 64 x 64 cell layers of one level and the zone and door tables.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Flood, count and replace operations over layers. None of them draws, prints or keeps state.
 

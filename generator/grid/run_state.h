@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the phases of one run share, passed to each of them. The map writer only reads the
 // level; it goes on drawing from the random source.

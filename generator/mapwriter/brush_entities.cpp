@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/mapwriter/brush_entities.h"
 
 #include "generator/grid/primitives.h"

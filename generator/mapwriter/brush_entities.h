@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Kill triggers over pits, the level-end triggers, duct grilles and walkway rails.
 

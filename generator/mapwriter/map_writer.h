@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The .map text: entity blocks, key/value lines and six-sided box brushes.
 // Every writer appends to one text buffer that the caller writes out; lines end CR LF.

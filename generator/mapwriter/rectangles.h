@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Merging the cells of one code into rectangles, so that a region becomes one brush.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The world brushes of the worldspawn, written between its header and its closing line.
 

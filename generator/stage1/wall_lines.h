@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random wall lines cut the grid into rooms; border and random areas are walled up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/stage1/zones_and_doors.h"
 
 #include "generator/grid/primitives.h"

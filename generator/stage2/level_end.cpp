@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/stage2/level_end.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the entity tests: an independent copy of the random source, to work out the
 // draws a case expects, and expected .map text written as readable raw strings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole levels with the shipped settings: the entities that tie the level together are
 // there once each, every name a trigger or breakable fires exists, and a seed always
 // gives the same text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compile profile kept beside config.txt.
 #include "frontend/core/compile_profile.h"
 

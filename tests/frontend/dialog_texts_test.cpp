@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's texts per platform and the folder browser's OK and Cancel.
 #include <gtest/gtest.h>
 

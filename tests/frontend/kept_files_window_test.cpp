@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window keeps the player's files: other editors' line ends, damaged files kept aside,
 // folders that are missing now, folder names the level cannot hold, a full disk, and a
 // second window in the same folder.

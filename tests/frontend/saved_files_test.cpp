@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front end's own files on a disk that fails: the old file is kept byte for byte and the
 // reason is given in words.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows opened from the main window go beside it, on the screen, off its buttons.
 #include "frontend/core/window_placement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as dofile.txt for the front end's reader, and its number reader on any text.
 
 #include <cstddef>

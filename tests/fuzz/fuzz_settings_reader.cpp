@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as dofile.txt: the reader must never crash and must fill every field.
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole level from fuzzed settings and seed text: the first line of the input is the seed
 // argument, the rest is dofile.txt. Every run must end with well-formed output.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small map_prev.txt files built in the test: a name, a seed line and picture lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qlix_render_preview run as a program on small preview files.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qlix_screenshots <out-folder> <map_prev.txt>: the pictures of the README, made by the front
 // end's own windows offscreen. The main window is loaded in a scratch program folder holding
 // the shipped dofile.txt, so it writes nothing anywhere else; its questions go unanswered.

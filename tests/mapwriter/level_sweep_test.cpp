@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated levels through the structural check, and what the world brushes promise the game:
 // one ceiling or sky over every cell, a floor under every cell but the pits, no two solid
 // brushes in the same space, and the kill triggers exactly over the pits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/mapwriter/map_structure.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads .map text back and checks its structure: blocks, brushes, faces and entity keys.
 // Used by the writer's tests and by the sweeps over generated levels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // compile.bat run by the real cmd.exe in folders whose names hold letters outside ASCII, with
 // the tools on another drive than the programs: the batch reaches every folder by its name.
 #include <gtest/gtest.h>

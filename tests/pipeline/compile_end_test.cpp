@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a compile ends for the player: the level in the game is only ever replaced by a complete
 // one, Stop ends the tools and keeps the earlier level, a batch that dies without deleting its
 // marker is still seen to end, and the profile chooses the tools' lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging an ended compile by what it left: the level in the game, compile.sh's record of a
 // failed tool, the tools' error file and their output.
 #include "frontend/pipeline/compile_outcome.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading which tool the compile runs, and which failed, from its traced output in the log.
 #include "frontend/pipeline/compile_progress.h"
 

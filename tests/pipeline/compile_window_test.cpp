@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compile in the main window: Stop ends a hanging compile for real, the bar and Stop show
 // only while it runs, the profile is chosen and kept, and a restart shows what the last run
 // left on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling a complete compiled level from one a tool left unfinished, by its header alone.
 #include "frontend/pipeline/compiled_level.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipeline's file operations on the real disk, for folder names the folder search finds.
 
 #include "frontend/pipeline/disk_files.h"

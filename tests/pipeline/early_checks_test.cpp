@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A step's end noticed by an event gives the same states as the timer ticks that would have
 // noticed it, for every way a generation and a compile can go; the ticks after it find
 // nothing left to do.

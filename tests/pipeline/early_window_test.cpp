@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window answers when a step ends, not on its next tick: the tick timer is stopped here,
 // so only the file watcher and the process ends can tell the window. With the real process start,
 // stand-in tools and the real generator, the status bar names the running tool and a failed compile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole pipeline on this system: the real generator, stand-in compile tools and a
 // stand-in game, driven through the buttons and ticks with the real file and process layer.
 #include <gtest/gtest.h>

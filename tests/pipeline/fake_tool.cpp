@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in program for process tests.
 //   --exit N        end with status N (default 0)
 //   --record FILE   write the working folder and every argument, one per line, to FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a generation ended: the generator's exit and the completeness of its two files.
 
 #include "frontend/pipeline/generator_end.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Compiled levels for the tests: a header of the game's format (version 30) whose lumps all
 // lie inside the file, with or without the visibility and light data VIS and RAD add.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipeline wired into the main window: its buttons, the tick timer, the status boxes, the level
 // picture and the log window, over a real program folder with process start faked.
 #include "frontend/app/main_window_pipeline.h"

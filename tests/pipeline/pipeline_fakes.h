@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the window, the file system and process start, recording what the pipeline
 // asks of them.

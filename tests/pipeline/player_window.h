@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A player's setup and the main window over it, as each platform has them, for the window
 // tests that run the real programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping a compile: the launcher ends the started process and every process it started, and
 // tells when a process it started has ended.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's memory over a restart: the map waiting in the program folder and its compiled
 // level in the game.
 #include "frontend/pipeline/remembered_levels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows stand-in for the compile tools and the game, copied under their names
 // (hlcsg.exe, hlbsp.exe, hlvis.exe, hlrad.exe, hl.exe). What it does follows its own name:
 //   every tool  appends "<folder it runs in>|<name> <arguments>" to calls.txt there

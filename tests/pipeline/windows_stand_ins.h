@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows stand-ins for the compile tools and the game: one program copied under their
 // names.

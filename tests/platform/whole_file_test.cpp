@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReplaceWholeFile on real files: exact bytes, and an old file kept whole whenever the new one
 // cannot be written completely.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins the complete output of a few runs, so that any change in the bytes is seen. Each pin is
 // a golden file under tests/regression/golden: the hashes of both files and, so that a
 // failure shows what changed, the preview and the heads of the map's world brushes and of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qlix_gen stopped part-way through writing its level (a file-size limit, a full disk): the
 // previous level stays whole and the failure is reported, with status 2.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real qlix_gen in a scratch folder.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the first stage phase by phase for many seeds and checks what each phase promises.
 
 #include <gtest/gtest.h>

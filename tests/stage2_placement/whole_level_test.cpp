@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both layout stages on many seeds with the shipped settings.
 
 #include <gtest/gtest.h>

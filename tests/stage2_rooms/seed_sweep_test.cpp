@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first stage and the crate and wall phases over many seeds: every run ends and leaves
 // the level in the shape the later phases rely on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names for the cases of parameterised tests: short, readable and the same on every run (the
 // default shows a case's raw bytes, pointers included, in every CTest name).

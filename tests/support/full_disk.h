@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Disks that fail for real, for the tests of what a failed write leaves behind: a small tmpfs
 // filled to its last byte (Linux, where mounting is allowed), and a file-size limit on this

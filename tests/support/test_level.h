@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hand-drawn levels for the tests of every phase: a run over a layout picture, and the steps
 // that give it what the phases before the one under test would have left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many seeds over many settings files: every run ends, writes well-formed output, and the only
 // early end is a level without a start.
 
