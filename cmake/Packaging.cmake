@@ -39,10 +39,6 @@ else()
   set(QLIX_NOTICES_DESTINATION .)
 endif()
 install(FILES LICENSE THIRD-PARTY.md CHANGELOG.md DESTINATION ${QLIX_NOTICES_DESTINATION})
-if(QLIX_INSTALL_LAYOUT STREQUAL "system")
-  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          RENAME quellix)
-endif()
 
 set(CPACK_PACKAGE_NAME quellix)
 set(CPACK_PACKAGE_VENDOR "The Quellix developers")
