@@ -119,8 +119,12 @@ void MainWindowPipeline::ShowCompileProgress() {
     }
     // A compile that made no level may leave PLAY! the earlier level: that is not its own.
     const QString compiled = State().compile_failed ? QString() : State().compiled_level;
-    const std::optional<ToolOutput> failed =
-        compiled.isEmpty() && tools ? FailedTool(*tools) : std::nullopt;
+    // The tool the failure's message named: on Windows every tool runs and leaves its name in
+    // the tools' log, so the last one there is not the one that failed.
+    std::optional<ToolOutput> failed;
+    if (compiled.isEmpty() && !State().compile_failed_tool.isEmpty()) {
+        failed = ToolOutput{State().compile_failed_tool, {}};
+    }
     window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed), std::nullopt);
 }
 

@@ -103,6 +103,7 @@ CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
                                               QStringLiteral("), so the compile stopped."),
                                           details.cause);
             judgement.details = details.last_lines.join(u'\n');
+            judgement.failed_tool = failed->tool;
             return judgement;
         }
     }
@@ -159,6 +160,7 @@ CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
     const FailureDetails details = output ? CondenseToolOutput(output->lines) : FailureDetails{};
     judgement.message = WithCause(message, from_file ? from_file->cause : details.cause);
     judgement.details = details.last_lines.join(u'\n');
+    judgement.failed_tool = tool;
     return judgement;
 }
 

@@ -37,6 +37,9 @@ struct CompileJudgement {
     bool complete = false;
     QString message;  // empty when complete
     QString details;  // the failed tool's last lines, for the box's details part
+    // The tool the message names as failed ("hlcsg or hlbsp" when the level cannot tell
+    // which); empty when it names none.
+    QString failed_tool;
 };
 
 // The tool whose work is missing from a level judged so: RAD for light, VIS for visibility,

@@ -426,6 +426,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     compile.compile_stopped = false;
     compile.compile_ended_early = false;
     compile.compile_failed = false;
+    compile.compile_failed_tool.clear();
     compile.compile_previous_level = compiled_before;
 
     // The batch copies whatever the tools made over the level in the game: a copy of that level
@@ -552,6 +553,7 @@ void CheckCompileDone(FrontEndState& state, PipelineEnv& env) {
     PutBackEarlierLevel(compile, env);
     GiveBackPreviousLevel(compile);
     compile.compile_failed = true;
+    compile.compile_failed_tool = judgement.failed_tool;
     QString message = judgement.message;
     if (compile.compile_ended_early) {
         message = QStringLiteral(

@@ -71,6 +71,8 @@ struct PipelineState {
     bool compile_stopped = false;
     bool compile_ended_early = false;
     bool compile_failed = false;
+    // The tool the failure's message named, for the window's line to name the same.
+    QString compile_failed_tool;
 
     bool operator==(const PipelineState&) const = default;
 };

@@ -165,6 +165,31 @@ TEST_F(CompileEndTest, ABatchThatDiedEarlyIsReportedSo) {
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
 }
 
+// A missing wad stops CSG, yet the batch runs the other three, so their log shows all four
+// begun: the tool named, in the message and for the window's line, is still CSG.
+TEST_F(CompileEndTest, AFailedFirstToolIsNamedThoughTheOthersRanAfterIt) {
+    files.files[GameBsp()] = kGoodLevel;
+    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
+    ClickCompile(state, env);
+    files.now = files.now.addSecs(20);
+    files.WriteWhole(QStringLiteral("D:\\zhlt\\quellix.log"),
+                     "-----  BEGIN  hlcsg -----\r\n-----  BEGIN  hlbsp -----\r\n"
+                     "-----  BEGIN  hlvis -----\r\n-----  BEGIN  hlrad -----\r\n");
+    files.WriteWhole(QStringLiteral("D:\\zhlt\\quellix.err"),
+                     "hlcsg: Error: Could not open wad file \\HL\\valve\\halflife.wad\r\n\r\n");
+    files.Remove(Marker());
+    Settle();
+    EXPECT_EQ(files.files[GameBsp()], kGoodLevel);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(
+        "The compile did not make " + GameBsp() +
+        ". hlcsg failed.\n\nError: Could not open wad file \\HL\\valve\\halflife.wad"))
+        << host.messages[0].toStdString();
+    EXPECT_EQ(state.pipeline.compile_failed_tool, QStringLiteral("hlcsg"));
+    EXPECT_EQ(CompileEndedText(QString(), ToolOutput{state.pipeline.compile_failed_tool, {}}, 7000),
+              QStringLiteral("No level: hlcsg failed after 0:07"));
+}
+
 TEST_F(CompileEndTest, TheProfileChoosesTheLinesOfVisAndRad) {
     state.compile_profile = CompileProfile::Quick;
     ClickCompile(state, env);

@@ -72,6 +72,7 @@ TEST_F(JudgeCompileTest, AFailedToolIsNamedWithItsStatusAndCauseAndItsLastLinesA
                              "Error: LEAK in hull 0"));
     EXPECT_EQ(judgement.details,
               QStringLiteral("Load Textures:\nError: LEAK in hull 0\n  12 /  698"));
+    EXPECT_EQ(judgement.failed_tool, QStringLiteral("sdHLRAD"));
 }
 
 // On Windows the batch goes on after a failed tool: the level it copied tells which failed,

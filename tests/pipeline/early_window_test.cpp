@@ -280,7 +280,7 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     EXPECT_EQ(prompts.messages, QStringList({"The compile did not make " + game_dir +
                                              "\\valve\\maps\\quellix.bsp. hlcsg or hlbsp "
                                              "failed."}));
-    EXPECT_TRUE(c.compile_progress->text().startsWith("No level after 0:"))
+    EXPECT_TRUE(c.compile_progress->text().startsWith("No level: hlcsg or hlbsp failed after 0:"))
         << c.compile_progress->text().toStdString();
     prompts.messages.clear();
 
