@@ -113,8 +113,9 @@ TEST_F(LauncherTest, ProgramGetsItsArgumentsWholeInItsFolder) {
         launcher.Start(FakeTool(QStringList{"--record", "record.txt"} + kAwkwardArguments));
     ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
     EXPECT_TRUE(outcome.log_path.isEmpty());
-    ASSERT_TRUE(WaitForFile(work + QStringLiteral("/record.txt")));
-    EXPECT_EQ(ReadWhole(work + QStringLiteral("/record.txt")), ExpectedRecord());
+    const QString record_file = work + QStringLiteral("/record.txt");
+    EXPECT_TRUE(WaitUntil([&] { return ReadWhole(record_file) == ExpectedRecord(); }))
+        << ReadWhole(record_file).toStdString();
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/pwned")));
 }
 
@@ -131,8 +132,9 @@ TEST_F(LauncherTest, WatchedConsoleRunsInTheTerminalWithArgumentsAndFolderIntact
         launcher.Start(FakeTool(QStringList{"--record", "record.txt"} + kAwkwardArguments, true));
     ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
     EXPECT_TRUE(outcome.log_path.isEmpty());
-    ASSERT_TRUE(WaitForFile(work + QStringLiteral("/record.txt")));
-    EXPECT_EQ(ReadWhole(work + QStringLiteral("/record.txt")), ExpectedRecord());
+    const QString record_file = work + QStringLiteral("/record.txt");
+    EXPECT_TRUE(WaitUntil([&] { return ReadWhole(record_file) == ExpectedRecord(); }))
+        << ReadWhole(record_file).toStdString();
     EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/pwned")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/pwned")));
 }
@@ -165,8 +167,10 @@ TEST_F(LauncherTest, OutputInTheTerminalIsCopiedToTheLogWhenAsked) {
     ASSERT_TRUE(outcome.started) << outcome.error.toStdString();
     // The terminal shows it; the log gets the same lines, for the window to follow.
     EXPECT_TRUE(outcome.log_path.isEmpty());
-    ASSERT_TRUE(WaitForFile(work + QStringLiteral("/record.txt")));
-    EXPECT_EQ(ReadWhole(work + QStringLiteral("/record.txt")), ExpectedRecord() + "--print-args\n");
+    const QString record_file = work + QStringLiteral("/record.txt");
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadWhole(record_file) == ExpectedRecord() + "--print-args\n";
+    })) << ReadWhole(record_file).toStdString();
     QByteArray printed;
     for (const QString& argument : arguments) printed += argument.toLocal8Bit() + '\n';
     ASSERT_TRUE(WaitUntil([&] { return ReadWhole(log).endsWith(printed); }))
@@ -204,8 +208,10 @@ TEST_F(LauncherTest, WindowsStartsEachWithItsWindowStyle) {
         ProcessRequest request = FakeTool({"--window", "window.txt"});
         request.style = style;
         ASSERT_TRUE(launcher.Start(request).started);
-        ASSERT_TRUE(WaitForFile(work + QStringLiteral("/window.txt")));
-        EXPECT_EQ(ReadWhole(work + QStringLiteral("/window.txt")), QByteArray(shown));
+        // Under wine a file just renamed into place may not open at once: wait for its text.
+        const QString window_file = work + QStringLiteral("/window.txt");
+        EXPECT_TRUE(WaitUntil([&] { return ReadWhole(window_file) == QByteArray(shown); }))
+            << ReadWhole(window_file).toStdString();
     }
 }
 
