@@ -21,6 +21,7 @@
 #include "frontend/app/main_window_pipeline.h"
 #include "level_bytes.h"
 #include "player_window.h"
+#include "process_test_support.h"
 #include "window_fixture.h"
 
 #ifdef _WIN32
@@ -35,20 +36,11 @@ namespace qlix {
 namespace {
 
 using testing_support::AnsweringPrompts;
+using testing_support::EventsUntil;
 using testing_support::LevelBytes;
 using testing_support::ReadWhole;
 using testing_support::WriteBytes;
 using testing_support::WriteExecutable;
-
-bool EventsUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(testing_support::kProgramDeadlineMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Whether a process of this name runs (Windows), or this process runs and is no zombie
 // (Linux).
@@ -77,6 +69,29 @@ bool ProcessRuns(qint64 pid) {
 }
 #endif
 
+QByteArray GoodLevelBytes() { return LevelBytes() + "the good level"; }
+
+// A complete level in the game's maps folder, there before COMPILE.
+void PutGoodLevel(Platform platform, const testing_support::PlayerFolders& folders,
+                  QString& level) {
+    const QString maps =
+        JoinPath(platform, JoinPath(platform, folders.game_dir, "valve"), QStringLiteral("maps"));
+    ASSERT_TRUE(QDir().mkpath(maps));
+    level = JoinPath(platform, maps, QStringLiteral("quellix.bsp"));
+    WriteBytes(level, GoodLevelBytes());
+}
+
+// GENERATE with the timer stopped and no preview opened, until quellix.map is whole.
+void GenerateTheMap(const MainWindowControls& c, Platform platform,
+                    const testing_support::PlayerFolders& folders) {
+    c.tick_timer->stop();
+    c.notepad_preview_box->setChecked(false);
+    c.generate_button->click();
+    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
+    const QString map = JoinPath(platform, folders.program_dir, QStringLiteral("quellix.map"));
+    ASSERT_TRUE(EventsUntil([&] { return ReadWhole(map).trimmed().endsWith('}'); }));
+}
+
 class CompileWindowStop : public testing::TestWithParam<Platform> {};
 
 // VIS hangs; Stop ends the batch or script and the tool it runs, and the level in the game is
@@ -88,12 +103,9 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
     testing_support::PlayerFolders folders;
     ASSERT_NO_FATAL_FAILURE(testing_support::MakePlayerFolders(GetParam(), root.path(), folders));
     const bool windows = GetParam() == Platform::Windows;
-    const QString maps = JoinPath(GetParam(), JoinPath(GetParam(), folders.game_dir, "valve"),
-                                  QStringLiteral("maps"));
-    ASSERT_TRUE(QDir().mkpath(maps));
-    const QString level = JoinPath(GetParam(), maps, QStringLiteral("quellix.bsp"));
-    const QByteArray good = LevelBytes() + "the good level";
-    WriteBytes(level, good);
+    QString level;
+    ASSERT_NO_FATAL_FAILURE(PutGoodLevel(GetParam(), folders, level));
+    const QByteArray good = GoodLevelBytes();
     const QString compile_dir =
         windows ? folders.tools_dir : folders.program_dir + QStringLiteral("/compile");
     if (windows) {
@@ -109,12 +121,7 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
         testing_support::OpenPlayersWindow(GetParam(), folders, prompts);
     MainWindow& window = *shown;
     const MainWindowControls& c = window.Controls();
-    c.tick_timer->stop();
-    c.notepad_preview_box->setChecked(false);
-    c.generate_button->click();
-    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
-    const QString map = JoinPath(GetParam(), folders.program_dir, QStringLiteral("quellix.map"));
-    ASSERT_TRUE(EventsUntil([&] { return ReadWhole(map).trimmed().endsWith('}'); }));
+    ASSERT_NO_FATAL_FAILURE(GenerateTheMap(c, GetParam(), folders));
 
     c.compile_button->click();
     EXPECT_TRUE(c.stop_compile_button->isVisible());
@@ -157,12 +164,9 @@ TEST_P(CompileWindowStop, AFailingRadKeepsTheGoodLevelAndSaysWhy) {
     testing_support::PlayerFolders folders;
     ASSERT_NO_FATAL_FAILURE(testing_support::MakePlayerFolders(GetParam(), root.path(), folders));
     const bool windows = GetParam() == Platform::Windows;
-    const QString maps = JoinPath(GetParam(), JoinPath(GetParam(), folders.game_dir, "valve"),
-                                  QStringLiteral("maps"));
-    ASSERT_TRUE(QDir().mkpath(maps));
-    const QString level = JoinPath(GetParam(), maps, QStringLiteral("quellix.bsp"));
-    const QByteArray good = LevelBytes() + "the good level";
-    WriteBytes(level, good);
+    QString level;
+    ASSERT_NO_FATAL_FAILURE(PutGoodLevel(GetParam(), folders, level));
+    const QByteArray good = GoodLevelBytes();
     if (windows) {
         WriteBytes(folders.tools_dir + QStringLiteral("\\fail_hlrad"), "LEAK in hull 0");
     } else {
@@ -175,12 +179,7 @@ TEST_P(CompileWindowStop, AFailingRadKeepsTheGoodLevelAndSaysWhy) {
         testing_support::OpenPlayersWindow(GetParam(), folders, prompts);
     MainWindow& window = *shown;
     const MainWindowControls& c = window.Controls();
-    c.tick_timer->stop();
-    c.notepad_preview_box->setChecked(false);
-    c.generate_button->click();
-    ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
-    const QString map = JoinPath(GetParam(), folders.program_dir, QStringLiteral("quellix.map"));
-    ASSERT_TRUE(EventsUntil([&] { return ReadWhole(map).trimmed().endsWith('}'); }));
+    ASSERT_NO_FATAL_FAILURE(GenerateTheMap(c, GetParam(), folders));
     c.compile_button->click();
     ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
 

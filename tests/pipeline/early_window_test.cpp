@@ -42,6 +42,7 @@ namespace {
 
 using testing_support::AnsweringPrompts;
 using testing_support::CompleteMapBytes;
+using testing_support::EventsUntil;
 using testing_support::FakeLauncher;
 using testing_support::kPlatform;
 using testing_support::kWindows;
@@ -49,17 +50,6 @@ using testing_support::PreviewBytes;
 using testing_support::ReadWhole;
 using testing_support::WriteBytes;
 using testing_support::WriteExecutable;
-
-// Runs the window's events until done, for as long as a started program may take.
-bool EventsUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(testing_support::kProgramDeadlineMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 std::string Describe(const QRect& r) {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,17 @@ inline bool WaitUntil(const std::function<bool()>& done) {
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QThread::msleep(20);
+    }
+    return true;
+}
+
+// Runs the window's events until done, for as long as a started program may take.
+inline bool EventsUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(kProgramDeadlineMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
     }
     return true;
 }
