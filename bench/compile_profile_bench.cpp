@@ -49,13 +49,13 @@ std::unique_ptr<Setup> MakeSetup(const QString& tools_dir, const QString& wad) {
     auto made = std::make_unique<Setup>();
     const QString root = made->root.path();
     made->folders = {root + "/game", tools_dir, root + "/quellix"};
-    made->work_dir = qlix::CompileWorkDir(made->folders.program_dir);
+    made->work_dir = qlix::CompileWorkDir(made->folders.files_dir);
     for (const QString& dir : {made->folders.game_dir + "/valve", made->work_dir}) {
         if (!QDir().mkpath(dir)) return nullptr;
     }
     const QString game_wad = made->folders.game_dir + "/valve/halflife.wad";
     if (!QFile::copy(wad, game_wad)) return nullptr;
-    const QString program = made->folders.program_dir;
+    const QString program = made->folders.files_dir;
     if (!QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program + "/dofile.txt")) return nullptr;
     if (!Run(QStringLiteral(QLIX_GEN_PROGRAM_PATH), {"1234", "bench.map"}, program)) return nullptr;
     QFile map(program + "/bench.map");
@@ -80,7 +80,7 @@ void BM_Compile(benchmark::State& state, CompileProfile profile) {
         state.SkipWithError("no compile tools: set QLIX_COMPILE_TOOLS and QLIX_TEST_WAD");
         return;
     }
-    const QString script = setup->folders.program_dir + "/compile.sh";
+    const QString script = setup->folders.files_dir + "/compile.sh";
     QFile file(script);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     file.write(
@@ -94,7 +94,7 @@ void BM_Compile(benchmark::State& state, CompileProfile profile) {
         light.close();
         QElapsedTimer clock;
         clock.start();
-        const bool ok = Run(QStringLiteral("/bin/sh"), {script}, setup->folders.program_dir);
+        const bool ok = Run(QStringLiteral("/bin/sh"), {script}, setup->folders.files_dir);
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         total += seconds;

@@ -72,15 +72,15 @@ std::optional<qint64> StampIn(const QString& path) {
 // A program folder with the generator and the tools, and the main window over it.
 struct Bench {
     Bench() {
-        program_dir = root.filePath("Quellix");
+        files_dir = root.filePath("Quellix");
         game_dir = root.filePath("Half-Life");
         tools_dir = root.filePath("zhlt");
-        for (const QString& dir : {program_dir, game_dir, tools_dir, root.filePath("home")}) {
+        for (const QString& dir : {files_dir, game_dir, tools_dir, root.filePath("home")}) {
             QDir().mkpath(dir);
         }
-        QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen.real");
-        QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt");
-        WriteExecutable(program_dir + "/qlix_gen",
+        QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), files_dir + "/qlix_gen.real");
+        QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), files_dir + "/dofile.txt");
+        WriteExecutable(files_dir + "/qlix_gen",
                         "#!/bin/sh\n\"$(dirname \"$0\")/qlix_gen.real\" \"$@\"\nstatus=$?\n"
                         "date +%s%N > gen_end.part && mv gen_end.part gen_end.txt\nexit $status\n");
         MakeStandInTools(tools_dir);
@@ -95,13 +95,13 @@ struct Bench {
         QFile hl(game_dir + "/hl_linux");
         hl.open(QIODevice::WriteOnly);
         hl.close();
-        QFile config(program_dir + "/config.txt");
+        QFile config(files_dir + "/config.txt");
         config.open(QIODevice::WriteOnly);
         config.write((game_dir + "\r\n" + tools_dir).toLocal8Bit());
         config.close();
 
         qlix::MainWindowEnvironment environment;
-        environment.program_dir = program_dir;
+        environment.files_dir = files_dir;
         environment.home_dir = root.filePath("home");
         environment.platform = qlix::Platform::Posix;
         environment.posix_tool_dirs = {};
@@ -115,34 +115,34 @@ struct Bench {
 
     // GENERATE: the time from the generator's end to its name in the generated map's box.
     std::optional<qint64> Generate() {
-        QFile::remove(program_dir + "/gen_end.txt");
+        QFile::remove(files_dir + "/gen_end.txt");
         const qlix::MainWindowControls& c = window->Controls();
         c.generate_button->click();
         const std::optional<qint64> shown =
             EventsUntil([&] { return !c.generated_map_box->text().isEmpty(); });
-        if (!shown || !EventsUntil([&] { return QFile::exists(program_dir + "/gen_end.txt"); })) {
+        if (!shown || !EventsUntil([&] { return QFile::exists(files_dir + "/gen_end.txt"); })) {
             return std::nullopt;
         }
-        const std::optional<qint64> ended = StampIn(program_dir + "/gen_end.txt");
+        const std::optional<qint64> ended = StampIn(files_dir + "/gen_end.txt");
         if (!ended) return std::nullopt;
         return *shown > *ended ? *shown - *ended : 0;
     }
 
     // COMPILE: the time from the last tool's end to the compiled name in the compiled level's box.
     std::optional<qint64> Compile() {
-        QFile::remove(program_dir + "/compile_end.txt");
+        QFile::remove(files_dir + "/compile_end.txt");
         const qlix::MainWindowControls& c = window->Controls();
         c.compile_button->click();
         const std::optional<qint64> shown =
             EventsUntil([&] { return !c.compiled_level_box->text().isEmpty(); });
         if (!shown) return std::nullopt;
-        const std::optional<qint64> ended = StampIn(program_dir + "/compile_end.txt");
+        const std::optional<qint64> ended = StampIn(files_dir + "/compile_end.txt");
         if (!ended) return std::nullopt;
         return *shown > *ended ? *shown - *ended : 0;
     }
 
     QTemporaryDir root;
-    QString program_dir;
+    QString files_dir;
     QString game_dir;
     QString tools_dir;
     SilentPrompts prompts;

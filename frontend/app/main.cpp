@@ -74,8 +74,8 @@ int main(int argc, char* argv[]) {
     const qlix::WorkingFolder folder = qlix::ChooseWorkingFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    environment.program_dir = QDir::toNativeSeparators(folder.files_dir);
-    environment.programs_dir = QDir::toNativeSeparators(folder.programs_dir);
+    environment.files_dir = QDir::toNativeSeparators(folder.files_dir);
+    environment.install_dir = QDir::toNativeSeparators(folder.install_dir);
     environment.shipped_dir = QDir::toNativeSeparators(folder.shipped_dir);
     environment.home_dir = QDir::homePath();
     // One window per folder: a second one would share, and undo, the first one's files.

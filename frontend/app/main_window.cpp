@@ -333,26 +333,25 @@ void MainWindow::BuildControls() {
 
 SearchPlaces MainWindow::Places() const {
     const QString& programs =
-        environment_.programs_dir.isEmpty() ? environment_.program_dir : environment_.programs_dir;
+        environment_.install_dir.isEmpty() ? environment_.files_dir : environment_.install_dir;
     return SearchPlaces{programs, environment_.home_dir, environment_.platform,
                         environment_.posix_tool_dirs};
 }
 
 void MainWindow::Load() {
-    const LoadedConfig config = LoadConfigFile(environment_.program_dir);
+    const LoadedConfig config = LoadConfigFile(environment_.files_dir);
     config_read_ = config.folders;
     config_may_write_over_ = config.may_write_over;
     model_.MutableState().folders = config.folders;
-    model_.MutableState().compile_profile = ReadCompileProfile(environment_.program_dir);
+    model_.MutableState().compile_profile = ReadCompileProfile(environment_.files_dir);
     model_.NotifyChanged();
     if (config.problem) ShowMessage(*config.problem);
     EnsureFolders();  // at load only the messages and the dialog matter
     LoadDoFile();
     // What the last run left on disk waits again: the map for COMPILE, its level for PLAY!.
     FrontEndState& state = model_.MutableState();
-    const RememberedLevels remembered =
-        FindRememberedLevels(environment_.platform, environment_.program_dir,
-                             state.folders.game_dir, pipeline_->Files());
+    const RememberedLevels remembered = FindRememberedLevels(
+        environment_.platform, environment_.files_dir, state.folders.game_dir, pipeline_->Files());
     state.pipeline.generated_map = remembered.generated_map;
     state.pipeline.compiled_level = remembered.compiled_level;
     model_.NotifyChanged();
@@ -363,10 +362,10 @@ void MainWindow::ChooseCompileProfile(CompileProfile profile) {
     if (showing_model_) return;
     model_.MutableState().compile_profile = profile;
     model_.NotifyChanged();
-    if (!WriteCompileProfile(environment_.program_dir, profile)) {
+    if (!WriteCompileProfile(environment_.files_dir, profile)) {
         ShowMessage(QStringLiteral("Could not write ") +
                     QDir::toNativeSeparators(
-                        JoinPath(HostPlatform(), environment_.program_dir, kCompileProfileFile)) +
+                        JoinPath(HostPlatform(), environment_.files_dir, kCompileProfileFile)) +
                     QStringLiteral("."));
     }
 }
@@ -375,7 +374,7 @@ void MainWindow::WriteConfig() {
     // A config.txt the front end could not read as its own is not written over.
     if (!config_may_write_over_) return;
     const Folders kept = FoldersToKeep(config_read_, model_.State().folders, folder_choices_);
-    if (const std::optional<QString> failure = SaveConfigFile(environment_.program_dir, kept)) {
+    if (const std::optional<QString> failure = SaveConfigFile(environment_.files_dir, kept)) {
         ShowMessage(*failure);
     }
 }
@@ -479,7 +478,7 @@ bool MainWindow::SaveDoFile() {
     const std::string text =
         DoFileText(state.settings, ToFileNameBytes(state.folders.game_dir).toStdString(),
                    environment_.platform);
-    const QString path = JoinPath(HostPlatform(), environment_.program_dir, kDoFileFileName);
+    const QString path = JoinPath(HostPlatform(), environment_.files_dir, kDoFileFileName);
     // A player's file that could not be read, nor kept aside, stays as it is at the close.
     if (closing_ && !dofile_may_write_over_) return true;
     const std::optional<QString> reason = SaveWholeFile(path, QByteArray::fromStdString(text));
@@ -490,7 +489,7 @@ bool MainWindow::SaveDoFile() {
 }
 
 void MainWindow::LoadDoFile() {
-    const QString path = JoinPath(HostPlatform(), environment_.program_dir, kDoFileFileName);
+    const QString path = JoinPath(HostPlatform(), environment_.files_dir, kDoFileFileName);
     EnsureFileExists(path);
     const QByteArray bytes = ReadWholeFile(path).value_or(QByteArray());
     const LoadedDoFile loaded = ParseDoFileText(
@@ -515,7 +514,7 @@ void MainWindow::ApplyPreset(PresetKind kind) {
 
 void MainWindow::OpenSettingsDialog() {
     SettingsDialog dialog(model_.MutableState().folders, environment_.platform,
-                          environment_.program_dir, *prompts_, this);
+                          environment_.files_dir, *prompts_, this);
     settings_dialog_ = &dialog;
     const Folders before = model_.State().folders;
     prompts_->RunDialog(dialog);
@@ -537,7 +536,7 @@ void MainWindow::ShowAbout() {
 void MainWindow::OpenHelp() {
     // Opened with its associated program, as the user's desktop has it.
     const QString& shipped =
-        environment_.shipped_dir.isEmpty() ? environment_.program_dir : environment_.shipped_dir;
+        environment_.shipped_dir.isEmpty() ? environment_.files_dir : environment_.shipped_dir;
     const QString path = JoinPath(HostPlatform(), shipped, kHelpFileName);
     if (!prompts_->OpenDocument(path)) {
         ShowMessage(QStringLiteral("Could not open ") + QDir::toNativeSeparators(path) +
@@ -594,12 +593,7 @@ bool MainWindow::Unload() {
     if (settings_dialog_) settings_dialog_->CloseForExit();
     controls_.tick_timer->stop();
     closing_ = true;
-    if (config_may_write_over_) {
-        const Folders kept = FoldersToKeep(config_read_, model_.State().folders, folder_choices_);
-        if (const std::optional<QString> failure = SaveConfigFile(environment_.program_dir, kept)) {
-            ShowMessage(*failure);
-        }
-    }
+    WriteConfig();
     SaveDoFile();
     return true;
 }

@@ -56,9 +56,9 @@ inline const QString kDoFileFileName = QStringLiteral("dofile.txt");
 struct MainWindowEnvironment {
     // The folder of every file of the front end, with the platform's separators: the program
     // folder, or the user's data folder for a system install (ChooseWorkingFolder).
-    QString program_dir;
-    // Where the programs and the shipped help.txt are installed; empty: program_dir.
-    QString programs_dir;
+    QString files_dir;
+    // Where the programs and the shipped help.txt are installed; empty: files_dir.
+    QString install_dir;
     QString shipped_dir;
     QString home_dir;  // searched for the game outside Windows
     Platform platform = HostPlatform();

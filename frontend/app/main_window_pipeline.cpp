@@ -26,19 +26,19 @@ MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
                                        PipelineFiles* files, ProcessLauncher* launcher)
     : window_(window),
       model_(model),
-      own_launcher_(launcher ? nullptr
-                             : std::make_unique<QtProcessLauncher>(
-                                   DesktopTerminal(),
-                                   JoinPath(HostPlatform(), window.Environment().program_dir,
-                                            kPipelineLogFile))),
+      own_launcher_(
+          launcher ? nullptr
+                   : std::make_unique<QtProcessLauncher>(
+                         DesktopTerminal(), JoinPath(HostPlatform(), window.Environment().files_dir,
+                                                     kPipelineLogFile))),
       watching_launcher_(launcher ? *launcher : *own_launcher_),
       env_{*this,
            files ? *files : disk_files_,
            watching_launcher_,
-           window.Environment().program_dir,
+           window.Environment().files_dir,
            HostPlatform(),
-           window.Environment().programs_dir},
-      watcher_(window.Environment().program_dir, [this] { StepMayHaveEnded(); }) {
+           window.Environment().install_dir},
+      watcher_(window.Environment().files_dir, [this] { StepMayHaveEnded(); }) {
     watching_launcher_.watcher = &watcher_;
     if (own_launcher_) {
         generator_process_ = std::make_unique<GeneratorProcess>(
@@ -75,11 +75,11 @@ void MainWindowPipeline::GeneratorFinished(const GeneratorExit& exit) {
 }
 
 QString MainWindowPipeline::PreviewPath() const {
-    return JoinPath(env_.platform, env_.program_dir, kMapPreviewFile);
+    return JoinPath(env_.platform, env_.files_dir, kMapPreviewFile);
 }
 
 QString MainWindowPipeline::LogPath() const {
-    return JoinPath(env_.platform, env_.program_dir, kPipelineLogFile);
+    return JoinPath(env_.platform, env_.files_dir, kPipelineLogFile);
 }
 
 // The pipeline has changed the model's state in place: the window shows it.

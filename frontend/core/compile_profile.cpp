@@ -46,14 +46,14 @@ QByteArray CompileProfileBytes(CompileProfile profile) {
     return CompileProfileName(profile).toLatin1() + "\r\n";
 }
 
-CompileProfile ReadCompileProfile(const QString& program_dir) {
+CompileProfile ReadCompileProfile(const QString& files_dir) {
     const std::optional<QByteArray> bytes =
-        ReadWholeFile(JoinPath(HostPlatform(), program_dir, kCompileProfileFile));
+        ReadWholeFile(JoinPath(HostPlatform(), files_dir, kCompileProfileFile));
     return bytes ? ParseCompileProfile(*bytes) : CompileProfile::Normal;
 }
 
-bool WriteCompileProfile(const QString& program_dir, CompileProfile profile) {
-    return WriteWholeFile(JoinPath(HostPlatform(), program_dir, kCompileProfileFile),
+bool WriteCompileProfile(const QString& files_dir, CompileProfile profile) {
+    return WriteWholeFile(JoinPath(HostPlatform(), files_dir, kCompileProfileFile),
                           CompileProfileBytes(profile));
 }
 

@@ -11,7 +11,7 @@
 
 namespace qlix {
 
-enum class CompileProfile { Normal, Quick, Final };
+enum class CompileProfile { Quick, Normal, Final };
 
 inline constexpr std::array<CompileProfile, 3> kCompileProfiles{
     CompileProfile::Quick, CompileProfile::Normal, CompileProfile::Final};
@@ -40,8 +40,8 @@ CompileProfile ParseCompileProfile(const QByteArray& bytes);
 QByteArray CompileProfileBytes(CompileProfile profile);
 
 // Normal when the file is missing or unreadable.
-CompileProfile ReadCompileProfile(const QString& program_dir);
+CompileProfile ReadCompileProfile(const QString& files_dir);
 // False when it could not be written (the old file is kept).
-bool WriteCompileProfile(const QString& program_dir, CompileProfile profile);
+bool WriteCompileProfile(const QString& files_dir, CompileProfile profile);
 
 }  // namespace qlix

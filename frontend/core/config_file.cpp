@@ -33,8 +33,8 @@ QByteArray ConfigBytes(const Folders& folders) {
     return ToFileNameBytes(folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir);
 }
 
-Folders ReadConfigFile(const QString& program_dir) {
-    const QString path = JoinPath(HostPlatform(), program_dir, kConfigFileName);
+Folders ReadConfigFile(const QString& files_dir) {
+    const QString path = JoinPath(HostPlatform(), files_dir, kConfigFileName);
     EnsureFileExists(path);
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     return bytes ? ParseConfigBytes(*bytes) : Folders{};
@@ -47,8 +47,8 @@ bool ConfigBytesReadable(const QByteArray& bytes) {
     return text.count('\n') <= 1;
 }
 
-LoadedConfig LoadConfigFile(const QString& program_dir) {
-    const QString path = JoinPath(HostPlatform(), program_dir, kConfigFileName);
+LoadedConfig LoadConfigFile(const QString& files_dir) {
+    const QString path = JoinPath(HostPlatform(), files_dir, kConfigFileName);
     EnsureFileExists(path);
     LoadedConfig loaded;
     QFile file(path);
@@ -75,15 +75,15 @@ Folders FoldersToKeep(const Folders& read, const Folders& now, FolderChoices cho
     return kept;
 }
 
-std::optional<QString> SaveConfigFile(const QString& program_dir, const Folders& folders) {
+std::optional<QString> SaveConfigFile(const QString& files_dir, const Folders& folders) {
     const std::optional<QString> reason =
-        SaveWholeFile(JoinPath(HostPlatform(), program_dir, kConfigFileName), ConfigBytes(folders));
+        SaveWholeFile(JoinPath(HostPlatform(), files_dir, kConfigFileName), ConfigBytes(folders));
     if (!reason) return std::nullopt;
     return SaveFailureText(kConfigFileName, *reason);
 }
 
-bool WriteConfigFile(const QString& program_dir, const Folders& folders) {
-    return WriteWholeFile(JoinPath(HostPlatform(), program_dir, kConfigFileName),
+bool WriteConfigFile(const QString& files_dir, const Folders& folders) {
+    return WriteWholeFile(JoinPath(HostPlatform(), files_dir, kConfigFileName),
                           ConfigBytes(folders));
 }
 

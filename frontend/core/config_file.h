@@ -25,7 +25,7 @@ bool ConfigBytesReadable(const QByteArray& bytes);
 
 // Reads config.txt from the program folder, creating it empty when it is missing; a file that
 // cannot be read names no folders.
-Folders ReadConfigFile(const QString& program_dir);
+Folders ReadConfigFile(const QString& files_dir);
 
 // config.txt as the window reads it at its start.
 struct LoadedConfig {
@@ -35,7 +35,7 @@ struct LoadedConfig {
     std::optional<QString> problem;
     bool may_write_over = true;
 };
-LoadedConfig LoadConfigFile(const QString& program_dir);
+LoadedConfig LoadConfigFile(const QString& files_dir);
 
 // The folders config.txt gets at the close. A folder the player chose in Settings is written
 // as chosen; one that EnsureFolders emptied because it does not exist now (an unmounted drive)
@@ -47,8 +47,8 @@ struct FolderChoices {
 Folders FoldersToKeep(const Folders& read, const Folders& now, FolderChoices chosen);
 
 // Writes config.txt whole; false when it could not be written.
-bool WriteConfigFile(const QString& program_dir, const Folders& folders);
+bool WriteConfigFile(const QString& files_dir, const Folders& folders);
 // The same with why it could not be written: "Could not save config.txt: ...".
-std::optional<QString> SaveConfigFile(const QString& program_dir, const Folders& folders);
+std::optional<QString> SaveConfigFile(const QString& files_dir, const Folders& folders);
 
 }  // namespace qlix

@@ -56,7 +56,7 @@ QStringList SteamRoots(const QString& home) {
     };
 }
 
-// A library file as last read: MakeSure runs before every action, and the file changes only
+// A library file as last read: EnsureFolders runs before every action, and the file changes only
 // when Steam adds or removes a library.
 struct ReadLibraries {
     QDateTime modified;

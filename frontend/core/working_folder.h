@@ -9,9 +9,9 @@
 namespace qlix {
 
 struct WorkingFolder {
-    QString files_dir;     // every file of the front end and the generator's output
-    QString programs_dir;  // where qlix_gen is installed
-    QString shipped_dir;   // where the shipped dofile.txt and help.txt lie
+    QString files_dir;    // every file of the front end and the generator's output
+    QString install_dir;  // where qlix_gen is installed
+    QString shipped_dir;  // where the shipped dofile.txt and help.txt lie
 };
 
 // The shipped files of a system install, relative to its program folder (bin).

@@ -24,8 +24,8 @@ constexpr qint64 kCompileOutputBytes = 512 * 1024;
 // what a stray log can make us read.
 constexpr qint64 kMostCompileOutputBytes = 32 * 1024 * 1024;
 
-QString InProgramDir(const PipelineEnv& env, const QString& name) {
-    return JoinPath(env.platform, env.program_dir, name);
+QString InFilesDir(const PipelineEnv& env, const QString& name) {
+    return JoinPath(env.platform, env.files_dir, name);
 }
 
 QString StartFailureText(const QString& what, const QString& error) {
@@ -46,7 +46,7 @@ QString FolderFailureText(const QString& path) {
 // works in the tools folder itself; compile.sh in a work folder of ours, since the tools
 // folder may be one the user cannot write to.
 QString CompileDir(const PipelineEnv& env, const CompileFolders& folders) {
-    return env.platform == Platform::Windows ? folders.tools_dir : CompileWorkDir(env.program_dir);
+    return env.platform == Platform::Windows ? folders.tools_dir : CompileWorkDir(env.files_dir);
 }
 
 // The tool set the tools folder holds, found as EnsureFolders finds it; the classic names when it
@@ -54,7 +54,7 @@ QString CompileDir(const PipelineEnv& env, const CompileFolders& folders) {
 ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
     const bool windows = env.platform == Platform::Windows;
     // compile.sh counts a folder typed without its leading / from the program folder.
-    const QString folder = windows ? tools_dir : QDir(env.program_dir).filePath(tools_dir);
+    const QString folder = windows ? tools_dir : QDir(env.files_dir).filePath(tools_dir);
     return FindToolSet(env.platform,
                        [&](const QString& file) {
                            return env.files.Exists(JoinPath(env.platform, folder, file));
@@ -163,23 +163,23 @@ std::optional<QByteArray> FirstCompleteLine(const QByteArray& start) {
     return line;
 }
 
-ProcessRequest GeneratorRequest(Platform platform, const QString& program_dir,
+ProcessRequest GeneratorRequest(Platform platform, const QString& files_dir,
                                 const QStringList& arguments, bool console_preview,
-                                const QString& generator_dir) {
+                                const QString& install_dir) {
     ProcessRequest request;
     // The full path: the generator installed with the front end, never one found on a search
     // path.
-    const QString installed = generator_dir.isEmpty() ? program_dir : generator_dir;
+    const QString installed = install_dir.isEmpty() ? files_dir : install_dir;
     request.program = JoinPath(platform, installed, GeneratorProgramName(platform));
     request.arguments = arguments;
-    request.working_dir = program_dir;
+    request.working_dir = files_dir;
     request.style = WindowStyle::NormalFocus;
     request.shows_console = console_preview;
     request.report_exit = true;
     return request;
 }
 
-ProcessRequest ScriptRequest(Platform platform, const QString& program_dir, const QString& script,
+ProcessRequest ScriptRequest(Platform platform, const QString& files_dir, const QString& script,
                              WindowStyle style, bool shows_console) {
     ProcessRequest request;
     if (platform == Platform::Windows) {
@@ -187,15 +187,15 @@ ProcessRequest ScriptRequest(Platform platform, const QString& program_dir, cons
         request.arguments = {QStringLiteral("/c"), script};
     } else {
         request.program = QStringLiteral("/bin/sh");
-        request.arguments = {JoinPath(platform, program_dir, script)};
+        request.arguments = {JoinPath(platform, files_dir, script)};
     }
-    request.working_dir = program_dir;
+    request.working_dir = files_dir;
     request.style = style;
     request.shows_console = shows_console;
     return request;
 }
 
-ProcessRequest GameRequest(Platform platform, const QString& program_dir, const QString& game_dir,
+ProcessRequest GameRequest(Platform platform, const QString& files_dir, const QString& game_dir,
                            const QString& map, PipelineFiles& files) {
     ProcessRequest request;
     request.arguments = GameArguments(map);
@@ -203,7 +203,7 @@ ProcessRequest GameRequest(Platform platform, const QString& program_dir, const 
     if (platform == Platform::Windows) {
         request.program = WindowsGameProgram(game_dir);
         // The game is started from the front end's current folder, as it always was.
-        request.working_dir = program_dir;
+        request.working_dir = files_dir;
     } else {
         // The launcher script when the game has one, else the binary; the binary finds its
         // libraries only when started in its own folder.
@@ -245,7 +245,7 @@ void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
     const QStringList arguments = GeneratorArguments(settings);
 
     // An old preview left in place would be taken for the new one; better not to start.
-    const QString preview = InProgramDir(env, kMapPreviewFile);
+    const QString preview = InFilesDir(env, kMapPreviewFile);
     if (env.files.Exists(preview) && !env.files.Remove(preview)) {
         state.pipeline.generate_enabled = true;
         state.pipeline.generated_map = waiting;
@@ -255,9 +255,9 @@ void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
 
     state.pipeline.preview_pending = true;
     state.pipeline.generator_exit.reset();
-    state.pipeline.generate_started = env.files.LastModified(InProgramDir(env, kDoFileName));
-    const ProcessRequest request = GeneratorRequest(env.platform, env.program_dir, arguments,
-                                                    settings.console_preview, env.generator_dir);
+    state.pipeline.generate_started = env.files.LastModified(InFilesDir(env, kDoFileName));
+    const ProcessRequest request = GeneratorRequest(env.platform, env.files_dir, arguments,
+                                                    settings.console_preview, env.install_dir);
     const StartOutcome outcome = env.launcher.Start(request);
     state.pipeline.generator_exit_expected = outcome.started && outcome.exit_reported;
     if (!outcome.started) {
@@ -281,8 +281,8 @@ void OpenPreviewDocument(FrontEndState& state, PipelineEnv& env) {
         return;
     }
     const std::optional<QByteArray> preview =
-        env.files.ReadStart(InProgramDir(env, kMapPreviewFile), kWholePreviewBytes);
-    const QString readable = InProgramDir(env, kReadablePreviewFile);
+        env.files.ReadStart(InFilesDir(env, kMapPreviewFile), kWholePreviewBytes);
+    const QString readable = InFilesDir(env, kReadablePreviewFile);
     if (!preview || !env.files.WriteWhole(readable, ReadablePreview(*preview))) {
         Report(state, env, WriteFailureText(readable));
         return;
@@ -333,7 +333,7 @@ void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
         }
     }
     // Without its end, the files alone tell: a later tick looks again until both are whole.
-    const QString preview = InProgramDir(env, kMapPreviewFile);
+    const QString preview = InFilesDir(env, kMapPreviewFile);
     const std::optional<QByteArray> bytes =
         env.files.Exists(preview) ? env.files.ReadStart(preview, kPreviewStartBytes) : std::nullopt;
     const std::optional<QByteArray> line = bytes ? FirstCompleteLine(*bytes) : std::nullopt;
@@ -342,7 +342,7 @@ void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
         return;
     }
     const QString name = QString::fromLocal8Bit(*line);
-    if (!MapWrittenWhole(pipeline, env, InProgramDir(env, name))) {
+    if (!MapWrittenWhole(pipeline, env, InFilesDir(env, name))) {
         if (ended) GenerationFailed(state, env, IncompleteLevelText(name));
         return;
     }
@@ -384,7 +384,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
         Report(state, env, text);
     };
 
-    CompileFolders folders{state.folders, env.program_dir};
+    CompileFolders folders{state.folders, env.files_dir};
     folders.tools = ToolSetOf(env, folders.tools_dir);
     const QString compile_dir = CompileDir(env, folders);
     if (env.platform != Platform::Windows && !env.files.MakeFolder(compile_dir)) {
@@ -393,7 +393,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     }
     // The map names the game's textures in the game folder as it was at GENERATE; the tools
     // must find them in the one chosen since.
-    const QString map_path = InProgramDir(env, generated);
+    const QString map_path = InFilesDir(env, generated);
     if (const std::optional<QByteArray> map = env.files.ReadStart(map_path, kMostMapBytes)) {
         const std::string wad =
             WadLine(ToFileNameBytes(folders.game_dir).toStdString(), env.platform);
@@ -433,7 +433,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     // goes back if the new one is not complete.
     compile.compile_backup.clear();
     if (env.files.Exists(compile.compile_game_bsp)) {
-        const QString backup = InProgramDir(env, kPreviousLevelFile);
+        const QString backup = InFilesDir(env, kPreviousLevelFile);
         if (!env.files.Copy(compile.compile_game_bsp, backup)) {
             give_back(QStringLiteral("Could not keep a copy of ") + compile.compile_game_bsp +
                       QStringLiteral(" in ") + backup +
@@ -443,7 +443,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
         compile.compile_backup = backup;
     }
 
-    const QString marker = InProgramDir(env, kBatchMarkerFile);
+    const QString marker = InFilesDir(env, kBatchMarkerFile);
     bool created_marker = false;
     if (!env.files.Exists(marker)) {
         if (!env.files.WriteWhole(marker, QByteArray())) {
@@ -458,7 +458,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     };
 
     const QString script_name = CompileScriptName(env.platform);
-    const QString script = InProgramDir(env, script_name);
+    const QString script = InFilesDir(env, script_name);
     const CompileProfile profile = state.compile_profile;
     const QString script_text = env.platform == Platform::Windows
                                     ? CompileBatText(*base, folders, profile)
@@ -483,7 +483,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     }
 
     ProcessRequest request =
-        ScriptRequest(env.platform, env.program_dir, script_name, WindowStyle::NormalFocus, true);
+        ScriptRequest(env.platform, env.files_dir, script_name, WindowStyle::NormalFocus, true);
     // In a process group (Linux) or job (Windows) of its own, so that Cancel can end every tool
     // it started.
     request.stoppable = true;
@@ -495,11 +495,11 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
         request.arguments.prepend(QStringLiteral("-x"));
         request.log_output = true;
         compile.compile_tools_prefix =
-            QDir(env.program_dir).filePath(JoinPath(env.platform, folders.tools_dir, QString()));
+            QDir(env.files_dir).filePath(JoinPath(env.platform, folders.tools_dir, QString()));
     } else {
         compile.compile_tools_prefix.clear();
     }
-    compile.compile_log_start = env.files.Size(InProgramDir(env, kPipelineLogFile)).value_or(0);
+    compile.compile_log_start = env.files.Size(InFilesDir(env, kPipelineLogFile)).value_or(0);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         drop_marker();
@@ -514,7 +514,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
 }
 
 bool CompileHasEnded(PipelineState& state, PipelineEnv& env) {
-    const QString marker = InProgramDir(env, kBatchMarkerFile);
+    const QString marker = InFilesDir(env, kBatchMarkerFile);
     if (!env.files.Exists(marker)) return true;
     // A batch whose window was closed, or that stopped before its last line, leaves the marker.
     if (state.compile_pid == 0 || !env.launcher.HasEnded(state.compile_pid)) return false;
@@ -572,7 +572,7 @@ void StopCompile(FrontEndState& state, PipelineEnv& env) {
     PipelineState& compile = state.pipeline;
     if (compile.compile_delay_ticks <= 0 && !compile.compile_watch) return;
     if (compile.compile_pid != 0) env.launcher.StopProcessTree(compile.compile_pid);
-    env.files.Remove(InProgramDir(env, kBatchMarkerFile));
+    env.files.Remove(InFilesDir(env, kBatchMarkerFile));
     EndCompile(compile);
     PutBackEarlierLevel(compile, env);
     GiveBackCompiledMap(compile);
@@ -601,7 +601,7 @@ std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& st
     }
     // From where the log stood when the compile started, so that a compile's output longer than
     // any tail is read whole; a log started afresh since is read from its start.
-    const QString log = InProgramDir(env, kPipelineLogFile);
+    const QString log = InFilesDir(env, kPipelineLogFile);
     const qint64 size = env.files.Size(log).value_or(0);
     const qint64 from = state.compile_log_start <= size ? state.compile_log_start : 0;
     const qint64 wanted = std::max(size - from, kCompileOutputBytes);
@@ -609,7 +609,7 @@ std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& st
         env.files.ReadEnd(log, std::min(wanted, kMostCompileOutputBytes));
     if (!tail) return std::nullopt;
     const std::optional<QByteArray> output =
-        LastCompileOutput(*tail, InProgramDir(env, CompileScriptName(env.platform)));
+        LastCompileOutput(*tail, InFilesDir(env, CompileScriptName(env.platform)));
     if (!output) return std::nullopt;
     return ToolsStarted(*output, state.compile_tools_prefix);
 }
@@ -627,7 +627,7 @@ void ClickPlay(FrontEndState& state, PipelineEnv& env) {
     state.pipeline.compiled_level.clear();
     state.pipeline.play_enabled = false;
     const ProcessRequest request =
-        GameRequest(env.platform, env.program_dir, state.folders.game_dir, *map, env.files);
+        GameRequest(env.platform, env.files_dir, state.folders.game_dir, *map, env.files);
     const StartOutcome outcome = env.launcher.Start(request);
     if (!outcome.started) {
         // The window stays, with the map still waiting to be played.
@@ -642,7 +642,7 @@ void ClickPlay(FrontEndState& state, PipelineEnv& env) {
 
 void RunThroughTempBat(FrontEndState& state, PipelineEnv& env, const QString& document) {
     const QString script_name = TempScriptName(env.platform);
-    const QString script = InProgramDir(env, script_name);
+    const QString script = InFilesDir(env, script_name);
     const QString text = env.platform == Platform::Windows
                              ? TempBatText(OpenDocumentCommand(document))
                              : TempShText(document);
@@ -656,7 +656,7 @@ void RunThroughTempBat(FrontEndState& state, PipelineEnv& env, const QString& do
         return;
     }
     const StartOutcome outcome = env.launcher.Start(ScriptRequest(
-        env.platform, env.program_dir, script_name, WindowStyle::MinimisedFocus, false));
+        env.platform, env.files_dir, script_name, WindowStyle::MinimisedFocus, false));
     if (!outcome.started) Report(state, env, StartFailureText(script_name, outcome.error));
     env.host.ShowState(state);
     env.host.ProcessEvents();
@@ -669,7 +669,7 @@ void CleanUpTempBat(FrontEndState& state, PipelineEnv& env) {
     // A file already gone is as good as deleted; one that cannot be deleted now is replaced
     // by the next RunThroughTempBat.
     if (state.pipeline.temp_script_ticks == 0)
-        env.files.Remove(InProgramDir(env, TempScriptName(env.platform)));
+        env.files.Remove(InFilesDir(env, TempScriptName(env.platform)));
 }
 
 void TimerTick(FrontEndState& state, PipelineEnv& env) {

@@ -94,11 +94,11 @@ struct PipelineEnv {
     PipelineHost& host;
     PipelineFiles& files;
     ProcessLauncher& launcher;
-    QString program_dir;  // with the platform's separators
+    QString files_dir;  // with the platform's separators
     Platform platform = HostPlatform();
-    // Where qlix_gen is installed, when not in program_dir (a system install, whose files live
+    // Where qlix_gen is installed, when not in files_dir (a system install, whose files live
     // in the user's data folder).
-    QString generator_dir = QString();
+    QString install_dir = QString();
 };
 
 // The pipeline ticks this often; the tick counts below are counted in these ticks.
@@ -157,12 +157,12 @@ std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const PipelineState& st
 std::optional<QByteArray> FirstCompleteLine(const QByteArray& start);
 
 // The requests the pipeline starts, per platform.
-ProcessRequest GeneratorRequest(Platform platform, const QString& program_dir,
+ProcessRequest GeneratorRequest(Platform platform, const QString& files_dir,
                                 const QStringList& arguments, bool console_preview,
-                                const QString& generator_dir = QString());
-ProcessRequest ScriptRequest(Platform platform, const QString& program_dir, const QString& script,
+                                const QString& install_dir = QString());
+ProcessRequest ScriptRequest(Platform platform, const QString& files_dir, const QString& script,
                              WindowStyle style, bool shows_console);
-ProcessRequest GameRequest(Platform platform, const QString& program_dir, const QString& game_dir,
+ProcessRequest GameRequest(Platform platform, const QString& files_dir, const QString& game_dir,
                            const QString& map, PipelineFiles& files);
 
 // The file texts in the bytes that go to disk: the platform's single-byte code page on

@@ -128,7 +128,7 @@ QStringList CompileBatLines(const QString& base, const CompileFolders& folders,
         ToolLine(QString::fromLatin1(folders.tools.rad), options.rad, base),
         QStringLiteral("copy ") + base + QStringLiteral(".bsp ") + Quoted(maps),
         QStringLiteral("del ") + base + QStringLiteral(".rad"),
-        QStringLiteral("cd /d ") + Quoted(folders.program_dir),
+        QStringLiteral("cd /d ") + Quoted(folders.files_dir),
         QStringLiteral("del batch.tmp"),
     };
 }
@@ -137,8 +137,8 @@ QString CompileBatText(const QString& base, const CompileFolders& folders, Compi
     return CompileBatLines(base, folders, profile).join(kCrLf);
 }
 
-QString CompileWorkDir(const QString& program_dir) {
-    return JoinPath(Platform::Posix, program_dir, QStringLiteral("compile"));
+QString CompileWorkDir(const QString& files_dir) {
+    return JoinPath(Platform::Posix, files_dir, QStringLiteral("compile"));
 }
 
 QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir,
@@ -146,13 +146,13 @@ QString CompileShText(const QString& base, const CompileFolders& folders, const 
     const ToolOptions options = CompileProfileOptions(profile);
     const QString maps = ShellQuote(folders.game_dir + QStringLiteral("/valve/maps"));
     const QString work = ShellQuote(work_dir);
-    const QString program = ShellQuote(folders.program_dir);
+    const QString program = ShellQuote(folders.files_dir);
     const QString name = ShellQuote(base);
     // A tools folder typed without its leading / counts from the program folder, where the
     // script starts out.
-    const QDir program_dir(folders.program_dir);
+    const QDir files_dir(folders.files_dir);
     const auto tool = [&](const char* tool_name) {
-        return ShellQuote(program_dir.filePath(
+        return ShellQuote(files_dir.filePath(
             JoinPath(Platform::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
     };
     // Line for line what compile.bat does, but in the work folder, with LF line ends (sh

@@ -52,7 +52,7 @@ std::optional<QString> WithoutExtension(const QString& status_text);
 
 // The game and compile-tools folders, and what the compile scripts need besides.
 struct CompileFolders : Folders {
-    QString program_dir;              // the folder of both programs
+    QString files_dir;                // the folder of both programs
     ToolSet tools = kClassicToolSet;  // the set the tools folder holds
 };
 
@@ -69,10 +69,10 @@ QString CompileBatText(const QString& base, const CompileFolders& folders,
 // A tool's line: its name, its options, the map's base name, one blank between each.
 QString ToolLine(const QString& tool, const char* options, const QString& base);
 
-// The folder compile.sh compiles in, program_dir + "/compile". The tools may be installed
+// The folder compile.sh compiles in, files_dir + "/compile". The tools may be installed
 // where the user cannot write (/usr/bin), so the map, the light file and what the tools make
 // go into a folder of ours beside the programs.
-QString CompileWorkDir(const QString& program_dir);
+QString CompileWorkDir(const QString& files_dir);
 
 // compile.sh: the steps of the batch for /bin/sh, in the work folder instead of the tools
 // folder: the map is copied into work_dir and the tools run there by their full paths. Every

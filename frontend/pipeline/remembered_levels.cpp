@@ -14,11 +14,11 @@ constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
-RememberedLevels FindRememberedLevels(Platform platform, const QString& program_dir,
+RememberedLevels FindRememberedLevels(Platform platform, const QString& files_dir,
                                       const QString& game_dir, PipelineFiles& files) {
     RememberedLevels found;
     const std::optional<QByteArray> preview =
-        files.ReadStart(JoinPath(platform, program_dir, kMapPreviewFile), kPreviewBytes);
+        files.ReadStart(JoinPath(platform, files_dir, kMapPreviewFile), kPreviewBytes);
     if (!preview || !PreviewIsComplete(*preview)) return found;
     const std::optional<QByteArray> line = FirstCompleteLine(*preview);
     if (!line) return found;
@@ -26,7 +26,7 @@ RememberedLevels FindRememberedLevels(Platform platform, const QString& program_
     const std::optional<QString> base = WithoutExtension(map_name);
     // Only a plain file name of ours: the preview's line names a file in the program folder.
     if (!base || map_name != CleanMapName(*base) + QStringLiteral(".map")) return found;
-    const QString map = JoinPath(platform, program_dir, map_name);
+    const QString map = JoinPath(platform, files_dir, map_name);
     const std::optional<QByteArray> bytes = files.ReadStart(map, kMostMapBytes);
     if (!bytes || !MapIsComplete(*bytes)) return found;
     found.generated_map = map_name;

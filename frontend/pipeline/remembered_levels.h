@@ -17,7 +17,7 @@ struct RememberedLevels {
     QString compiled_level;  // e.g. quellix.bsp; empty when none is ready to play
 };
 
-RememberedLevels FindRememberedLevels(Platform platform, const QString& program_dir,
+RememberedLevels FindRememberedLevels(Platform platform, const QString& files_dir,
                                       const QString& game_dir, PipelineFiles& files);
 
 }  // namespace qlix

@@ -21,9 +21,9 @@
 
 namespace qlix {
 
-StepWatcher::StepWatcher(QString program_dir, std::function<void()> on_change)
-    : program_dir_(std::move(program_dir)),
-      preview_path_(JoinPath(HostPlatform(), program_dir_, kMapPreviewFile)),
+StepWatcher::StepWatcher(QString files_dir, std::function<void()> on_change)
+    : files_dir_(std::move(files_dir)),
+      preview_path_(JoinPath(HostPlatform(), files_dir_, kMapPreviewFile)),
       on_change_(std::move(on_change)) {
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, &watcher_,
                      [this](const QString&) { FolderChanged(); });
@@ -33,7 +33,7 @@ StepWatcher::StepWatcher(QString program_dir, std::function<void()> on_change)
                          on_change_();
                      });
     // A folder that cannot be watched leaves the timer to notice.
-    if (QFileInfo(program_dir_).isDir()) watcher_.addPath(program_dir_);
+    if (QFileInfo(files_dir_).isDir()) watcher_.addPath(files_dir_);
     WatchPreview();
 }
 

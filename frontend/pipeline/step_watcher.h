@@ -18,7 +18,7 @@ namespace qlix {
 
 class StepWatcher {
 public:
-    StepWatcher(QString program_dir, std::function<void()> on_change);
+    StepWatcher(QString files_dir, std::function<void()> on_change);
     ~StepWatcher();
     StepWatcher(const StepWatcher&) = delete;
     StepWatcher& operator=(const StepWatcher&) = delete;
@@ -32,7 +32,7 @@ private:
     void ProcessEnded(QSocketNotifier* notifier);
     void WindowsProcessEnded(QWinEventNotifier* notifier);
 
-    QString program_dir_;
+    QString files_dir_;
     QString preview_path_;
     std::function<void()> on_change_;
     QFileSystemWatcher watcher_;

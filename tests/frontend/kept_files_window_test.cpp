@@ -47,16 +47,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(root_.isValid()); }
 
     void UseFolder(const QString& folder) {
-        program_dir_ = Native(folder);
-        ASSERT_TRUE(QDir().mkpath(program_dir_));
+        files_dir_ = Native(folder);
+        ASSERT_TRUE(QDir().mkpath(files_dir_));
         Put(File(GameExecutableName(kPlatform)), "");
         Put(File(ToolsExecutableName(kPlatform)), "");
     }
-    QString File(const QString& name) const { return JoinPath(kPlatform, program_dir_, name); }
+    QString File(const QString& name) const { return JoinPath(kPlatform, files_dir_, name); }
 
     std::unique_ptr<MainWindow> MakeWindow() {
         MainWindowEnvironment environment;
-        environment.program_dir = program_dir_;
+        environment.files_dir = files_dir_;
         environment.home_dir = root_.filePath(QStringLiteral("home"));
         environment.platform = kPlatform;
         environment.posix_tool_dirs = {};
@@ -68,11 +68,11 @@ protected:
         SettingsTexts texts;
         texts.monster_boxes[1] = "7";
         return QByteArray::fromStdString(
-            DoFileText(texts, ToFileNameBytes(program_dir_).toStdString(), kPlatform));
+            DoFileText(texts, ToFileNameBytes(files_dir_).toStdString(), kPlatform));
     }
 
     QTemporaryDir root_;
-    QString program_dir_;
+    QString files_dir_;
     FakePrompts prompts_;
 };
 
@@ -134,7 +134,7 @@ TEST_F(KeptFilesTest, AGameFolderThatIsMissingNowStaysInConfigTxt) {
     UseFolder(root_.filePath("program"));
     QFile::remove(File(GameExecutableName(kPlatform)));
     const QString unmounted = Native(root_.filePath("unmounted/Half-Life"));
-    Put(File("config.txt"), ToFileNameBytes(unmounted + "\r\n" + program_dir_));
+    Put(File("config.txt"), ToFileNameBytes(unmounted + "\r\n" + files_dir_));
     {
         auto window = MakeWindow();
         window->Load();  // asks for the game; the dialog is closed as by Esc
@@ -142,13 +142,13 @@ TEST_F(KeptFilesTest, AGameFolderThatIsMissingNowStaysInConfigTxt) {
         window->show();
         EXPECT_TRUE(window->close());
     }
-    EXPECT_EQ(Bytes(File("config.txt")), ToFileNameBytes(unmounted + "\r\n" + program_dir_));
+    EXPECT_EQ(Bytes(File("config.txt")), ToFileNameBytes(unmounted + "\r\n" + files_dir_));
 
     // The player's own choice in Settings replaces it.
     prompts_ = FakePrompts();
     prompts_.on_dialog = [&](QDialog& dialog) {
         auto& settings = dynamic_cast<SettingsDialog&>(dialog);
-        settings.GameFolderBox()->setText(program_dir_);
+        settings.GameFolderBox()->setText(files_dir_);
         settings.accept();
     };
     Put(File(GameExecutableName(kPlatform)), "");
@@ -159,7 +159,7 @@ TEST_F(KeptFilesTest, AGameFolderThatIsMissingNowStaysInConfigTxt) {
         window->show();
         EXPECT_TRUE(window->close());
     }
-    EXPECT_EQ(Bytes(File("config.txt")), ToFileNameBytes(program_dir_ + "\r\n" + program_dir_));
+    EXPECT_EQ(Bytes(File("config.txt")), ToFileNameBytes(files_dir_ + "\r\n" + files_dir_));
 }
 
 // A double quote or a line break in a folder would break the level's wad line and the
@@ -197,7 +197,7 @@ TEST_F(KeptFilesTest, AFullDiskKeepsDoFileAndConfigTxtAndSaysSo) {
     QLIX_SKIP_WITHOUT(disk);
     UseFolder(QString::fromStdString(disk.Path().string()));
     Put(File("dofile.txt"), SettingsWithSevenAlienGrunts());
-    Put(File("config.txt"), ToFileNameBytes(program_dir_ + "\r\n" + program_dir_));
+    Put(File("config.txt"), ToFileNameBytes(files_dir_ + "\r\n" + files_dir_));
     const QByteArray dofile = Bytes(File("dofile.txt"));
     const QByteArray config = Bytes(File("config.txt"));
     auto window = MakeWindow();
@@ -227,21 +227,21 @@ TEST_F(KeptFilesTest, AFullDiskKeepsDoFileAndConfigTxtAndSaysSo) {
 // the user is told so.
 TEST_F(KeptFilesTest, ASecondStartShowsNoSecondWindowAndBringsTheFirstForward) {
     UseFolder(root_.filePath("program"));
-    FolderLock first_lock(program_dir_);
+    FolderLock first_lock(files_dir_);
     ASSERT_TRUE(first_lock.Take());
     auto window = MakeWindow();
     window->Load();
     window->show();
-    const ComeForwardWatch come_forward(program_dir_, *window);
+    const ComeForwardWatch come_forward(files_dir_, *window);
     prompts_.messages.clear();
 
-    FolderLock second_lock(program_dir_);
+    FolderLock second_lock(files_dir_);
     EXPECT_FALSE(second_lock.Take());
-    TellAlreadyRunning(second_lock, program_dir_, prompts_,
+    TellAlreadyRunning(second_lock, files_dir_, prompts_,
                        [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0], QStringLiteral("Quellix is already running in ") +
-                                        QDir::toNativeSeparators(program_dir_) +
+                                        QDir::toNativeSeparators(files_dir_) +
                                         QStringLiteral(". Its window has been brought to the "
                                                        "front."));
     int main_windows = 0;
@@ -255,11 +255,11 @@ TEST_F(KeptFilesTest, ASecondStartShowsNoSecondWindowAndBringsTheFirstForward) {
 // Where the first window does not answer, the user reads where Quellix runs.
 TEST_F(KeptFilesTest, ASecondStartThatGetsNoAnswerSaysWhereQuellixRuns) {
     UseFolder(root_.filePath("program"));
-    FolderLock first_lock(program_dir_);
+    FolderLock first_lock(files_dir_);
     ASSERT_TRUE(first_lock.Take());
-    FolderLock second_lock(program_dir_);
+    FolderLock second_lock(files_dir_);
     ASSERT_FALSE(second_lock.Take());
-    TellAlreadyRunning(second_lock, program_dir_, prompts_);
+    TellAlreadyRunning(second_lock, files_dir_, prompts_);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_TRUE(prompts_.messages[0].contains(
         QStringLiteral("It runs as process %1").arg(QCoreApplication::applicationPid())))
@@ -282,7 +282,7 @@ TEST_F(KeptFilesTest, ALockLeftByACrashIsTakenOver) {
     // The lock such a process leaves when it crashes: its number, its name, and no host (this
     // one, however the system spells its name).
     Put(File(kInstanceLockFile), QByteArray::number(gone) + "\nQuellix\n\n");
-    FolderLock lock(program_dir_);
+    FolderLock lock(files_dir_);
     EXPECT_TRUE(lock.Take());
 }
 

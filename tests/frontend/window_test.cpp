@@ -56,23 +56,23 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
-        program_dir_ = Native(root_.filePath(QStringLiteral("program")));
-        ASSERT_TRUE(QDir().mkpath(program_dir_));
+        files_dir_ = Native(root_.filePath(QStringLiteral("program")));
+        ASSERT_TRUE(QDir().mkpath(files_dir_));
         ASSERT_TRUE(QDir().mkpath(root_.filePath(QStringLiteral("home"))));
         MakeFile(GameFile());
-        MakeFile(JoinPath(kPlatform, program_dir_, ToolsExecutableName(kPlatform)));
+        MakeFile(JoinPath(kPlatform, files_dir_, ToolsExecutableName(kPlatform)));
     }
 
     QString File(const char* name) const {
-        return JoinPath(kPlatform, program_dir_, QString::fromLatin1(name));
+        return JoinPath(kPlatform, files_dir_, QString::fromLatin1(name));
     }
     QString GameFile() const {
-        return JoinPath(kPlatform, program_dir_, GameExecutableName(kPlatform));
+        return JoinPath(kPlatform, files_dir_, GameExecutableName(kPlatform));
     }
 
     std::unique_ptr<MainWindow> MakeWindow() {
         MainWindowEnvironment environment;
-        environment.program_dir = program_dir_;
+        environment.files_dir = files_dir_;
         environment.home_dir = root_.filePath(QStringLiteral("home"));
         environment.platform = kPlatform;
         environment.posix_tool_dirs = {};
@@ -88,7 +88,7 @@ protected:
     }
 
     QTemporaryDir root_;
-    QString program_dir_;
+    QString files_dir_;
     FakePrompts prompts_;
 };
 
@@ -139,7 +139,7 @@ TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
                   QStringLiteral("Error in dofile.txt, the file could not be read completely.")});
     EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
     EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
-    EXPECT_EQ(window->Model().State().folders.game_dir, program_dir_);
+    EXPECT_EQ(window->Model().State().folders.game_dir, files_dir_);
     EXPECT_EQ(window->Controls().monster_boxes[5]->text(), QStringLiteral("100"));
     EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("-2"));
     EXPECT_TRUE(window->Controls().weapon_boxes[3]->isChecked());
@@ -196,8 +196,8 @@ TEST_F(WindowTest, PresetAndCloseAreShownAgainAtTheNextStart) {
     const std::string written = FileBytes(File("dofile.txt")).toStdString();
     EXPECT_NE(written.find("\r\n0\t// monster_barnacle\r\n"), std::string::npos);  // letters: 0
     EXPECT_NE(written.find("\r\n100\t// monster_human_grunt\r\n"), std::string::npos);
-    EXPECT_NE(written.find(WadLine(program_dir_.toStdString(), kPlatform)), std::string::npos);
-    EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
+    EXPECT_NE(written.find(WadLine(files_dir_.toStdString(), kPlatform)), std::string::npos);
+    EXPECT_EQ(FileBytes(File("config.txt")), (files_dir_ + "\r\n" + files_dir_).toLocal8Bit());
 
     prompts_.messages.clear();
     auto again = MakeWindow();
@@ -294,7 +294,7 @@ TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
     EXPECT_FALSE(window->Controls().tick_timer->isActive());
     EXPECT_EQ(FileBytes(File("dofile.txt")).left(48),
               QByteArray("// Quellix DoFile - read help.txt before editing"));
-    EXPECT_EQ(FileBytes(File("config.txt")), (program_dir_ + "\r\n" + program_dir_).toLocal8Bit());
+    EXPECT_EQ(FileBytes(File("config.txt")), (files_dir_ + "\r\n" + files_dir_).toLocal8Bit());
 }
 
 TEST_F(WindowTest, ClosingWithACompiledMapWaitingAsksFirst) {
@@ -378,19 +378,19 @@ TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
 
 TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
     Folders folders{QStringLiteral("old game"), QStringLiteral("old tools")};
-    SettingsDialog dialog(folders, kPlatform, program_dir_, prompts_);
+    SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
     prompts_.on_dialog = [&](QDialog& shown) {
         auto* browser = qobject_cast<FolderBrowser*>(&shown);
         ASSERT_NE(browser, nullptr);
         EXPECT_TRUE(browser->LooksForTools());
-        browser->SetFolder(program_dir_);
+        browser->SetFolder(files_dir_);
     };
     dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-    EXPECT_EQ(dialog.ToolsFolderBox()->text(), program_dir_);
+    EXPECT_EQ(dialog.ToolsFolderBox()->text(), files_dir_);
     EXPECT_EQ(dialog.GameFolderBox()->text(), QStringLiteral("old game"));
     EXPECT_EQ(folders.tools_dir, QStringLiteral("old tools"));  // stored only when it closes
     dialog.accept();
-    EXPECT_EQ(folders.tools_dir, program_dir_);
+    EXPECT_EQ(folders.tools_dir, files_dir_);
 }
 
 TEST_F(WindowTest, FolderBrowserForTheToolsKnowsTheOtherBuildsNames) {
@@ -432,7 +432,7 @@ TEST_F(WindowTest, FolderBrowserStaysOpenUntilTheGameIsFound) {
     emit browser.FolderList()->itemActivated(items.front());
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(browser.result(), QDialog::Accepted);
-    EXPECT_EQ(browser.FoundFolder(), program_dir_);
+    EXPECT_EQ(browser.FoundFolder(), files_dir_);
 }
 
 TEST_F(WindowTest, AboutBoxShowsTitleAndVersion) {
@@ -531,7 +531,7 @@ TEST(QtPromptsTest, MessageBoxesCarryTheApplicationTitle) {
 TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         Folders folders;
-        SettingsDialog dialog(folders, kPlatform, program_dir_, prompts_);
+        SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
         dialog.show();
         dialog.GameFolderBox()->setText(QStringLiteral("typed game"));
         dialog.ToolsFolderBox()->setText(QStringLiteral("typed tools"));

@@ -32,7 +32,7 @@ TEST_F(WorkingFolderTest, AWritablePortableFolderKeepsEveryFile) {
     Ship(Path("quellix"));
     const WorkingFolder folder = ChooseWorkingFolder(Path("quellix"), Path("data/Quellix"));
     EXPECT_EQ(folder.files_dir, Path("quellix"));
-    EXPECT_EQ(folder.programs_dir, Path("quellix"));
+    EXPECT_EQ(folder.install_dir, Path("quellix"));
     EXPECT_EQ(folder.shipped_dir, Path("quellix"));
     EXPECT_FALSE(QFileInfo::exists(Path("data")));
     // The probe leaves nothing behind.
@@ -48,7 +48,7 @@ TEST_F(WorkingFolderTest, ASystemInstallUsesTheDataFolderSeededOnce) {
     const WorkingFolder folder =
         ChooseWorkingFolder(Path("usr/bin"), Path("home/.local/share/Quellix"));
     EXPECT_EQ(folder.files_dir, Path("home/.local/share/Quellix"));
-    EXPECT_EQ(folder.programs_dir, Path("usr/bin"));
+    EXPECT_EQ(folder.install_dir, Path("usr/bin"));
     EXPECT_EQ(folder.shipped_dir, Path("usr/share/quellix"));
     EXPECT_EQ(ReadWholeFile(Path("home/.local/share/Quellix/dofile.txt")), "shipped settings");
     // The user's own settings are never replaced by the shipped ones.
@@ -68,7 +68,7 @@ TEST_F(WorkingFolderTest, AnInstallersFolderUsesTheDataFolder) {
     const WorkingFolder folder =
         ChooseWorkingFolder(Path("Program Files/Quellix"), Path("AppData/Roaming/Quellix"));
     EXPECT_EQ(folder.files_dir, Path("AppData/Roaming/Quellix"));
-    EXPECT_EQ(folder.programs_dir, Path("Program Files/Quellix"));
+    EXPECT_EQ(folder.install_dir, Path("Program Files/Quellix"));
     EXPECT_EQ(folder.shipped_dir, Path("Program Files/Quellix"));
     EXPECT_EQ(ReadWholeFile(Path("AppData/Roaming/Quellix/dofile.txt")), "shipped settings");
     EXPECT_EQ(QDir(Path("Program Files/Quellix"))
@@ -99,7 +99,7 @@ TEST_F(WorkingFolderTest, AReadOnlyPortableFolderUsesTheDataFolder) {
     QFile::setPermissions(Path("quellix"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(FolderIsWritable(Path("no such folder")));
     EXPECT_EQ(folder.files_dir, Path("data/Quellix"));
-    EXPECT_EQ(folder.programs_dir, Path("quellix"));
+    EXPECT_EQ(folder.install_dir, Path("quellix"));
     EXPECT_EQ(folder.shipped_dir, Path("quellix"));
     EXPECT_EQ(ReadWholeFile(Path("data/Quellix/dofile.txt")), "shipped settings");
 }

@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     }
     SilentPrompts prompts;
     qlix::MainWindowEnvironment environment;
-    environment.program_dir = QDir::toNativeSeparators(program_folder.path());
+    environment.files_dir = QDir::toNativeSeparators(program_folder.path());
     environment.home_dir = program_folder.path();
     environment.prompts = &prompts;
     qlix::MainWindow main_window(environment);

@@ -39,23 +39,23 @@ TEST(BatchCodePage, AccentedFoldersAndToolsOnAnotherDriveCompileAndCopyTheLevel)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString base = QDir::toNativeSeparators(root.path());
-    const QString program_dir = base + QStringLiteral("\\Jos\u00e9\\Downloads\\Quellix");
+    const QString files_dir = base + QStringLiteral("\\Jos\u00e9\\Downloads\\Quellix");
     const QString game_dir = base + QStringLiteral("\\Spiele\\M\u00fcller\\Half-Life");
     QTemporaryDir tools_root(drive + QStringLiteral(":/zhlt-XXXXXX"));
     ASSERT_TRUE(tools_root.isValid());
     const QString tools_dir = QDir::toNativeSeparators(tools_root.path());
-    for (const QString& dir : {program_dir, game_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+    for (const QString& dir : {files_dir, game_dir}) ASSERT_TRUE(QDir().mkpath(dir));
     ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
-    WriteBytes(program_dir + QStringLiteral("\\cp.map"), "{ map }");
+    WriteBytes(files_dir + QStringLiteral("\\cp.map"), "{ map }");
     WriteBytes(tools_dir + QStringLiteral("\\cp.rad"), LightFileText().toLatin1());
-    WriteBytes(program_dir + QStringLiteral("\\batch.tmp"), "");
-    const CompileFolders folders{game_dir, tools_dir, program_dir};
+    WriteBytes(files_dir + QStringLiteral("\\batch.tmp"), "");
+    const CompileFolders folders{game_dir, tools_dir, files_dir};
     const std::optional<QByteArray> batch = BatchFileBytes(CompileBatText("cp", folders));
     ASSERT_TRUE(batch);
-    WriteBytes(program_dir + QStringLiteral("\\compile.bat"), *batch);
+    WriteBytes(files_dir + QStringLiteral("\\compile.bat"), *batch);
 
     QProcess cmd;
-    cmd.setWorkingDirectory(program_dir);
+    cmd.setWorkingDirectory(files_dir);
     cmd.start(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), QStringLiteral("compile.bat")});
     ASSERT_TRUE(cmd.waitForFinished(testing_support::kProgramDeadlineMs));
 
@@ -69,7 +69,7 @@ TEST(BatchCodePage, AccentedFoldersAndToolsOnAnotherDriveCompileAndCopyTheLevel)
               QStringList{QStringLiteral("M\u00fcller")});
     EXPECT_FALSE(QFile::exists(tools_dir + QStringLiteral("\\cp.rad")));
     // The last cd /d found the program folder again, where the marker goes.
-    EXPECT_FALSE(QFile::exists(program_dir + QStringLiteral("\\batch.tmp")));
+    EXPECT_FALSE(QFile::exists(files_dir + QStringLiteral("\\batch.tmp")));
 }
 #endif
 

@@ -88,7 +88,7 @@ void GenerateTheMap(const MainWindowControls& c, Platform platform,
     c.notepad_preview_box->setChecked(false);
     c.generate_button->click();
     ASSERT_TRUE(EventsUntil([&] { return c.generate_button->isEnabled(); }));
-    const QString map = JoinPath(platform, folders.program_dir, QStringLiteral("quellix.map"));
+    const QString map = JoinPath(platform, folders.files_dir, QStringLiteral("quellix.map"));
     ASSERT_TRUE(EventsUntil([&] { return ReadWhole(map).trimmed().endsWith('}'); }));
 }
 
@@ -107,7 +107,7 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
     ASSERT_NO_FATAL_FAILURE(PutGoodLevel(GetParam(), folders, level));
     const QByteArray good = GoodLevelBytes();
     const QString compile_dir =
-        windows ? folders.tools_dir : folders.program_dir + QStringLiteral("/compile");
+        windows ? folders.tools_dir : folders.files_dir + QStringLiteral("/compile");
     if (windows) {
         WriteBytes(folders.tools_dir + QStringLiteral("\\hang_hlvis"), "");
     } else {
@@ -149,7 +149,7 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
     EXPECT_FALSE(c.compile_progress_bar->isVisible());
     EXPECT_TRUE(c.compile_button->isEnabled());
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
-    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.program_dir, kBatchMarkerFile)));
+    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.files_dir, kBatchMarkerFile)));
     EXPECT_EQ(ReadWhole(level), good);
     EXPECT_FALSE(ReadWhole(JoinPath(GetParam(), compile_dir, "calls.txt")).contains("hlrad"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
@@ -184,7 +184,7 @@ TEST_P(CompileWindowStop, AFailingRadKeepsTheGoodLevelAndSaysWhy) {
     ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
 
     EXPECT_EQ(ReadWhole(level), good);
-    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.program_dir, kPreviousLevelFile)));
+    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.files_dir, kPreviousLevelFile)));
     ASSERT_EQ(prompts.messages.size(), 1);
     const QString message = prompts.messages[0];
     EXPECT_TRUE(message.startsWith(windows ? "The compile did not make a complete level: "
@@ -211,12 +211,12 @@ class CompileWindowTest : public testing_support::WindowInItsFolder {
 protected:
     QString Maps() const {
         return JoinPath(testing_support::kPlatform,
-                        JoinPath(testing_support::kPlatform, program_dir, "valve"), "maps");
+                        JoinPath(testing_support::kPlatform, files_dir, "valve"), "maps");
     }
     std::unique_ptr<MainWindow> Restart() {
         window.reset();
         MainWindowEnvironment environment;
-        environment.program_dir = program_dir;
+        environment.files_dir = files_dir;
         environment.home_dir = root.filePath(QStringLiteral("home"));
         environment.platform = testing_support::kPlatform;
         environment.posix_tool_dirs = {};

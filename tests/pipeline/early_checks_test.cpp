@@ -26,7 +26,7 @@ public:
         state.folders.tools_dir = QStringLiteral("C:\\zhlt");
     }
     QString InProgram(const char* name) const {
-        return env.program_dir + u'\\' + QString::fromLatin1(name);
+        return env.files_dir + u'\\' + QString::fromLatin1(name);
     }
     void WritePreview(const QByteArray& bytes) {
         files.WriteWhole(InProgram("map_prev.txt"), bytes);
@@ -219,7 +219,7 @@ TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
         }
     };
     TickingHost host;
-    PipelineEnv env{host, w.files, w.launcher, w.env.program_dir, Platform::Windows};
+    PipelineEnv env{host, w.files, w.launcher, w.env.files_dir, Platform::Windows};
     host.during_message = [&] {
         for (int i = 0; i < kTicksToSettle; ++i, ++ticks_during_message) TimerTick(w.state, env);
     };
@@ -233,7 +233,7 @@ TEST(EarlyCompileCheck, FailureReportedOnceWhileTicksRunDuringItsMessage) {
 TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
     for (const bool by_event : {false, true}) {
         World w;
-        w.env.program_dir = QStringLiteral("/home/u/quellix");
+        w.env.files_dir = QStringLiteral("/home/u/quellix");
         w.env.platform = Platform::Posix;
         w.state.folders.game_dir = QStringLiteral("/games/hl");
         w.state.folders.tools_dir = QStringLiteral("/opt/zhlt");

@@ -199,7 +199,7 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
     testing_support::PlayerFolders folders;
     ASSERT_NO_FATAL_FAILURE(
         testing_support::MakePlayerFolders(Platform::Posix, root.path(), folders));
-    const QString& program_dir = folders.program_dir;
+    const QString& files_dir = folders.files_dir;
     const QString& game_dir = folders.game_dir;
     const QString& tools_dir = folders.tools_dir;
     // hlvis waits until the test has seen it named, then the light tool fails.
@@ -215,13 +215,13 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
         testing_support::OpenPlayersWindow(Platform::Posix, folders, prompts);
     MainWindow& window = *shown;
     const MainWindowControls& c = window.Controls();
-    ASSERT_NO_FATAL_FAILURE(GenerateWithoutTicks(window, program_dir + "/quellix.map"));
+    ASSERT_NO_FATAL_FAILURE(GenerateWithoutTicks(window, files_dir + "/quellix.map"));
 
     c.compile_button->click();
     ASSERT_TRUE(EventsUntil([&] {
         return c.compile_progress->text().startsWith("Compiling: hlvis (3 of 4), ");
     })) << c.compile_progress->text().toStdString();
-    WriteBytes(program_dir + "/compile/go.txt", "");
+    WriteBytes(files_dir + "/compile/go.txt", "");
     ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
     EXPECT_TRUE(c.compiled_level_box->text().isEmpty());
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));  // offered again
@@ -246,7 +246,7 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     testing_support::PlayerFolders folders;
     ASSERT_NO_FATAL_FAILURE(
         testing_support::MakePlayerFolders(Platform::Windows, root.path(), folders));
-    const QString& program_dir = folders.program_dir;
+    const QString& files_dir = folders.files_dir;
     const QString& game_dir = folders.game_dir;
     const QString& tools_dir = folders.tools_dir;
 
@@ -255,7 +255,7 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
         testing_support::OpenPlayersWindow(Platform::Windows, folders, prompts);
     MainWindow& window = *shown;
     const MainWindowControls& c = window.Controls();
-    ASSERT_NO_FATAL_FAILURE(GenerateWithoutTicks(window, program_dir + "\\quellix.map"));
+    ASSERT_NO_FATAL_FAILURE(GenerateWithoutTicks(window, files_dir + "\\quellix.map"));
 
     // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
     const QString bsp_tool = tools_dir + "\\hlbsp.exe";

@@ -88,11 +88,11 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     // Folder names with blanks and a quote, as users have them.
-    const QString program_dir = root.path() + QStringLiteral("/Quellix 1.0");
+    const QString files_dir = root.path() + QStringLiteral("/Quellix 1.0");
     const QString game_dir = root.path() + QStringLiteral("/Half-Life's folder");
     const QString tools_dir = root.path() + u'/' + QString::fromUtf8(GetParam().folder);
-    for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "/qlix_gen"));
+    for (const QString& dir : {files_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), files_dir + "/qlix_gen"));
     MakeStandInTools(tools_dir);
     MakeStandInGame(game_dir);
     const auto tools_before = FolderContent(tools_dir);
@@ -104,12 +104,12 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
 
     FakeHost host;
     host.on_save_dofile = [&] {
-        QFile::remove(program_dir + "/dofile.txt");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "/dofile.txt"));
+        QFile::remove(files_dir + "/dofile.txt");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), files_dir + "/dofile.txt"));
     };
     DiskFiles files;
-    QtProcessLauncher launcher("", program_dir + "/quellix.log", Platform::Posix);
-    PipelineEnv env{host, files, launcher, program_dir, Platform::Posix};
+    QtProcessLauncher launcher("", files_dir + "/quellix.log", Platform::Posix);
+    PipelineEnv env{host, files, launcher, files_dir, Platform::Posix};
 
     FrontEndState state;
     state.folders.game_dir = game_dir;
@@ -129,12 +129,12 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     }));
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("e2e.map"));
     EXPECT_TRUE(state.pipeline.generate_enabled);
-    EXPECT_TRUE(ReadWhole(program_dir + "/map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
+    EXPECT_TRUE(ReadWhole(files_dir + "/map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
     // The map file follows the preview; it is complete once the generator has ended.
     ASSERT_TRUE(
-        WaitUntil([&] { return ReadWhole(program_dir + "/e2e.map").trimmed().endsWith('}'); }));
-    EXPECT_TRUE(ReadWhole(program_dir + "/quellix.log")
-                    .startsWith("> " + program_dir.toLocal8Bit() + "/qlix_gen 1234 e2e.map\n"));
+        WaitUntil([&] { return ReadWhole(files_dir + "/e2e.map").trimmed().endsWith('}'); }));
+    EXPECT_TRUE(ReadWhole(files_dir + "/quellix.log")
+                    .startsWith("> " + files_dir.toLocal8Bit() + "/qlix_gen 1234 e2e.map\n"));
 
     // COMPILE: nothing is checked before the fifth tick, then every tick until batch.tmp goes.
     ClickCompile(state, env);
@@ -148,10 +148,10 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
         return state.pipeline.compile_enabled;
     }));
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("e2e.bsp"));
-    EXPECT_FALSE(QFile::exists(program_dir + "/batch.tmp"));
+    EXPECT_FALSE(QFile::exists(files_dir + "/batch.tmp"));
     // The tools ran from their folder, on the map and the light file in the work folder, and
     // left their folder as it was.
-    const QString work_dir = program_dir + "/compile";
+    const QString work_dir = files_dir + "/compile";
     const QByteArray tools = tools_dir.toLocal8Bit();
     EXPECT_EQ(ReadWhole(work_dir + "/calls.txt"), tools + "/hlcsg e2e\n" + tools + "/hlbsp e2e\n" +
                                                       tools + "/hlvis e2e\n" + tools +
@@ -182,21 +182,21 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString base = QDir::toNativeSeparators(root.path());
-    const QString program_dir = base + QStringLiteral("\\Quellix 1.0");
+    const QString files_dir = base + QStringLiteral("\\Quellix 1.0");
     const QString game_dir = base + QStringLiteral("\\Half-Life's folder");
     const QString tools_dir = base + QStringLiteral("\\zhlt tools");
-    for (const QString& dir : {program_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), program_dir + "\\qlix_gen.exe"));
+    for (const QString& dir : {files_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), files_dir + "\\qlix_gen.exe"));
     ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
 
     FakeHost host;
     host.on_save_dofile = [&] {
-        QFile::remove(program_dir + "\\dofile.txt");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), program_dir + "\\dofile.txt"));
+        QFile::remove(files_dir + "\\dofile.txt");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), files_dir + "\\dofile.txt"));
     };
     DiskFiles files;
-    QtProcessLauncher launcher("", program_dir + "\\quellix.log", Platform::Windows);
-    PipelineEnv env{host, files, launcher, program_dir, Platform::Windows};
+    QtProcessLauncher launcher("", files_dir + "\\quellix.log", Platform::Windows);
+    PipelineEnv env{host, files, launcher, files_dir, Platform::Windows};
 
     FrontEndState state;
     state.folders.game_dir = game_dir;
@@ -214,15 +214,15 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
         return !state.pipeline.preview_pending;
     }));
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("e2e.map"));
-    EXPECT_TRUE(ReadWhole(program_dir + "\\map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
-    EXPECT_EQ(ReadWhole(program_dir + "\\temp.bat"), "@echo off\r\nstart map_prev.txt");
+    EXPECT_TRUE(ReadWhole(files_dir + "\\map_prev.txt").startsWith("e2e.map\r\nseed: 1234\r\n"));
+    EXPECT_EQ(ReadWhole(files_dir + "\\temp.bat"), "@echo off\r\nstart map_prev.txt");
     TimerTick(state, env);
     TimerTick(state, env);
-    EXPECT_FALSE(QFile::exists(program_dir + "\\temp.bat"));
+    EXPECT_FALSE(QFile::exists(files_dir + "\\temp.bat"));
     ASSERT_TRUE(
-        WaitUntil([&] { return ReadWhole(program_dir + "\\e2e.map").trimmed().endsWith('}'); }));
+        WaitUntil([&] { return ReadWhole(files_dir + "\\e2e.map").trimmed().endsWith('}'); }));
     // No log on Windows: the generator has its own console window.
-    EXPECT_FALSE(QFile::exists(program_dir + "\\quellix.log"));
+    EXPECT_FALSE(QFile::exists(files_dir + "\\quellix.log"));
 
     // COMPILE through cmd.exe: the map is copied to the tools, the four tools run there on it,
     // the .bsp reaches the game's valve\maps, and the batch deletes batch.tmp last.
@@ -233,7 +233,7 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
         return state.pipeline.compile_enabled;
     }));
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("e2e.bsp"));
-    EXPECT_FALSE(QFile::exists(program_dir + "\\batch.tmp"));
+    EXPECT_FALSE(QFile::exists(files_dir + "\\batch.tmp"));
     const QByteArray tools = tools_dir.toLocal8Bit();
     EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"), tools + "|hlcsg e2e\n" + tools +
                                                         "|hlbsp e2e\n" + tools + "|hlvis e2e\n" +
@@ -250,7 +250,7 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     EXPECT_EQ(host.calls.back(), QStringLiteral("Close"));
     ASSERT_TRUE(WaitForFile(game_dir + "\\game_args.txt"));
     EXPECT_EQ(ReadWhole(game_dir + "\\game_args.txt"),
-              program_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
+              files_dir.toLocal8Bit() + "\n-console\n+map\ne2e\n");
 }
 #endif
 

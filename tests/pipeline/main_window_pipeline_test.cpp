@@ -51,9 +51,7 @@ protected:
         ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
     }
 
-    QString GameFile() const {
-        return kWindows ? WindowsGameProgram(program_dir) : File("hl_linux");
-    }
+    QString GameFile() const { return kWindows ? WindowsGameProgram(files_dir) : File("hl_linux"); }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) window->TimerTicked();
     }
@@ -181,7 +179,7 @@ TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
     EXPECT_EQ(launcher.requests[0].arguments, QStringList({"-console", "+map", "quellix"}));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(prompts.questions.isEmpty());  // no map waits, no compile runs
-    EXPECT_EQ(ReadWhole(File("config.txt")), (program_dir + "\r\n" + program_dir).toLocal8Bit());
+    EXPECT_EQ(ReadWhole(File("config.txt")), (files_dir + "\r\n" + files_dir).toLocal8Bit());
     EXPECT_TRUE(ReadWhole(File("dofile.txt")).startsWith("// Quellix DoFile"));
 }
 
@@ -276,7 +274,7 @@ TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     }));
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("window.map"));
     ASSERT_TRUE(WaitUntil(
-        [&] { return ReadWhole(in(folders.program_dir, "window.map")).trimmed().endsWith('}'); }));
+        [&] { return ReadWhole(in(folders.files_dir, "window.map")).trimmed().endsWith('}'); }));
 
     c.compile_button->click();
     ASSERT_TRUE(WaitUntil([&] {
@@ -287,16 +285,15 @@ TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     const QString maps = in(in(folders.game_dir, "valve"), "maps");
     EXPECT_TRUE(
         testing_support::AfterTheLevel(ReadWhole(in(maps, "window.bsp"))).startsWith("compiled {"));
-    const QString compile_dir = *e2e.compile_folder == '\0'
-                                    ? folders.tools_dir
-                                    : in(folders.program_dir, e2e.compile_folder);
+    const QString compile_dir =
+        *e2e.compile_folder == '\0' ? folders.tools_dir : in(folders.files_dir, e2e.compile_folder);
     EXPECT_TRUE(ReadWhole(in(compile_dir, "calls.txt")).endsWith(e2e.light_call));
     if (platform == Platform::Posix) {
         // No terminal offscreen: the compile's output is in the log window.
         auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(log, nullptr);
         EXPECT_TRUE(log->isVisible());
-        EXPECT_TRUE(log->Text().contains("/bin/sh -x " + in(folders.program_dir, "compile.sh")));
+        EXPECT_TRUE(log->Text().contains("/bin/sh -x " + in(folders.files_dir, "compile.sh")));
     }
 
     c.play_button->click();
@@ -305,11 +302,11 @@ TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     // The game runs in its own folder on Linux, where it finds its libraries; on Windows in
     // the front end's, as it always did.
     const QString game_ran_in =
-        platform == Platform::Windows ? folders.program_dir : folders.game_dir;
+        platform == Platform::Windows ? folders.files_dir : folders.game_dir;
     EXPECT_EQ(ReadWhole(in(folders.game_dir, "game_args.txt")),
               game_ran_in.toLocal8Bit() + "\n-console\n+map\nwindow\n");
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
-    EXPECT_EQ(ReadWhole(in(folders.program_dir, "config.txt")),
+    EXPECT_EQ(ReadWhole(in(folders.files_dir, "config.txt")),
               (folders.game_dir + "\r\n" + folders.tools_dir).toLocal8Bit());
 }
 

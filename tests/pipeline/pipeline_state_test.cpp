@@ -25,7 +25,7 @@ protected:
         state.folders.tools_dir = QStringLiteral("C:\\zhlt");
     }
 
-    QString InProgram(const QString& name) const { return env.program_dir + u'\\' + name; }
+    QString InProgram(const QString& name) const { return env.files_dir + u'\\' + name; }
     QString Preview() const { return InProgram(QStringLiteral("map_prev.txt")); }
     QString Marker() const { return InProgram(QStringLiteral("batch.tmp")); }
     QString TempBat() const { return InProgram(QStringLiteral("temp.bat")); }
@@ -415,7 +415,7 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
               QByteArray("LITEPANEL1      240 250 220 4000"));
     EXPECT_TRUE(marker_before_start);
     EXPECT_EQ(files.files[Marker()], QByteArray());
-    const CompileFolders folders{state.folders, env.program_dir};
+    const CompileFolders folders{state.folders, env.files_dir};
     EXPECT_EQ(files.files[InProgram(QStringLiteral("compile.bat"))],
               CompileBatText(QStringLiteral("quellix"), folders).toLocal8Bit());
     ASSERT_EQ(launcher.requests.size(), 1u);
@@ -745,12 +745,12 @@ TEST_F(PipelineTest, TempBatThatCannotStartIsReportedAndStillCleanedUp) {
 class PosixPipelineTest : public PipelineTest {
 protected:
     PosixPipelineTest() {
-        env.program_dir = QStringLiteral("/home/u/quellix");
+        env.files_dir = QStringLiteral("/home/u/quellix");
         env.platform = Platform::Posix;
         state.folders.game_dir = QStringLiteral("/games/half-life");
         state.folders.tools_dir = QStringLiteral("/opt/zhlt");
     }
-    QString InProgram(const QString& name) const { return env.program_dir + u'/' + name; }
+    QString InProgram(const QString& name) const { return env.files_dir + u'/' + name; }
 };
 
 TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
@@ -766,7 +766,7 @@ TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
     files.files[state.folders.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
     state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
-    CompileFolders folders{state.folders, env.program_dir};
+    CompileFolders folders{state.folders, env.files_dir};
     folders.tools = kToolSets[2];
     EXPECT_EQ(
         files.files[InProgram(QStringLiteral("compile.sh"))],
@@ -774,7 +774,7 @@ TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
 }
 
 TEST_F(PosixPipelineTest, GeneratorIsStartedFromWhereItIsInstalled) {
-    env.generator_dir = QStringLiteral("/usr/bin");
+    env.install_dir = QStringLiteral("/usr/bin");
     ClickGenerate(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].program, QStringLiteral("/usr/bin/qlix_gen"));
@@ -790,7 +790,7 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
               QByteArray("LITEPANEL1      240 250 220 4000"));
     EXPECT_FALSE(files.Exists(QStringLiteral("/opt/zhlt/quellix.rad")));
     EXPECT_TRUE(files.Exists(InProgram(QStringLiteral("batch.tmp"))));
-    const CompileFolders folders{state.folders, env.program_dir};
+    const CompileFolders folders{state.folders, env.files_dir};
     EXPECT_EQ(
         files.files[InProgram(QStringLiteral("compile.sh"))],
         CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile").toLocal8Bit());

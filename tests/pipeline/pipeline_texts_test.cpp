@@ -81,8 +81,7 @@ TEST(CompileSh, NamesTheToolsOfTheSetFound) {
     CompileFolders folders{"/games/hl", "/home/u/.local/bin", "/home/u/quellix"};
     folders.tools = kToolSets[2];
     const QStringList lines =
-        CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
-            .split(u'\n');
+        CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.files_dir)).split(u'\n');
     ASSERT_GT(lines.size(), 9);
     const QStringList expected{
         "'/home/u/.local/bin/sdHLCSG' 'm' || ", "'/home/u/.local/bin/sdHLBSP' 'm' || ",
@@ -294,8 +293,7 @@ TEST_P(CompileShTools, RunsEachToolByItsFullPathAsOneWord) {
     const CompileFolders folders{"/games/hl", QString::fromUtf8(GetParam().tools_dir),
                                  "/home/u/quellix"};
     const QStringList lines =
-        CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.program_dir))
-            .split(u'\n');
+        CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.files_dir)).split(u'\n');
     ASSERT_GT(lines.size(), 6);
     EXPECT_TRUE(lines[6].startsWith(QString::fromUtf8(GetParam().hlcsg_line) + " || "))
         << lines[6].toStdString();
@@ -347,10 +345,10 @@ TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
     const CompileFolders folders{base + QStringLiteral("/game `x`"),
                                  base + QStringLiteral("/tools \"q\""),
                                  base + QStringLiteral("/prog & co")};
-    for (const QString& dir : {folders.game_dir, folders.tools_dir, folders.program_dir}) {
+    for (const QString& dir : {folders.game_dir, folders.tools_dir, folders.files_dir}) {
         ASSERT_TRUE(QDir().mkpath(dir));
     }
-    const QString work_dir = CompileWorkDir(folders.program_dir);
+    const QString work_dir = CompileWorkDir(folders.files_dir);
     ASSERT_TRUE(QDir().mkpath(work_dir));
     // Each tool records how it was started, in the folder it compiles in; hlbsp writes the
     // .bsp it is asked for.
@@ -361,14 +359,14 @@ TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
     WriteFile(folders.tools_dir + QStringLiteral("/hlbsp"),
               "#!/bin/sh\n" + record + "printf bsp > \"$1.bsp\"\n", true);
     WriteFile(work_dir + QStringLiteral("/m.rad"), LightFileText().toLocal8Bit());
-    WriteFile(folders.program_dir + QStringLiteral("/m.map"), "map");
-    WriteFile(folders.program_dir + QStringLiteral("/batch.tmp"), "");
-    WriteFile(folders.program_dir + QStringLiteral("/compile.sh"),
+    WriteFile(folders.files_dir + QStringLiteral("/m.map"), "map");
+    WriteFile(folders.files_dir + QStringLiteral("/batch.tmp"), "");
+    WriteFile(folders.files_dir + QStringLiteral("/compile.sh"),
               CompileShText(QStringLiteral("m"), folders, work_dir).toLocal8Bit());
 
     QProcess shell;
     shell.setWorkingDirectory(root.path());  // the script finds the program folder itself
-    shell.start(QStringLiteral("/bin/sh"), {folders.program_dir + QStringLiteral("/compile.sh")});
+    shell.start(QStringLiteral("/bin/sh"), {folders.files_dir + QStringLiteral("/compile.sh")});
     ASSERT_TRUE(shell.waitForFinished(30000));
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
 
@@ -380,7 +378,7 @@ TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
     EXPECT_EQ(ReadFile(folders.game_dir + QStringLiteral("/valve/maps/m.bsp")), "bsp");
     EXPECT_FALSE(QFile::exists(work_dir + QStringLiteral("/m.rad")));
     EXPECT_FALSE(QFile::exists(folders.tools_dir + QStringLiteral("/m.map")));
-    EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
+    EXPECT_FALSE(QFile::exists(folders.files_dir + QStringLiteral("/batch.tmp")));
     EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/pwned")));
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("/pwned")));
 }
@@ -396,10 +394,10 @@ TEST(CompileSh, StopsAtTheFirstFailingToolAndCopiesNothing) {
                                  root.path() + QStringLiteral("/tools"),
                                  root.path() + QStringLiteral("/prog")};
     const QString maps = folders.game_dir + QStringLiteral("/valve/maps");
-    for (const QString& dir : {maps, folders.tools_dir, folders.program_dir}) {
+    for (const QString& dir : {maps, folders.tools_dir, folders.files_dir}) {
         ASSERT_TRUE(QDir().mkpath(dir));
     }
-    const QString work_dir = CompileWorkDir(folders.program_dir);
+    const QString work_dir = CompileWorkDir(folders.files_dir);
     ASSERT_TRUE(QDir().mkpath(work_dir));
     const QByteArray record = "echo \"$0\" >> calls.txt\n";
     for (const char* tool : {"hlcsg", "hlvis"}) {
@@ -411,13 +409,13 @@ TEST(CompileSh, StopsAtTheFirstFailingToolAndCopiesNothing) {
               "#!/bin/sh\n" + record + "echo 'Error: LEAK'\nexit 3\n", true);
     WriteFile(maps + QStringLiteral("/m.bsp"), "good");
     WriteFile(work_dir + QStringLiteral("/failed_tool.txt"), "hlcsg 1\n");  // an earlier run's
-    WriteFile(folders.program_dir + QStringLiteral("/m.map"), "map");
-    WriteFile(folders.program_dir + QStringLiteral("/batch.tmp"), "");
-    WriteFile(folders.program_dir + QStringLiteral("/compile.sh"),
+    WriteFile(folders.files_dir + QStringLiteral("/m.map"), "map");
+    WriteFile(folders.files_dir + QStringLiteral("/batch.tmp"), "");
+    WriteFile(folders.files_dir + QStringLiteral("/compile.sh"),
               CompileShText(QStringLiteral("m"), folders, work_dir).toLocal8Bit());
 
     QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"), {folders.program_dir + QStringLiteral("/compile.sh")});
+    shell.start(QStringLiteral("/bin/sh"), {folders.files_dir + QStringLiteral("/compile.sh")});
     ASSERT_TRUE(shell.waitForFinished(30000));
     EXPECT_NE(shell.exitCode(), 0);
     const QByteArray tools = folders.tools_dir.toLocal8Bit();
@@ -425,7 +423,7 @@ TEST(CompileSh, StopsAtTheFirstFailingToolAndCopiesNothing) {
               tools + "/hlcsg\n" + tools + "/hlbsp\n" + tools + "/hlvis\n" + tools + "/hlrad\n");
     EXPECT_EQ(ReadFile(maps + QStringLiteral("/m.bsp")), "good");
     EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/failed_tool.txt")), "hlrad 3\n");
-    EXPECT_FALSE(QFile::exists(folders.program_dir + QStringLiteral("/batch.tmp")));
+    EXPECT_FALSE(QFile::exists(folders.files_dir + QStringLiteral("/batch.tmp")));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace qlix::testing_support {
 
 struct PlayerFolders {
-    QString program_dir;
+    QString files_dir;
     QString game_dir;
     QString tools_dir;
     QString home_dir;  // empty on Windows
@@ -36,29 +36,29 @@ inline void MakePlayerFolders(Platform platform, const QString& root, PlayerFold
 #ifdef _WIN32
         WindowsPlayerFolders windows;
         ASSERT_NO_FATAL_FAILURE(MakeWindowsPlayerFolders(root, windows));
-        folders = {windows.program_dir, windows.game_dir, windows.tools_dir, QString()};
+        folders = {windows.files_dir, windows.game_dir, windows.tools_dir, QString()};
 #else
         FAIL() << "the Windows stand-ins are built on Windows only";
 #endif
         return;
     }
-    folders.program_dir = root + QStringLiteral("/Quellix");
+    folders.files_dir = root + QStringLiteral("/Quellix");
     folders.game_dir = root + QStringLiteral("/Half-Life");
     folders.tools_dir = root + QStringLiteral("/zhlt tools");
     folders.home_dir = root + QStringLiteral("/home");
     for (const QString& dir :
-         {folders.program_dir, folders.game_dir, folders.tools_dir, folders.home_dir}) {
+         {folders.files_dir, folders.game_dir, folders.tools_dir, folders.home_dir}) {
         ASSERT_TRUE(QDir().mkpath(dir));
     }
     ASSERT_TRUE(
-        QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), folders.program_dir + "/qlix_gen"));
+        QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH), folders.files_dir + "/qlix_gen"));
     ASSERT_TRUE(
-        QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), folders.program_dir + "/dofile.txt"));
+        QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), folders.files_dir + "/dofile.txt"));
     MakeStandInTools(folders.tools_dir);
     MakeStandInGame(folders.game_dir);
     // What EnsureFolders looks for; hl.sh starts the game.
     WriteBytes(folders.game_dir + "/hl_linux", "");
-    WriteBytes(folders.program_dir + "/config.txt",
+    WriteBytes(folders.files_dir + "/config.txt",
                (folders.game_dir + "\r\n" + folders.tools_dir).toLocal8Bit());
 }
 
@@ -67,7 +67,7 @@ inline std::unique_ptr<MainWindow> OpenPlayersWindow(Platform platform,
                                                      const PlayerFolders& folders,
                                                      WindowPrompts& prompts) {
     MainWindowEnvironment environment;
-    environment.program_dir = folders.program_dir;
+    environment.files_dir = folders.files_dir;
     environment.home_dir = folders.home_dir;
     environment.platform = platform;
     environment.posix_tool_dirs = {};

@@ -59,15 +59,15 @@ class WindowInItsFolder : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        program_dir = Native(root.filePath(QStringLiteral("program")));
-        ASSERT_TRUE(QDir().mkpath(program_dir));
+        files_dir = Native(root.filePath(QStringLiteral("program")));
+        ASSERT_TRUE(QDir().mkpath(files_dir));
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
-        WriteBytes(JoinPath(kPlatform, program_dir, GameExecutableName(kPlatform)), "");
-        WriteBytes(JoinPath(kPlatform, program_dir, ToolsExecutableName(kPlatform)), "");
+        WriteBytes(JoinPath(kPlatform, files_dir, GameExecutableName(kPlatform)), "");
+        WriteBytes(JoinPath(kPlatform, files_dir, ToolsExecutableName(kPlatform)), "");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
 
         MainWindowEnvironment environment;
-        environment.program_dir = program_dir;
+        environment.files_dir = files_dir;
         environment.home_dir = root.filePath(QStringLiteral("home"));
         environment.platform = kPlatform;
         environment.posix_tool_dirs = {};
@@ -79,7 +79,7 @@ protected:
     }
 
     QString File(const char* name) const {
-        return Native(program_dir + u'/' + QString::fromLatin1(name));
+        return Native(files_dir + u'/' + QString::fromLatin1(name));
     }
     // Where the compile leaves the light file and the level: the tools folder (here the program
     // folder) on Windows, the compile folder beside the programs elsewhere.
@@ -94,7 +94,7 @@ protected:
     }
 
     QTemporaryDir root;
-    QString program_dir;
+    QString files_dir;
     AnsweringPrompts prompts;
     FakeLauncher launcher;
     std::unique_ptr<MainWindow> window;

@@ -30,25 +30,25 @@ inline void CopyWindowsStandIns(const QString& tools_dir, const QString& game_di
 // generator and the shipped settings, the game and the tools as stand-ins, and a config.txt
 // naming both folders.
 struct WindowsPlayerFolders {
-    QString program_dir;
+    QString files_dir;
     QString game_dir;
     QString tools_dir;
 };
 
 inline void MakeWindowsPlayerFolders(const QString& root, WindowsPlayerFolders& folders) {
     const QString base = QDir::toNativeSeparators(root);
-    folders.program_dir = base + QStringLiteral("\\Quellix 1.0");
+    folders.files_dir = base + QStringLiteral("\\Quellix 1.0");
     folders.game_dir = base + QStringLiteral("\\Sierra\\Half-Life");
     folders.tools_dir = base + QStringLiteral("\\Zoner tools");
-    for (const QString& dir : {folders.program_dir, folders.game_dir, folders.tools_dir}) {
+    for (const QString& dir : {folders.files_dir, folders.game_dir, folders.tools_dir}) {
         ASSERT_TRUE(QDir().mkpath(dir));
     }
     ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_GEN_PROGRAM_PATH),
-                            folders.program_dir + QStringLiteral("\\qlix_gen.exe")));
+                            folders.files_dir + QStringLiteral("\\qlix_gen.exe")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE),
-                            folders.program_dir + QStringLiteral("\\dofile.txt")));
+                            folders.files_dir + QStringLiteral("\\dofile.txt")));
     ASSERT_NO_FATAL_FAILURE(CopyWindowsStandIns(folders.tools_dir, folders.game_dir));
-    WriteBytes(folders.program_dir + QStringLiteral("\\config.txt"),
+    WriteBytes(folders.files_dir + QStringLiteral("\\config.txt"),
                (folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir).toLocal8Bit());
 }
 #endif
