@@ -151,19 +151,19 @@ TEST_F(LevelLibraryTest, SkipsDamagedAndForeignFoldersWithAWord) {
 
     const LevelList list = ListKeptLevels(levels_dir_);
     EXPECT_EQ(Names(), QStringList({QStringLiteral("second"), QStringLiteral("first")}));
-    EXPECT_EQ(list.skipped.join(u'\n').toStdString(),
-              QStringList(
-                  {
-                      QStringLiteral("badcode: its level code is damaged (A character is mistyped: "
-                                     "the code's check does not match.)"),
-                      QStringLiteral("badname: the record names no level the game can take"),
-                      QStringLiteral("cut: the record has no date"),
-                      QStringLiteral("empty: no level record"),
-                      QStringLiteral("foreign: its level.txt is no Quellix level record"),
-                      QStringLiteral("nobsp: its level.bsp is missing"),
-                  })
-                  .join(u'\n')
-                  .toStdString());
+    EXPECT_EQ(
+        list.skipped.join(u'\n').toStdString(),
+        QStringList({
+                        QStringLiteral("badcode: its level code is damaged (The level code was "
+                                       "made by a newer Quellix.)"),
+                        QStringLiteral("badname: the record names no level the game can take"),
+                        QStringLiteral("cut: the record has no date"),
+                        QStringLiteral("empty: no level record"),
+                        QStringLiteral("foreign: its level.txt is no Quellix level record"),
+                        QStringLiteral("nobsp: its level.bsp is missing"),
+                    })
+            .join(u'\n')
+            .toStdString());
 }
 
 TEST_F(LevelLibraryTest, SortsByDateNameOrSeed) {
