@@ -448,4 +448,15 @@ void ApplyLevelCode(const LevelCodeContent& content, SettingsTexts& settings) {
     settings.seed_text = ToFileString(QString::fromStdString(LevelSeedText(content.seed)));
 }
 
+EnteredLevelCode EnterLevelCode(std::string_view typed, SettingsTexts& settings) {
+    const auto decoded = DecodeLevelCode(typed);
+    if (const auto* refusal = std::get_if<LevelCodeRefusal>(&decoded)) {
+        return {false, LevelCodeProblemText(*refusal) + " The settings are as they were."};
+    }
+    const LevelCodeContent& content = std::get<LevelCodeContent>(decoded);
+    ApplyLevelCode(content, settings);
+    return {true, "The level code set the settings and the seed " + LevelSeedText(content.seed) +
+                      ". GENERATE makes its level."};
+}
+
 }  // namespace qlix

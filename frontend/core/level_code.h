@@ -80,6 +80,15 @@ std::variant<LevelCodeContent, LevelCodeRefusal> DecodeLevelCode(std::string_vie
 // the map name and the preview choices stay as they are.
 void ApplyLevelCode(const LevelCodeContent& content, SettingsTexts& settings);
 
+// "Enter Level Code…": a sound code sets the settings (ApplyLevelCode) and the words say so
+// ("The level code set the settings and the seed 1234. GENERATE makes its level."); any other
+// text changes nothing, and the words say why.
+struct EnteredLevelCode {
+    bool taken = false;
+    std::string words;
+};
+EnteredLevelCode EnterLevelCode(std::string_view typed, SettingsTexts& settings);
+
 // The seed as the seed box shows it: its digits, or its text.
 std::string LevelSeedText(const LevelSeed& seed);
 
