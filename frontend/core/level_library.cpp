@@ -33,6 +33,9 @@ QString FreeLevelId(const QString& levels_dir, const QDateTime& made) {
     return id;
 }
 
+// The bytes as a zlib stream (RFC 1950), without the length qCompress puts before it.
+QByteArray ZlibStream(const QByteArray& bytes) { return qCompress(bytes, 9).mid(4); }
+
 bool SeedLess(const QString& a, const QString& b) {
     bool a_number = false;
     bool b_number = false;
@@ -151,7 +154,6 @@ std::variant<KeptLevel, QString> KeepLevel(const QString& levels_dir, const Leve
         QString::fromStdString(EncodeLevelCode(LevelCodeContentOf(keep.settings, keep.seed)));
     level.profile = keep.profile;
     level.made = keep.made.toUTC();
-    level.size = QFileInfo(keep.bsp_path).size();
 
     // Hidden until it is whole; the list passes over such folders.
     const QString id = FreeLevelId(levels_dir, level.made);
@@ -167,8 +169,14 @@ std::variant<KeptLevel, QString> KeepLevel(const QString& levels_dir, const Leve
         return fail(QStringLiteral("could not make the folder ") +
                     QDir::toNativeSeparators(building));
     }
-    if (!QFile::copy(keep.bsp_path, In(building, kKeptBspName))) {
-        return fail(QStringLiteral("could not copy ") + QDir::toNativeSeparators(keep.bsp_path));
+    const std::optional<QByteArray> bsp = ReadWholeFile(keep.bsp_path);
+    if (!bsp) {
+        return fail(QStringLiteral("could not read ") + QDir::toNativeSeparators(keep.bsp_path));
+    }
+    level.size = bsp->size();
+    if (const std::optional<QString> why =
+            SaveWholeFile(In(building, kKeptBspName), ZlibStream(*bsp))) {
+        return fail(QStringLiteral("could not write its .bsp: ") + *why);
     }
     if (!QFile::copy(keep.preview_path, In(building, kKeptPreviewName))) {
         return fail(QStringLiteral("could not copy ") +
@@ -213,7 +221,8 @@ LevelList ListKeptLevels(const QString& levels_dir) {
         level.folder = folder;
         level.id = id;
         if (!QFileInfo::exists(KeptBspPath(level))) {
-            list.skipped << id + QStringLiteral(": its level.bsp is missing");
+            list.skipped << id + QStringLiteral(": its ") + kKeptBspName +
+                                QStringLiteral(" is missing");
             continue;
         }
         list.levels.push_back(std::move(level));
@@ -275,11 +284,46 @@ QStringList DeleteKeptLevels(const std::vector<KeptLevel>& levels, LevelRemoval 
     return problems;
 }
 
-LevelIntoGame LevelIntoGameFiles(const KeptLevel& level, const QString& game_dir,
-                                 Platform platform) {
+std::optional<QByteArray> KeptBspBytes(const KeptLevel& level) {
+    const std::optional<QByteArray> stream = ReadWholeFile(KeptBspPath(level));
+    if (!stream || stream->isEmpty()) return std::nullopt;
+    // qUncompress takes the stream after the length it expects, four bytes big-endian; the
+    // record's size is only a first guess, which it outgrows when it must.
+    const auto expected = static_cast<quint32>(std::clamp<qint64>(level.size, 1, 1 << 30));
+    QByteArray framed(4, '\0');
+    framed[0] = static_cast<char>((expected >> 24) & 0xFF);
+    framed[1] = static_cast<char>((expected >> 16) & 0xFF);
+    framed[2] = static_cast<char>((expected >> 8) & 0xFF);
+    framed[3] = static_cast<char>(expected & 0xFF);
+    framed += *stream;
+    QByteArray bytes = qUncompress(framed);
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
+QString LevelInGamePath(const KeptLevel& level, const QString& game_dir, Platform platform) {
     const QString maps = JoinPath(platform, JoinPath(platform, game_dir, QStringLiteral("valve")),
                                   QStringLiteral("maps"));
-    return {KeptBspPath(level), JoinPath(platform, maps, level.name + QStringLiteral(".bsp"))};
+    return JoinPath(platform, maps, level.name + QStringLiteral(".bsp"));
+}
+
+std::optional<QString> PutLevelIntoGame(const KeptLevel& level, const QString& game_dir,
+                                        Platform platform) {
+    const std::optional<QByteArray> bytes = KeptBspBytes(level);
+    if (!bytes) {
+        return QStringLiteral("The kept level ") + level.name +
+               QStringLiteral(" is damaged: its .bsp cannot be read.");
+    }
+    const QString target = LevelInGamePath(level, game_dir, platform);
+    if (!QDir().mkpath(QFileInfo(target).path())) {
+        return QStringLiteral("Could not make the folder ") +
+               QDir::toNativeSeparators(QFileInfo(target).path()) + u'.';
+    }
+    if (const std::optional<QString> why = SaveWholeFile(target, *bytes)) {
+        return QStringLiteral("Could not write ") + QDir::toNativeSeparators(target) +
+               QStringLiteral(": ") + *why;
+    }
+    return std::nullopt;
 }
 
 }  // namespace qlix

@@ -2,8 +2,9 @@
 #pragma once
 // The player's kept levels: every compiled level in a folder of its own under levels/ in the
 // front end's files folder, with its .bsp, its preview, and a record a person can read (its
-// name, seed, level code, compile profile, date and size). The .map is not kept: its level
-// code makes it again. Nothing is replaced: each level kept is a new folder.
+// name, seed, level code, compile profile, date and size). The .bsp is kept as a zlib stream
+// (a compiled level shrinks to about a third), the .map not at all: its level code makes it
+// again. Nothing is replaced: each level kept is a new folder.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,7 +22,7 @@ namespace qlix {
 
 inline const QString kLevelsFolderName = QStringLiteral("levels");
 inline const QString kLevelRecordName = QStringLiteral("level.txt");
-inline const QString kKeptBspName = QStringLiteral("level.bsp");
+inline const QString kKeptBspName = QStringLiteral("level.bsp.zlib");
 inline const QString kKeptPreviewName = QStringLiteral("map_prev.txt");
 inline const QString kLevelPictureName = QStringLiteral("picture.png");
 // The record's first line: what tells it from any other level.txt.
@@ -104,12 +105,15 @@ enum class LevelRemoval { ToTrash, ForGood };
 // "NAME: why" for each that could not be.
 QStringList DeleteKeptLevels(const std::vector<KeptLevel>& levels, LevelRemoval removal);
 
-// Where Play copies the kept .bsp: the game's maps folder, under the level's name.
-struct LevelIntoGame {
-    QString source;
-    QString target;
-};
-LevelIntoGame LevelIntoGameFiles(const KeptLevel& level, const QString& game_dir,
-                                 Platform platform);
+// The kept .bsp's bytes; nothing when its file cannot be read or is damaged.
+std::optional<QByteArray> KeptBspBytes(const KeptLevel& level);
+
+// Where Play puts the kept .bsp: the game's maps folder, under the level's name.
+QString LevelInGamePath(const KeptLevel& level, const QString& game_dir, Platform platform);
+
+// The kept .bsp written whole into the game's maps folder under the level's name (the folder
+// made when missing). Nothing when it was; otherwise why not, and the game's file is as it was.
+std::optional<QString> PutLevelIntoGame(const KeptLevel& level, const QString& game_dir,
+                                        Platform platform);
 
 }  // namespace qlix

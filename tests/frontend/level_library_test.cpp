@@ -75,7 +75,12 @@ TEST_F(LevelLibraryTest, KeepsTheLevelWithARecordAPersonCanRead) {
     const KeptLevel kept = Keep(Compiled(QStringLiteral("quellix"), At(19, 29)));
 
     EXPECT_EQ(kept.folder, JoinPath(kPlatform, levels_dir_, QStringLiteral("20270101-192900")));
-    EXPECT_EQ(ReadWholeFile(KeptBspPath(kept)), QByteArray(3000, 'b'));
+    EXPECT_EQ(KeptBspBytes(kept), QByteArray(3000, 'b'));
+    EXPECT_LT(QFileInfo(KeptBspPath(kept)).size(), 100);
+    // The record's size is only a guess to unpack it.
+    KeptLevel wrong_size = kept;
+    wrong_size.size = 1;
+    EXPECT_EQ(KeptBspBytes(wrong_size), QByteArray(3000, 'b'));
     EXPECT_EQ(ReadWholeFile(KeptPreviewPath(kept)), kPreview);
     SettingsTexts settings;
     ApplyPreset(PresetKind::Default, settings);
@@ -140,14 +145,14 @@ TEST_F(LevelLibraryTest, SkipsDamagedAndForeignFoldersWithAWord) {
     QByteArray bad_code = good;
     bad_code.replace("code=QLX1-", "code=QLX2-");
     Put(folder("badcode") + QStringLiteral("/level.txt"), bad_code);
-    Put(folder("badcode") + QStringLiteral("/level.bsp"), "b");
+    Put(folder("badcode") + QStringLiteral("/level.bsp.zlib"), "b");
     QByteArray bad_name = good;
     bad_name.replace("name=second", "name=../../second");
     Put(folder("badname") + QStringLiteral("/level.txt"), bad_name);
-    Put(folder("badname") + QStringLiteral("/level.bsp"), "b");
+    Put(folder("badname") + QStringLiteral("/level.bsp.zlib"), "b");
     Put(folder("nobsp") + QStringLiteral("/level.txt"), good);
     Put(folder("cut") + QStringLiteral("/level.txt"), good.left(30));
-    Put(folder("cut") + QStringLiteral("/level.bsp"), "b");
+    Put(folder("cut") + QStringLiteral("/level.bsp.zlib"), "b");
 
     const LevelList list = ListKeptLevels(levels_dir_);
     EXPECT_EQ(Names(), QStringList({QStringLiteral("second"), QStringLiteral("first")}));
@@ -160,7 +165,7 @@ TEST_F(LevelLibraryTest, SkipsDamagedAndForeignFoldersWithAWord) {
                         QStringLiteral("cut: the record has no date"),
                         QStringLiteral("empty: no level record"),
                         QStringLiteral("foreign: its level.txt is no Quellix level record"),
-                        QStringLiteral("nobsp: its level.bsp is missing"),
+                        QStringLiteral("nobsp: its level.bsp.zlib is missing"),
                     })
             .join(u'\n')
             .toStdString());
@@ -230,20 +235,33 @@ TEST_F(LevelLibraryTest, DeletesIntoTheDesktopsTrash) {
         qputenv("XDG_DATA_HOME", old_data_home);
     }
     EXPECT_FALSE(QFileInfo::exists(level.folder));
-    EXPECT_EQ(ReadWholeFile(home + QStringLiteral("/Trash/files/") + level.id +
-                            QStringLiteral("/level.bsp")),
-              QByteArray(3000, 'b'));
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Trash/files/") + level.id + u'/' +
+                                  kLevelRecordName));
 }
 #endif
 
 TEST_F(LevelLibraryTest, PutsTheLevelIntoTheGameUnderItsName) {
     const KeptLevel level = Keep(Compiled(QStringLiteral("crates"), At(10)));
-    const LevelIntoGame windows =
-        LevelIntoGameFiles(level, QStringLiteral("C:\\Half-Life"), Platform::Windows);
-    EXPECT_EQ(windows.source, KeptBspPath(level));
-    EXPECT_EQ(windows.target, QStringLiteral("C:\\Half-Life\\valve\\maps\\crates.bsp"));
-    EXPECT_EQ(LevelIntoGameFiles(level, QStringLiteral("/games/hl"), Platform::Posix).target,
+    EXPECT_EQ(LevelInGamePath(level, QStringLiteral("C:\\Half-Life"), Platform::Windows),
+              QStringLiteral("C:\\Half-Life\\valve\\maps\\crates.bsp"));
+    EXPECT_EQ(LevelInGamePath(level, QStringLiteral("/games/hl"), Platform::Posix),
               QStringLiteral("/games/hl/valve/maps/crates.bsp"));
+
+    const QString game = In(QStringLiteral("game"));
+    EXPECT_FALSE(PutLevelIntoGame(level, game, kPlatform));
+    EXPECT_EQ(ReadWholeFile(LevelInGamePath(level, game, kPlatform)), QByteArray(3000, 'b'));
+}
+
+// A kept .bsp that is damaged is not put over the level the game has.
+TEST_F(LevelLibraryTest, PutsNoDamagedLevelIntoTheGame) {
+    const KeptLevel level = Keep(Compiled(QStringLiteral("crates"), At(10)));
+    const QString game = In(QStringLiteral("game"));
+    Put(LevelInGamePath(level, game, kPlatform), "the game's own");
+    QByteArray stream = ReadWholeFile(KeptBspPath(level)).value();
+    Put(KeptBspPath(level), stream.left(stream.size() / 2));
+    EXPECT_EQ(PutLevelIntoGame(level, game, kPlatform),
+              QStringLiteral("The kept level crates is damaged: its .bsp cannot be read."));
+    EXPECT_EQ(ReadWholeFile(LevelInGamePath(level, game, kPlatform)), "the game's own");
 }
 
 TEST(PreviewSeed, IsTheNumberOnThePreviewsSecondLine) {
