@@ -120,6 +120,12 @@ TEST_P(LevelCodeRoundTrip, GivesBackTheSettingsAndTheSeed) {
 INSTANTIATE_TEST_SUITE_P(Cases, LevelCodeRoundTrip, ::testing::ValuesIn(RoundTripCases()),
                          test::NameByField());
 
+// The example docs/level_code.md works through.
+TEST(LevelCode, OfTheWrittenDownExampleIsTheShippedSettings) {
+    EXPECT_EQ(EncodeLevelCode(LevelCodeContentOf(Shipped(), std::uint32_t{123456789})),
+              "QLX1-E0XDW-T5FZZ-00033");
+}
+
 TEST(LevelCode, OfTheShippedSettingsIsShort) {
     const std::string code =
         EncodeLevelCode(LevelCodeContentOf(Shipped(), std::uint32_t{1767295775}));
