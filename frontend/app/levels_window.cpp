@@ -177,12 +177,16 @@ LevelsWindow::LevelsWindow(LevelsWindowEnvironment environment, QWidget* parent)
     view_->horizontalHeader()->setSectionResizeMode(KeptLevelsTable::Picture, QHeaderView::Fixed);
     view_->horizontalHeader()->resizeSection(KeptLevelsTable::Picture, kPictureSide + 12);
     view_->horizontalHeader()->setSectionResizeMode(KeptLevelsTable::Name, QHeaderView::Stretch);
+    for (const int column : {KeptLevelsTable::Seed, KeptLevelsTable::Made, KeptLevelsTable::Profile,
+                             KeptLevelsTable::Size}) {
+        view_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     view_->horizontalHeader()->setSectionsClickable(true);
     view_->setSortingEnabled(false);
     view_->setWordWrap(false);
 
     const auto button = [this](const char* text, const QString& name) {
-        auto* made = new QPushButton(QString::fromLatin1(text), this);
+        auto* made = new QPushButton(QString::fromUtf8(text), this);
         made->setObjectName(name);
         return made;
     };
@@ -211,18 +215,15 @@ LevelsWindow::LevelsWindow(LevelsWindowEnvironment environment, QWidget* parent)
     layout->addWidget(status_);
     resize(760, 560);
 
-    connect(filter_box_, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        table_.SetFilter(typed);
-        ShowSelectionState();
-    });
+    connect(filter_box_, &QLineEdit::textChanged, this,
+            [this](const QString& typed) { KeepingSelection([&] { table_.SetFilter(typed); }); });
     connect(order_box_, &QComboBox::activated, this, [this](int index) {
-        table_.SetOrder(static_cast<LevelOrder>(order_box_->itemData(index).toInt()));
-        ShowSelectionState();
+        KeepingSelection(
+            [&] { table_.SetOrder(static_cast<LevelOrder>(order_box_->itemData(index).toInt())); });
     });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        table_.sort(column, Qt::AscendingOrder);
+        KeepingSelection([&] { table_.sort(column, Qt::AscendingOrder); });
         order_box_->setCurrentIndex(order_box_->findData(static_cast<int>(table_.Order())));
-        ShowSelectionState();
     });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ShowSelectionState(); });
@@ -241,11 +242,17 @@ void LevelsWindow::showEvent(QShowEvent* event) {
 }
 
 void LevelsWindow::Reload() {
+    KeepingSelection([this] {
+        LevelList list = ListKeptLevels(LevelsDir(environment_.files_dir));
+        skipped_ = list.skipped;
+        table_.SetLevels(std::move(list.levels));
+    });
+}
+
+void LevelsWindow::KeepingSelection(const std::function<void()>& change) {
     QStringList selected;
     for (const KeptLevel& level : Selected()) selected << level.folder;
-    LevelList list = ListKeptLevels(LevelsDir(environment_.files_dir));
-    skipped_ = list.skipped;
-    table_.SetLevels(std::move(list.levels));
+    change();
     Select(selected);
     ShowSelectionState();
 }
@@ -324,8 +331,8 @@ void LevelsWindow::RenameSelected() {
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(
-        new QLabel(QStringLiteral("The level's name, as the game's maps get it:"), &dialog));
+    layout->addWidget(new QLabel(
+        QStringLiteral("The level's name, one word, as the game's maps get it:"), &dialog));
     layout->addWidget(box);
     layout->addWidget(buttons);
     environment_.prompts->RunDialog(dialog);

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "frontend/core/level_library.h"
@@ -117,6 +118,8 @@ protected:
 
 private:
     void ShowSelectionState();
+    // A new filter or order keeps the levels selected that it still shows.
+    void KeepingSelection(const std::function<void()>& change);
 
     LevelsWindowEnvironment environment_;
     KeptLevelsTable table_;

@@ -147,7 +147,7 @@ void MainWindow::BuildMenus() {
     QAction* log = view_menu->addAction(QStringLiteral("Pipeline &Log"));
     log->setObjectName(object_names::kLogCommand);
     connect(log, &QAction::triggered, this, [this] { ShowLog(); });
-    QAction* levels = view_menu->addAction(QStringLiteral("&Levels"));
+    QAction* levels = view_menu->addAction(QStringLiteral("L&evels"));
     levels->setObjectName(object_names::kLevelsCommand);
     connect(levels, &QAction::triggered, this, [this] { ShowLevels(); });
 

@@ -140,10 +140,13 @@ TEST_F(LevelsWindowTest, FindsLevelsByATypedTextAndSortsByNameOrSeed) {
     Keep(QStringLiteral("crate hall"), 11, 1000);
     auto window = MakeWindow();
 
+    window->Select({window->Table().Shown()[1].folder});  // crate hall
     Find<QLineEdit>(*window, object_names::kLevelsFilterBox)->setText(QStringLiteral("CRATE"));
     EXPECT_EQ(Column(*window, KeptLevelsTable::Name),
               QStringList({QStringLiteral("crates"), QStringLiteral("crate hall")}));
     EXPECT_EQ(window->StatusText(), QStringLiteral("2 levels"));
+    ASSERT_EQ(window->Selected().size(), 1u);
+    EXPECT_EQ(window->Selected().front().name, QStringLiteral("crate hall"));
 
     Find<QLineEdit>(*window, object_names::kLevelsFilterBox)->clear();
     auto* order = Find<QComboBox>(*window, object_names::kLevelsOrderBox);
