@@ -108,7 +108,8 @@ std::vector<SentLevel> SentLevels() {
          }},
         {"FewMonstersNoFrequency",
          [seed](SettingsTexts& s) {
-             s.monster_boxes[0] = "3";
+             s.monster_boxes = {"3",  "10", "30", "20", "2", "10", "20",
+                                "30", "40", "5",  "0",  "0", "5",  "30"};
              s.frequency_box = "-5";
              seed("9")(s);
          }},
