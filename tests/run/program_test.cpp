@@ -209,6 +209,8 @@ struct SameLevelCase {
     const char* seed;
 };
 
+void PrintTo(const SameLevelCase& c, std::ostream* os) { *os << c.name; }
+
 class SameLevelAsInMemory : public GeneratorProgram,
                             public testing::WithParamInterface<SameLevelCase> {};
 
@@ -269,6 +271,8 @@ struct OnlyArgumentCase {
     const char* argument;
     const char* answer;  // the whole console output
 };
+
+void PrintTo(const OnlyArgumentCase& c, std::ostream* os) { *os << c.name; }
 
 class OnlyArgument : public GeneratorProgram,
                      public testing::WithParamInterface<OnlyArgumentCase> {};
