@@ -136,8 +136,9 @@ void WestEdgeStrip(std::string& out, const Box& box, const WorldPass& pass) {
     WriteBoxBrush(out, strip, pass.texture);
 }
 
-void NorthSouthDuct(std::string& out, const Box& box, const WorldPass& pass) {
-    FaceSet faces{};
+// The solid blocks above and below a duct's opening, their faces on the opening `detail`;
+// the face set keeps the lower block's faces for the brushes after it.
+void WriteDuctBlocks(std::string& out, const Box& box, const WorldPass& pass, FaceSet& faces) {
     ResetFaces(faces);
     SetAllTextures(faces, pass.texture);
     SetTexture(faces[Face::kBottom], pass.detail);
@@ -146,6 +147,11 @@ void NorthSouthDuct(std::string& out, const Box& box, const WorldPass& pass) {
     SetTexture(faces[Face::kBottom], pass.texture);
     SetTexture(faces[Face::kTop], pass.detail);
     WriteBrush(out, WithZ(box, box.z1, kDuctOpeningBottom), faces);
+}
+
+void NorthSouthDuct(std::string& out, const Box& box, const WorldPass& pass) {
+    FaceSet faces{};
+    WriteDuctBlocks(out, box, pass, faces);
 
     // The side strips sit on the rectangle's west edge, however wide it is.
     Box strip = WithZ(box, kDuctOpeningBottom, kDuctOpeningTop);
@@ -212,14 +218,7 @@ void DuctJunction(std::string& out, const Box& cell, const WorldPass& pass) {
     const std::int32_t south = cell.y1;
     const std::int32_t north = cell.y2 - kDuctWallThickness;
     FaceSet faces{};
-    ResetFaces(faces);
-    SetAllTextures(faces, pass.texture);
-    SetTexture(faces[Face::kBottom], pass.detail);
-    WriteBrush(out, WithZ(cell, kDuctOpeningTop, cell.z2), faces);
-
-    SetTexture(faces[Face::kBottom], pass.texture);
-    SetTexture(faces[Face::kTop], pass.detail);
-    WriteBrush(out, WithZ(cell, cell.z1, kDuctOpeningBottom), faces);
+    WriteDuctBlocks(out, cell, pass, faces);
 
     // Four corner posts; each turns its two inner faces to the duct texture and hands the
     // faces it no longer needs back to the wall.
