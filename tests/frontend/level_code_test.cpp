@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <string>
 #include <vector>
 
 #include "frontend/core/presets.h"
+#include "frontend/core/text_files.h"
 #include "tests/support/case_names.h"
 
 namespace qlix {
@@ -109,7 +111,8 @@ TEST_P(LevelCodeRoundTrip, GivesBackTheSettingsAndTheSeed) {
     ApplyLevelCode(std::get<LevelCodeContent>(decoded), received);
     SettingsTexts expected = c.settings;
     expected.seed_specified = true;
-    expected.seed_text = LevelSeedText(c.seed);
+    // A text seed travels as UTF-8 and reaches the box in the settings file's code page.
+    expected.seed_text = ToFileString(QString::fromStdString(LevelSeedText(c.seed)));
     expected.map_name = "mine";
     expected.name_specified = false;
     expected.notepad_preview = false;
