@@ -20,6 +20,7 @@
 
 #include "frontend/app/about_box.h"
 #include "frontend/app/main_window_pipeline.h"
+#include "frontend/pipeline/compile_status.h"
 #include "frontend/app/object_names.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/settings_dialog.h"
@@ -419,6 +420,7 @@ void MainWindow::ShowModel() {
     }
     c.compile_profile_box->setCurrentIndex(
         c.compile_profile_box->findData(static_cast<int>(state.compile_profile)));
+    ShowCompileStatus();
     showing_model_ = false;
 }
 
@@ -554,11 +556,12 @@ void MainWindow::PlayClicked() { pipeline_->Play(); }
 
 void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
-void MainWindow::SetCompileProgress(const QString& text, std::optional<int> steps) {
-    controls_.compile_progress->setText(text);
-    controls_.compile_progress_bar->setVisible(steps.has_value());
-    controls_.stop_compile_button->setVisible(steps.has_value());
-    if (steps) controls_.compile_progress_bar->setValue(*steps);
+void MainWindow::ShowCompileStatus() {
+    const CompileStatus status = CompileStatusOf(model_.State().pipeline, pipeline_->NowMs());
+    controls_.compile_progress->setText(status.text);
+    controls_.compile_progress_bar->setVisible(status.running);
+    controls_.stop_compile_button->setVisible(status.running);
+    if (status.running) controls_.compile_progress_bar->setValue(status.bar);
 }
 
 void MainWindow::StopClicked() { pipeline_->Stop(); }

@@ -49,7 +49,7 @@ MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
     }
     progress_timer_.setInterval(kCompileProgressIntervalMs);
     QObject::connect(&progress_timer_, &QTimer::timeout, &progress_timer_,
-                     [this] { ShowCompileProgress(); });
+                     [this] { Refresh(); });
 }
 
 StartOutcome MainWindowPipeline::WatchingLauncher::Start(const ProcessRequest& request) {
@@ -91,55 +91,37 @@ void MainWindowPipeline::Generate() {
 }
 
 void MainWindowPipeline::Compile() {
-    const bool was_running = CompileRunning(State());
     ClickCompile(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    if (!was_running && CompileRunning(State())) {
-        compile_clock_.start();
-        compile_shown_running_ = true;
-        progress_timer_.start();
-    }
-    ShowCompileProgress();
+    Refresh();
 }
 
-void MainWindowPipeline::ShowCompileProgress() {
-    if (!compile_shown_running_) return;
-    const qint64 elapsed = compile_clock_.elapsed();
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsKnown(State(), env_);
-    if (CompileRunning(State())) {
-        window_.SetCompileProgress(CompileRunningText(tools, elapsed),
-                                   tools ? CompileProgressSteps(*tools) : 0);
-        return;
+void MainWindowPipeline::Refresh() {
+    FollowCompile(model_.MutableState(), env_);
+    model_.NotifyChanged();
+    // The line's time goes on while the state stands still.
+    window_.ShowCompileStatus();
+    if (CompileRunning(State()) != progress_timer_.isActive()) {
+        if (CompileRunning(State())) {
+            progress_timer_.start();
+        } else {
+            progress_timer_.stop();
+        }
     }
-    compile_shown_running_ = false;
-    progress_timer_.stop();
-    if (State().compile_stopped) {
-        window_.SetCompileProgress(QStringLiteral("Compile stopped"), std::nullopt);
-        return;
-    }
-    // A compile that made no level may leave PLAY! the earlier level: that is not its own.
-    const QString compiled = State().compile_failed ? QString() : State().compiled_level;
-    // The tool the failure's message named: on Windows every tool runs and leaves its name in
-    // the tools' log, so the last one there is not the one that failed.
-    std::optional<ToolOutput> failed;
-    if (compiled.isEmpty() && !State().compile_failed_tool.isEmpty()) {
-        failed = ToolOutput{State().compile_failed_tool, {}};
-    }
-    window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed), std::nullopt);
 }
+
+// The state holds the step; the status line shows it on the next refresh.
+void MainWindowPipeline::CompileStepChanged(const CompileStepReport&) {}
 
 void MainWindowPipeline::Stop() {
     StopCompile(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    ShowCompileProgress();
+    Refresh();
 }
 
 void MainWindowPipeline::StepMayHaveEnded() {
     // A window that has closed reports nothing more.
     if (!window_.isVisible()) return;
     CheckStepsNow(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    ShowCompileProgress();
+    Refresh();
 }
 
 void MainWindowPipeline::Play() {
@@ -157,8 +139,7 @@ void MainWindowPipeline::Tick() {
         }
     }
     TimerTick(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    ShowCompileProgress();
+    Refresh();
 }
 
 void MainWindowPipeline::ShowLastPreview() {

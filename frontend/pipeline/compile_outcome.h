@@ -21,8 +21,6 @@ namespace qlix {
 struct CompileRecord {
     QString built_bsp;  // the level where the tools compile
     QString game_bsp;   // its copy in the game's maps folder
-    // Where the level that was in maps before is kept; empty when there was none.
-    QString backup;
     std::optional<QDateTime> started;  // the light file's time
     QString failed_tool_file;          // compile.sh's record of a failed tool; empty on Windows
     QString error_file;                // the tools' own error file (base + ".err")
@@ -32,6 +30,12 @@ struct CompileRecord {
         QStringLiteral("hlrad")};
     LevelExpectations expected;
 };
+
+// Some file systems keep file times to two seconds only.
+inline constexpr int kFileTimeSlackSeconds = 2;
+
+// The file was written at `since` or later (any time when nothing is known of `since`).
+bool WrittenSince(PipelineFiles& files, const QString& path, const std::optional<QDateTime>& since);
 
 struct CompileJudgement {
     bool complete = false;

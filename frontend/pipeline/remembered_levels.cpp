@@ -9,8 +9,6 @@ namespace qlix {
 namespace {
 
 constexpr qint64 kPreviewBytes = 64 * 1024;
-// A level is well under a few megabytes; this bounds what a stray file can make us read.
-constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
 
 }  // namespace
 

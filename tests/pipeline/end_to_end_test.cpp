@@ -141,7 +141,7 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     for (int tick = 1; tick <= 4; ++tick) {
         TimerTick(state, env);
-        EXPECT_FALSE(state.pipeline.compile_watch);
+        EXPECT_GT(testing_support::DelayTicks(state.pipeline), 0);
     }
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);

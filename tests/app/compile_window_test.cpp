@@ -149,7 +149,7 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
     EXPECT_FALSE(c.compile_progress_bar->isVisible());
     EXPECT_TRUE(c.compile_button->isEnabled());
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
-    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.files_dir, kBatchMarkerFile)));
+    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.files_dir, kCompileMarkerFile)));
     EXPECT_EQ(ReadWhole(level), good);
     EXPECT_FALSE(ReadWhole(JoinPath(GetParam(), compile_dir, "calls.txt")).contains("hlrad"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();

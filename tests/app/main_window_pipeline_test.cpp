@@ -124,7 +124,7 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
     Controls().compile_button->click();
     EXPECT_FALSE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(Controls().generated_map_box->text().isEmpty());
-    EXPECT_EQ(window->Model().State().pipeline.compiling_level, QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(CompilingLevel(window->Model().State().pipeline), QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(QFile::exists(File("batch.tmp")));
     if (kWindows) {
         EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
@@ -143,7 +143,7 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
     EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
     Ticks(1);
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(window->Model().State().pipeline.compiling_level.isEmpty());
+    EXPECT_TRUE(CompilingLevel(window->Model().State().pipeline).isEmpty());
     EXPECT_TRUE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
