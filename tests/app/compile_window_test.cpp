@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -33,6 +32,11 @@
 #endif
 
 namespace qlix {
+
+// The platform a window case runs for, by its name in a failure.
+void PrintTo(Platform platform, std::ostream* out) {
+    *out << (platform == Platform::Windows ? "Windows" : "Linux");
+}
 namespace {
 
 using testing_support::AnsweringPrompts;
@@ -138,10 +142,11 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
         })) << c.compile_progress->text().toStdString();
     }
 
-    QElapsedTimer stopping;
-    stopping.start();
+    // Stop's click itself ends the compile: the model says so before any event runs (how fast
+    // is pipeline_latency_bench's to measure).
     c.stop_compile_button->click();
-    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_EQ(testing_support::EndOf(window.Model().State().pipeline), CompileEnd::Stopped);
+    EXPECT_EQ(ReadWhole(level), good);
     EXPECT_TRUE(
         EventsUntil([&] { return windows ? !ProgramRuns(L"hlvis.exe") : !ProcessRuns(vis_pid); }));
     EXPECT_EQ(c.compile_progress->text(), QStringLiteral("Compile stopped"));

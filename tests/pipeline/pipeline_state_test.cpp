@@ -116,6 +116,8 @@ struct GenerateCase {
     bool random_after;
 };
 
+void PrintTo(const GenerateCase& c, std::ostream* out) { *out << c.name; }
+
 SettingsTexts Typed(bool seed_random, const char* seed, bool name_after_seed, const char* name,
                     bool console = false) {
     SettingsTexts settings;
@@ -259,6 +261,8 @@ struct GeneratorEndCase {
     bool map_whole;
     const char* message_part;  // empty: the level is offered
 };
+
+void PrintTo(const GeneratorEndCase& c, std::ostream* out) { *out << c.name; }
 
 class GeneratorEndTest : public PipelineTest,
                          public testing::WithParamInterface<GeneratorEndCase> {};
@@ -715,6 +719,8 @@ struct ShortBoxCase {
     const char* message;
 };
 
+void PrintTo(const ShortBoxCase& c, std::ostream* out) { *out << c.name; }
+
 class ShortStatusBox : public PipelineTest, public testing::WithParamInterface<ShortBoxCase> {};
 
 // A box too short to hold a name and its extension holds no map to work on.
@@ -905,6 +911,8 @@ struct GameProgramCase {
     std::vector<const char*> present;
     const char* program;
 };
+
+void PrintTo(const GameProgramCase& c, std::ostream* out) { *out << c.name; }
 
 class PosixGame : public PosixPipelineTest, public testing::WithParamInterface<GameProgramCase> {};
 

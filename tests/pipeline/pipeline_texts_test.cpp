@@ -169,6 +169,10 @@ struct CleanCase {
     const char* cleaned;
 };
 
+void PrintTo(const CleanCase& c, std::ostream* out) {
+    *out << '"' << c.typed << "\" -> \"" << c.cleaned << '"';
+}
+
 class MapNameCleanUp : public testing::TestWithParam<CleanCase> {};
 
 TEST_P(MapNameCleanUp, GivesTheNameTheGeneratorGets) {
