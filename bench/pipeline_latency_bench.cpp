@@ -161,7 +161,8 @@ struct Bench {
         const qint64 clicked = NowNs();
         c.stop_compile_button->click();
         const std::optional<qint64> gone = EventsUntil([&] {
-            return !ToolRuns(vis) && c.compile_progress->text() == QStringLiteral("Compile stopped");
+            return !ToolRuns(vis) &&
+                   c.compile_progress->text() == QStringLiteral("Compile stopped");
         });
         if (!gone) return std::nullopt;
         return *gone - clicked;

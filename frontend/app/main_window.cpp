@@ -20,7 +20,6 @@
 
 #include "frontend/app/about_box.h"
 #include "frontend/app/main_window_pipeline.h"
-#include "frontend/pipeline/compile_status.h"
 #include "frontend/app/object_names.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/settings_dialog.h"
@@ -28,6 +27,7 @@
 #include "frontend/core/config_file.h"
 #include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/compile_status.h"
 #include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {

@@ -48,8 +48,7 @@ MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
         watching_launcher_.log_path = LogPath();
     }
     progress_timer_.setInterval(kCompileProgressIntervalMs);
-    QObject::connect(&progress_timer_, &QTimer::timeout, &progress_timer_,
-                     [this] { Refresh(); });
+    QObject::connect(&progress_timer_, &QTimer::timeout, &progress_timer_, [this] { Refresh(); });
 }
 
 StartOutcome MainWindowPipeline::WatchingLauncher::Start(const ProcessRequest& request) {

@@ -19,8 +19,8 @@ namespace qlix {
 
 // What COMPILE notes for judging the compile once it has ended.
 struct CompileRecord {
-    QString built_bsp;  // the level where the tools compile
-    QString game_bsp;   // its copy in the game's maps folder
+    QString built_bsp;                 // the level where the tools compile
+    QString game_bsp;                  // its copy in the game's maps folder
     std::optional<QDateTime> started;  // the light file's time
     QString failed_tool_file;          // compile.sh's record of a failed tool; empty on Windows
     QString error_file;                // the tools' own error file (base + ".err")

@@ -60,16 +60,19 @@ std::vector<CompileStep> PlanSteps(const CompilePlan& plan, const CompileFolders
     const QString built = JoinPath(p, plan.compile_dir, CompiledLevelName(plan));
     const QString game = GameMapsBsp(p, plan.game_dir, plan.base);
     std::vector<CompileStep> steps;
-    if (p != Platform::Windows) steps.push_back(FileStep(CompileStepKind::MakeWorkFolder, plan.compile_dir));
+    if (p != Platform::Windows)
+        steps.push_back(FileStep(CompileStepKind::MakeWorkFolder, plan.compile_dir));
     steps.push_back(FileStep(CompileStepKind::SetWadLine, in_files, in_files));
     steps.push_back(FileStep(CompileStepKind::WriteLightFile,
                              JoinPath(p, plan.compile_dir, LightFileName(plan.base))));
     steps.push_back(FileStep(CompileStepKind::KeepGameLevel,
                              JoinPath(p, plan.files_dir, kPreviousLevelFile), game));
-    steps.push_back(FileStep(CompileStepKind::PlaceMarker, JoinPath(p, plan.files_dir, kCompileMarkerFile)));
-    steps.push_back(FileStep(CompileStepKind::WriteScript,
-                             JoinPath(p, plan.files_dir, CompileScriptName(p))));
-    steps.push_back(FileStep(CompileStepKind::StartScript, JoinPath(p, plan.files_dir, CompileScriptName(p))));
+    steps.push_back(
+        FileStep(CompileStepKind::PlaceMarker, JoinPath(p, plan.files_dir, kCompileMarkerFile)));
+    steps.push_back(
+        FileStep(CompileStepKind::WriteScript, JoinPath(p, plan.files_dir, CompileScriptName(p))));
+    steps.push_back(
+        FileStep(CompileStepKind::StartScript, JoinPath(p, plan.files_dir, CompileScriptName(p))));
     for (const ToolAndOptions& tool : ToolsInOrder(folders.tools, profile)) {
         steps.push_back(ToolStep(p, folders, tool, plan.base));
     }
@@ -111,9 +114,9 @@ QString ShellToolLine(const CompilePlan& plan, const CompileStep& step) {
     }
     if (!step.arguments.isEmpty()) words << ShellQuote(step.arguments.back());
     return words.join(u' ') + QStringLiteral(" || { status=$?; printf '%s %s\\n' ") +
-           ShellQuote(step.tool) + QStringLiteral(" \"$status\" > ") +
-           ShellQuote(kFailedToolFile) + QStringLiteral("; cd -- ") + ShellQuote(plan.files_dir) +
-           QStringLiteral("; rm -f -- ") + kCompileMarkerFile + QStringLiteral("; exit 1; }");
+           ShellQuote(step.tool) + QStringLiteral(" \"$status\" > ") + ShellQuote(kFailedToolFile) +
+           QStringLiteral("; cd -- ") + ShellQuote(plan.files_dir) + QStringLiteral("; rm -f -- ") +
+           kCompileMarkerFile + QStringLiteral("; exit 1; }");
 }
 
 }  // namespace
@@ -147,8 +150,8 @@ std::optional<CompilePlan> PlanCompile(Platform platform, const QString& map,
     // the tools folder may be one the user cannot write to.
     plan.compile_dir = windows ? folders.tools_dir : CompileWorkDir(folders.files_dir);
     if (!windows) {
-        plan.tools_prefix = QDir(folders.files_dir)
-                                .filePath(JoinPath(platform, folders.tools_dir, QString()));
+        plan.tools_prefix =
+            QDir(folders.files_dir).filePath(JoinPath(platform, folders.tools_dir, QString()));
         plan.failed_tool_file = JoinPath(platform, plan.compile_dir, kFailedToolFile);
     }
     plan.error_file = JoinPath(platform, plan.compile_dir, plan.base + QStringLiteral(".err"));
@@ -212,8 +215,7 @@ QString CompileShTextOf(const CompilePlan& plan) {
     for (const CompileStep* tool : ToolSteps(plan)) lines << ShellToolLine(plan, *tool);
     lines << QStringLiteral("cp -- ") + ShellQuote(CompiledLevelName(plan)) + u' ' + maps
           << QStringLiteral("rm -f -- ") + ShellQuote(LightFileName(plan.base))
-          << QStringLiteral("cd -- ") + program
-          << QStringLiteral("rm -f -- ") + kCompileMarkerFile;
+          << QStringLiteral("cd -- ") + program << QStringLiteral("rm -f -- ") + kCompileMarkerFile;
     return lines.join(u'\n') + u'\n';
 }
 
@@ -280,21 +282,28 @@ Fields FieldsOf(const Compile& compile) {
     const CompilePlan& plan = compile.plan;
     const CompileProgress& progress = compile.progress;
     Fields fields{
-        {"platform", plan.platform == Platform::Windows ? QStringLiteral("windows")
-                                                        : QStringLiteral("posix")},
-        {"map", plan.map}, {"base", plan.base}, {"files_dir", plan.files_dir},
-        {"tools_dir", plan.tools_dir}, {"compile_dir", plan.compile_dir},
-        {"game_dir", plan.game_dir}, {"tools_prefix", plan.tools_prefix},
-        {"failed_tool_file", plan.failed_tool_file}, {"error_file", plan.error_file},
+        {"platform",
+         plan.platform == Platform::Windows ? QStringLiteral("windows") : QStringLiteral("posix")},
+        {"map", plan.map},
+        {"base", plan.base},
+        {"files_dir", plan.files_dir},
+        {"tools_dir", plan.tools_dir},
+        {"compile_dir", plan.compile_dir},
+        {"game_dir", plan.game_dir},
+        {"tools_prefix", plan.tools_prefix},
+        {"failed_tool_file", plan.failed_tool_file},
+        {"error_file", plan.error_file},
         {"tools_log", plan.tools_log},
         {"steps_done", QString::number(progress.steps_done)},
-        {"step", QString::number(progress.step)},
-        {"step_fraction", progress.step_fraction ? QString::number(*progress.step_fraction, 'g', 17)
-                                                 : QString()},
+        {"current_step", QString::number(progress.step)},
+        {"step_fraction",
+         progress.step_fraction ? QString::number(*progress.step_fraction, 'g', 17) : QString()},
         {"delay_ticks", QString::number(progress.delay_ticks)},
-        {"pid", QString::number(progress.pid)}, {"log_start", QString::number(progress.log_start)},
+        {"pid", QString::number(progress.pid)},
+        {"log_start", QString::number(progress.log_start)},
         {"marker_placed", progress.marker_placed ? QStringLiteral("1") : QStringLiteral("0")},
-        {"kept_level", progress.kept_level}, {"started", TimeText(progress.started)},
+        {"kept_level", progress.kept_level},
+        {"started", TimeText(progress.started)},
         {"previous_level", progress.previous_level},
         {"tools_begun", progress.tools_begun ? QString::number(*progress.tools_begun) : QString()},
         {"bar", QString::number(progress.bar)},
@@ -345,8 +354,8 @@ private:
 
 CompilePlan PlanFrom(FieldReader& read) {
     CompilePlan plan;
-    plan.platform = read.Text("platform") == QStringLiteral("windows") ? Platform::Windows
-                                                                       : Platform::Posix;
+    plan.platform =
+        read.Text("platform") == QStringLiteral("windows") ? Platform::Windows : Platform::Posix;
     plan.map = read.Text("map");
     plan.base = read.Text("base");
     plan.files_dir = read.Text("files_dir");
@@ -363,7 +372,7 @@ CompilePlan PlanFrom(FieldReader& read) {
 CompileProgress ProgressFrom(FieldReader& read) {
     CompileProgress progress;
     progress.steps_done = static_cast<std::size_t>(read.Number("steps_done"));
-    progress.step = static_cast<std::size_t>(read.Number("step"));
+    progress.step = static_cast<std::size_t>(read.Number("current_step"));
     const QString fraction = read.Text("step_fraction");
     if (!fraction.isEmpty()) progress.step_fraction = fraction.toDouble();
     progress.delay_ticks = static_cast<std::int16_t>(read.Number("delay_ticks"));
@@ -418,11 +427,11 @@ std::optional<Compile> ParseCompile(const QByteArray& text) {
             steps.push_back(*step);
             continue;
         }
-        const std::optional<QString> value =
-            words.size() == 2 ? FromWord(words[1]) : std::nullopt;
+        const std::optional<QString> value = words.size() == 2 ? FromWord(words[1]) : std::nullopt;
         if (!value) return std::nullopt;
         fields[words[0]] = *value;
     }
+    if (steps.empty()) return std::nullopt;
     FieldReader read(fields);
     Compile compile{PlanFrom(read), ProgressFrom(read), OutcomeFrom(read)};
     compile.plan.steps = std::move(steps);

@@ -21,6 +21,18 @@ void ReportStep(PipelineEnv& env, std::size_t step, StepEvent event,
     env.host.CompileStepChanged({step, event, fraction});
 }
 
+// The compile has come to the step `target`: the one under way ends, those between it and the
+// target (done by the script unseen) start and end, and the target starts.
+void MoveToStep(CompileProgress& progress, PipelineEnv& env, std::size_t target) {
+    if (target == progress.step) return;
+    for (std::size_t step = progress.step; step < target; ++step) {
+        if (step != progress.step) ReportStep(env, step, StepEvent::Started);
+        ReportStep(env, step, StepEvent::Ended);
+    }
+    ReportStep(env, target, StepEvent::Started);
+    progress.step = target;
+}
+
 // The tool set the tools folder holds, found as EnsureFolders finds it; the classic names
 // when it holds none (the script then fails as the batch always did on missing tools).
 ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
@@ -144,8 +156,8 @@ bool PutBackGameLevel(const Compile& compile, const CompileStep& copy, PipelineE
 }
 
 // Undoes one step; put_back_failed: the game's level could not be put back from its copy.
-void UndoStep(Compile& compile, const CompileStep& step, bool script_started,
-              bool& put_back_failed, PipelineEnv& env) {
+void UndoStep(Compile& compile, const CompileStep& step, bool script_started, bool& put_back_failed,
+              PipelineEnv& env) {
     CompileProgress& progress = compile.progress;
     switch (step.kind) {
         case CompileStepKind::CopyIntoGame:
@@ -180,7 +192,8 @@ void GiveBackMap(PipelineState& pipeline, const Compile& compile) {
 
 void GiveBack(PipelineState& pipeline, Compile& compile) {
     GiveBackMap(pipeline, compile);
-    if (pipeline.compiled_level.isEmpty()) pipeline.compiled_level = compile.progress.previous_level;
+    if (pipeline.compiled_level.isEmpty())
+        pipeline.compiled_level = compile.progress.previous_level;
     compile.progress.previous_level.clear();
     pipeline.compile_enabled = true;
 }
@@ -304,8 +317,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     ShowLogWhenUsed(env, started);
 }
 
-std::optional<std::vector<ToolOutput>> CompileToolsKnown(const Compile& compile,
-                                                         PipelineEnv& env) {
+std::optional<std::vector<ToolOutput>> CompileToolsKnown(const Compile& compile, PipelineEnv& env) {
     const CompilePlan& plan = compile.plan;
     if (plan.platform != Platform::Windows) return CompileToolsSoFar(compile, env);
     if (plan.tools_log.isEmpty() ||
@@ -317,8 +329,7 @@ std::optional<std::vector<ToolOutput>> CompileToolsKnown(const Compile& compile,
     return ToolsBegunInToolsLog(*log, RecordOf(compile).tool_names);
 }
 
-std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const Compile& compile,
-                                                         PipelineEnv& env) {
+std::optional<std::vector<ToolOutput>> CompileToolsSoFar(const Compile& compile, PipelineEnv& env) {
     const CompilePlan& plan = compile.plan;
     if (plan.platform == Platform::Windows || plan.tools_prefix.isEmpty()) return std::nullopt;
     // From where the log stood when the compile started, so that a compile's output longer than
@@ -348,18 +359,15 @@ void FollowCompile(FrontEndState& state, PipelineEnv& env) {
     if (!tools || tools->empty()) return;
     // The tool that began last is under way; those before it are done.
     const std::size_t first_tool = StepIndex(compile.plan, CompileStepKind::RunTool);
-    const std::size_t step = first_tool + std::min<std::size_t>(tools->size(), kCompileToolCount) - 1;
+    const std::size_t step =
+        first_tool + std::min<std::size_t>(tools->size(), kCompileToolCount) - 1;
     const std::optional<double> fraction = ToolStepFraction(tools->back());
     if (step != progress.step) {
-        for (std::size_t ended = progress.step; ended < step; ++ended) {
-            ReportStep(env, ended, StepEvent::Ended);
-        }
-        ReportStep(env, step, StepEvent::Started);
+        MoveToStep(progress, env, step);
     } else if (fraction != progress.step_fraction) {
         ReportStep(env, step, StepEvent::Progressed, fraction);
     }
     progress.steps_done = step;
-    progress.step = step;
     progress.step_fraction = fraction;
 }
 
@@ -408,23 +416,18 @@ void CompileMadeNoLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd script
 void FinishCompile(FrontEndState& state, PipelineEnv& env, ScriptEnd script) {
     Compile& compile = *state.pipeline.compile;
     const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(compile, env);
-    // The script's steps are behind it: the judging is the runner's again.
+    // The script's steps are behind it: the judging is the runner's again, the level and its
+    // copy together.
     const std::size_t judge = StepIndex(compile.plan, CompileStepKind::JudgeLevel);
-    for (std::size_t ended = compile.progress.step; ended < judge; ++ended) {
-        ReportStep(env, ended, StepEvent::Ended);
-    }
+    MoveToStep(compile.progress, env, judge);
     compile.progress.steps_done = judge;
-    compile.progress.step = judge;
+    compile.progress.step_fraction.reset();
     compile.progress.delay_ticks = 0;
     state.pipeline.compile_enabled = true;
-    // The level and its copy are judged together, the level first.
-    for (std::size_t step = judge; step < compile.plan.steps.size(); ++step) {
-        ReportStep(env, step, StepEvent::Started);
-    }
     const CompileJudgement judgement = JudgeCompile(RecordOf(compile), env.files, tools);
-    for (std::size_t step = judge; step < compile.plan.steps.size(); ++step) {
-        ReportStep(env, step, StepEvent::Ended);
-    }
+    const std::size_t last = compile.plan.steps.size() - 1;
+    MoveToStep(compile.progress, env, last);
+    ReportStep(env, last, StepEvent::Ended);
     if (judgement.complete) {
         CompileMadeTheLevel(state, env, script);
         return;

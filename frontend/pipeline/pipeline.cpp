@@ -200,7 +200,8 @@ void OpenPreviewDocument(FrontEndState& state, PipelineEnv& env) {
         Report(state, env, WriteFailureText(readable, QString()));
         return;
     }
-    if (const std::optional<QString> why = env.files.WriteWhole(readable, ReadablePreview(*preview))) {
+    if (const std::optional<QString> why =
+            env.files.WriteWhole(readable, ReadablePreview(*preview))) {
         Report(state, env, WriteFailureText(readable, *why));
         return;
     }

@@ -25,11 +25,11 @@ namespace qlix {
 
 // The three steps as the window shows them, and the counters and flags that drive them.
 struct PipelineState {
-    bool generate_enabled = true;  // GENERATE
-    bool compile_enabled = true;   // COMPILE
-    bool play_enabled = true;      // PLAY!
-    QString generated_map;         // the generated map's file name, waiting for COMPILE
-    QString compiled_level;        // the compiled level's file name, waiting for PLAY!
+    bool generate_enabled = true;        // GENERATE
+    bool compile_enabled = true;         // COMPILE
+    bool play_enabled = true;            // PLAY!
+    QString generated_map;               // the generated map's file name, waiting for COMPILE
+    QString compiled_level;              // the compiled level's file name, waiting for PLAY!
     std::int16_t temp_script_ticks = 0;  // ticks left before temp.bat is deleted
     bool preview_pending = false;        // a generation runs; its preview is awaited
     // The running generator's end will be reported (GeneratorEnded), and how it ended once it

@@ -188,7 +188,8 @@ TEST_F(CompileEndTest, AFailedFirstToolIsNamedThoughTheOthersRanAfterIt) {
         << host.messages[0].toStdString();
     EXPECT_EQ(state.pipeline.compile->outcome->failed_tool, QStringLiteral("hlcsg"));
     const CompileStatus status = CompileStatusOf(state.pipeline, env.now_ms());
-    EXPECT_TRUE(status.text.startsWith("No level: hlcsg failed after 0:")) << status.text.toStdString();
+    EXPECT_TRUE(status.text.startsWith("No level: hlcsg failed after 0:"))
+        << status.text.toStdString();
     EXPECT_FALSE(status.running);
 }
 
@@ -208,7 +209,8 @@ TEST_F(CompileEndTest, WindowsProgressCountsTheToolsTheirLogShowsBegun) {
     files.WriteWhole(QStringLiteral("D:\\zhlt\\quellix.log"),
                      "-----  BEGIN  hlcsg -----\r\nx\r\n-----   END   hlcsg -----\r\n"
                      "-----  BEGIN  hlbsp -----\r\n-----  BEGIN  hlvis -----\r\n");
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsKnown(*state.pipeline.compile, env);
+    const std::optional<std::vector<ToolOutput>> tools =
+        CompileToolsKnown(*state.pipeline.compile, env);
     ASSERT_TRUE(tools);
     ASSERT_EQ(tools->size(), 3u);
     EXPECT_EQ(CompileRunningText(tools, 5000),

@@ -15,10 +15,10 @@
 namespace qlix {
 namespace {
 
+using testing_support::DelayTicks;
 using testing_support::FakeFiles;
 using testing_support::FakeHost;
 using testing_support::FakeLauncher;
-using testing_support::DelayTicks;
 
 class World {
 public:

@@ -61,6 +61,10 @@ public:
         calls << QStringLiteral("Log");
         logs << path;
     }
+    std::vector<CompileStepReport> step_reports;  // in order
+    void CompileStepChanged(const CompileStepReport& report) override {
+        step_reports.push_back(report);
+    }
 };
 
 class FakeFiles : public PipelineFiles {

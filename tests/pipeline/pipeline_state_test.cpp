@@ -9,10 +9,10 @@
 namespace qlix {
 namespace {
 
+using testing_support::DelayTicks;
 using testing_support::FakeFiles;
 using testing_support::FakeHost;
 using testing_support::FakeLauncher;
-using testing_support::DelayTicks;
 
 // The file the running compile's plan judges after its script: the level the tools made, or
 // its copy in the game.
@@ -446,7 +446,8 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
     EXPECT_EQ(DelayTicks(state.pipeline), 5);
     EXPECT_TRUE(host.messages.isEmpty());
     // The batch compiles in the tools folder and makes no folder of its own.
-    EXPECT_EQ(JudgedFile(state.pipeline, CompileStepKind::JudgeLevel), QStringLiteral("C:\\zhlt\\quellix.bsp"));
+    EXPECT_EQ(JudgedFile(state.pipeline, CompileStepKind::JudgeLevel),
+              QStringLiteral("C:\\zhlt\\quellix.bsp"));
     EXPECT_TRUE(files.folders.isEmpty());
 }
 
@@ -617,7 +618,8 @@ TEST_F(PipelineTest, LightFileThatCannotBeWrittenStopsTheCompile) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
     files.unwritable << QStringLiteral("C:\\zhlt\\quellix.rad");
     ClickCompile(state, env);
-    EXPECT_EQ(host.messages, QStringList({"Could not write C:\\zhlt\\quellix.rad: Access is denied."}));
+    EXPECT_EQ(host.messages,
+              QStringList({"Could not write C:\\zhlt\\quellix.rad: Access is denied."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(files.Exists(Marker()));
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
@@ -628,7 +630,8 @@ TEST_F(PipelineTest, BatchThatCannotBeWrittenStopsTheCompileAndDropsTheMarker) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
     files.unwritable << InProgram(QStringLiteral("compile.bat"));
     ClickCompile(state, env);
-    EXPECT_EQ(host.messages, QStringList({"Could not write C:\\Quellix\\compile.bat: Access is denied."}));
+    EXPECT_EQ(host.messages,
+              QStringList({"Could not write C:\\Quellix\\compile.bat: Access is denied."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(files.Exists(Marker()));
     EXPECT_TRUE(state.pipeline.compile_enabled);
