@@ -108,9 +108,6 @@ void MainWindowPipeline::Refresh() {
     }
 }
 
-// The state holds the step; the status line shows it on the next refresh.
-void MainWindowPipeline::CompileStepChanged(const CompileStepReport&) {}
-
 void MainWindowPipeline::Stop() {
     StopCompile(model_.MutableState(), env_);
     Refresh();

@@ -55,7 +55,6 @@ public:
     void CloseWindow() override;
     void PreviewArrived(const QString& preview_path) override;
     void ShowLog(const QString& log_path) override;
-    void CompileStepChanged(const CompileStepReport& report) override;
 
 private:
     // Starts processes through the launcher given and watches each for its end.

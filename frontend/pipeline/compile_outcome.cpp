@@ -64,10 +64,10 @@ QString ToolOfVerdict(LevelVerdict verdict, const std::array<QString, kCompileTo
     }
 }
 
-LevelVerdict LevelInMaps(const QString& game_bsp, PipelineFiles& files,
-                         const LevelExpectations& expected) {
-    const std::optional<qint64> size = files.Size(game_bsp);
-    const std::optional<QByteArray> header = files.ReadStart(game_bsp, kBspHeaderBytes);
+LevelVerdict LevelInFile(const QString& bsp, PipelineFiles& files,
+                        const LevelExpectations& expected) {
+    const std::optional<qint64> size = files.Size(bsp);
+    const std::optional<QByteArray> header = files.ReadStart(bsp, kBspHeaderBytes);
     if (!size || !header) return LevelVerdict::TooShort;
     return CheckCompiledLevel(*header, *size, expected);
 }
@@ -118,7 +118,7 @@ CompileJudgement JudgeCopy(const CompileRecord& record, PipelineFiles& files) {
             record.game_bsp + u'.';
         return judgement;
     }
-    const LevelVerdict verdict = LevelInMaps(record.game_bsp, files, record.expected);
+    const LevelVerdict verdict = LevelInFile(record.game_bsp, files, record.expected);
     if (verdict == LevelVerdict::Complete) {
         judgement.complete = true;
         return judgement;
@@ -174,7 +174,7 @@ CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
     if (built_fresh) {
         verdict = record.built_bsp.isEmpty()
                       ? LevelVerdict::Complete
-                      : LevelInMaps(record.built_bsp, files, record.expected);
+                      : LevelInFile(record.built_bsp, files, record.expected);
     }
     if (verdict == LevelVerdict::Complete) return JudgeCopy(record, files);
     return JudgeMissingWork(record, files, tools, built_fresh, verdict);

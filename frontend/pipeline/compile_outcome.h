@@ -54,8 +54,8 @@ QString ToolOfVerdict(LevelVerdict verdict, const std::array<QString, kCompileTo
 CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
                               const std::optional<std::vector<ToolOutput>>& tools);
 
-// The level as it stands in the game's maps folder.
-LevelVerdict LevelInMaps(const QString& game_bsp, PipelineFiles& files,
+// The level a .bsp file holds: where the tools compile, or in the game's maps folder.
+LevelVerdict LevelInFile(const QString& bsp, PipelineFiles& files,
                          const LevelExpectations& expected = {});
 
 // The line added to a failure message when the earlier level went back into maps.

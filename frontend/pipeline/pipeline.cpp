@@ -322,10 +322,10 @@ void OpenDocument(FrontEndState& state, PipelineEnv& env, const QString& documen
     env.host.ShowState(state);
     env.host.ProcessEvents();
     // Armed also after a failed start: the file written above goes again all the same.
-    state.pipeline.temp_script_ticks = kTempBatTicks;
+    state.pipeline.temp_script_ticks = kTempScriptTicks;
 }
 
-void CleanUpTempBat(FrontEndState& state, PipelineEnv& env) {
+void CleanUpTempScript(FrontEndState& state, PipelineEnv& env) {
     --state.pipeline.temp_script_ticks;
     // A file already gone is as good as deleted; one that cannot be deleted now is replaced
     // by the next OpenDocument.
@@ -334,7 +334,7 @@ void CleanUpTempBat(FrontEndState& state, PipelineEnv& env) {
 }
 
 void TimerTick(FrontEndState& state, PipelineEnv& env) {
-    if (state.pipeline.temp_script_ticks != 0) CleanUpTempBat(state, env);
+    if (state.pipeline.temp_script_ticks != 0) CleanUpTempScript(state, env);
     if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
     if (!CompileRunning(state.pipeline)) return;
     // The compile's end is looked for from the tick that ends its delay on.

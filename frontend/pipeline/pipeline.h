@@ -79,7 +79,7 @@ struct PipelineEnv {
 // The pipeline ticks this often; the tick counts below are counted in these ticks.
 inline constexpr int kTickIntervalMs = 4000;
 inline constexpr std::int16_t kCompileDelayTicks = 5;
-inline constexpr std::int16_t kTempBatTicks = 2;
+inline constexpr std::int16_t kTempScriptTicks = 2;
 
 void ClickGenerate(FrontEndState& state, PipelineEnv& env);
 void ClickCompile(FrontEndState& state, PipelineEnv& env);
@@ -102,7 +102,7 @@ void TimerTick(FrontEndState& state, PipelineEnv& env);
 void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit& exit);
 
 // The parts of the tick, for tests.
-void CleanUpTempBat(FrontEndState& state, PipelineEnv& env);
+void CleanUpTempScript(FrontEndState& state, PipelineEnv& env);
 void CheckPreviewReady(FrontEndState& state, PipelineEnv& env);
 void CheckCompileDone(FrontEndState& state, PipelineEnv& env);
 

@@ -136,7 +136,7 @@ TEST_P(EarlyChecks, GiveTheStatesOfTheTickPathAndLeaveTheTicksNothingToDo) {
         // a compile still running keeps its delay.
         if (was_pending && !by_events.state.pipeline.preview_pending &&
             by_events.state.settings.notepad_preview) {
-            EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, kTempBatTicks);
+            EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, kTempScriptTicks);
         } else {
             EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, temp_ticks);
         }
