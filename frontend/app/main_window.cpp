@@ -388,9 +388,10 @@ bool MainWindow::EnsureFolders() {
 
 void MainWindow::ShowMessage(const QString& text) { prompts_->ShowMessage(this, text); }
 
-void MainWindow::ShowModel() {
+void MainWindow::ShowModel() { ShowState(model_.State()); }
+
+void MainWindow::ShowState(const FrontEndState& state) {
     const MainWindowControls& c = controls_;
-    const FrontEndState& state = model_.State();
     const SettingsTexts& settings = state.settings;
     const PipelineState& pipeline = state.pipeline;
     // The controls' own signals report changes made here too: they are not the user's edits.
@@ -420,7 +421,7 @@ void MainWindow::ShowModel() {
     }
     c.compile_profile_box->setCurrentIndex(
         c.compile_profile_box->findData(static_cast<int>(state.compile_profile)));
-    ShowCompileStatus();
+    ShowCompileStatus(pipeline);
     showing_model_ = false;
 }
 
@@ -556,8 +557,8 @@ void MainWindow::PlayClicked() { pipeline_->Play(); }
 
 void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
-void MainWindow::ShowCompileStatus() {
-    const CompileStatus status = CompileStatusOf(model_.State().pipeline, pipeline_->NowMs());
+void MainWindow::ShowCompileStatus(const PipelineState& pipeline) {
+    const CompileStatus status = CompileStatusOf(pipeline, pipeline_->NowMs());
     controls_.compile_progress->setText(status.text);
     controls_.compile_progress_bar->setVisible(status.running);
     controls_.stop_compile_button->setVisible(status.running);

@@ -81,8 +81,15 @@ QString MainWindowPipeline::LogPath() const {
     return JoinPath(env_.platform, env_.files_dir, kPipelineLogFile);
 }
 
-// The pipeline has changed the model's state in place: the window shows it.
-void MainWindowPipeline::ShowState(const FrontEndState&) { model_.NotifyChanged(); }
+// The pipeline works on the model's own state, changed in place: the model tells the window,
+// which shows it. Any other state is shown as it is.
+void MainWindowPipeline::ShowState(const FrontEndState& state) {
+    if (&state == &model_.State()) {
+        model_.NotifyChanged();
+        return;
+    }
+    window_.ShowState(state);
+}
 
 void MainWindowPipeline::Generate() {
     ClickGenerate(model_.MutableState(), env_);
@@ -98,7 +105,7 @@ void MainWindowPipeline::Refresh() {
     FollowCompile(model_.MutableState(), env_);
     model_.NotifyChanged();
     // The line's time goes on while the state stands still.
-    window_.ShowCompileStatus();
+    window_.ShowCompileStatus(State());
     if (CompileRunning(State()) != progress_timer_.isActive()) {
         if (CompileRunning(State())) {
             progress_timer_.start();
