@@ -203,32 +203,25 @@ void BM_GeneratorEndToGeneratedMapBox(benchmark::State& state) {
     for (auto _ : state) SetSeconds(state, TheBench().Generate());
 }
 
-void BM_CompileEndToCompiledLevelBox(benchmark::State& state) {
+// Each repetition compiles a map GENERATE has just made, then measures `step`.
+void AfterGenerating(benchmark::State& state, std::optional<qint64> (Bench::*step)()) {
     for (auto _ : state) {
         state.PauseTiming();
-        // A map waiting under GENERATE for each compile.
         const std::optional<qint64> generated = TheBench().Generate();
         state.ResumeTiming();
         if (!generated) {
             state.SkipWithError("no map to compile");
             break;
         }
-        SetSeconds(state, TheBench().Compile());
+        SetSeconds(state, (TheBench().*step)());
     }
 }
 
-void BM_StopToToolsGone(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::optional<qint64> generated = TheBench().Generate();
-        state.ResumeTiming();
-        if (!generated) {
-            state.SkipWithError("no map to compile");
-            break;
-        }
-        SetSeconds(state, TheBench().Stop());
-    }
+void BM_CompileEndToCompiledLevelBox(benchmark::State& state) {
+    AfterGenerating(state, &Bench::Compile);
 }
+
+void BM_StopToToolsGone(benchmark::State& state) { AfterGenerating(state, &Bench::Stop); }
 
 double Largest(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());

@@ -41,16 +41,27 @@ struct UndoCase {
 
 void PrintTo(const UndoCase& c, std::ostream* out) { *out << c.name; }
 
-class WayBack : public testing::TestWithParam<UndoCase> {
-protected:
-    void SetUp() override {
-        const bool windows = GetParam().platform == Platform::Windows;
-        env.platform = GetParam().platform;
+// A map waiting for COMPILE in a program folder of either platform, on stand-ins.
+struct Compiling {
+    explicit Compiling(Platform platform) {
+        const bool windows = platform == Platform::Windows;
+        env.platform = platform;
         env.files_dir = windows ? QStringLiteral("C:\\Quellix") : QStringLiteral("/home/u/quellix");
         state.folders.game_dir = windows ? QStringLiteral("C:\\HL") : QStringLiteral("/hl");
         state.folders.tools_dir =
             windows ? QStringLiteral("D:\\zhlt") : QStringLiteral("/opt/zhlt");
         state.pipeline.generated_map = QStringLiteral("quellix.map");
+    }
+    FakeHost host;
+    FakeFiles files;
+    FakeLauncher launcher;
+    PipelineEnv env{host, files, launcher, QString(), Platform::Windows};
+    FrontEndState state;
+};
+
+class WayBack : public testing::TestWithParam<UndoCase> {
+protected:
+    void SetUp() override {
         state.pipeline.compiled_level = QStringLiteral("older.bsp");
         files.files[InFiles("quellix.map")] = kMapWithOldWad;
         files.files[GameBsp()] = kGoodLevel;
@@ -118,11 +129,12 @@ protected:
         return files.removed.lastIndexOf(FileOf(kind));
     }
 
-    FakeHost host;
-    FakeFiles files;
-    FakeLauncher launcher;
-    PipelineEnv env{host, files, launcher, QString(), Platform::Windows};
-    FrontEndState state;
+    Compiling w{GetParam().platform};
+    FakeHost& host = w.host;
+    FakeFiles& files = w.files;
+    FakeLauncher& launcher = w.launcher;
+    PipelineEnv& env = w.env;
+    FrontEndState& state = w.state;
 };
 
 TEST_P(WayBack, UndoesEveryStepDoneAndKeepsTheLevelInTheGame) {
@@ -227,14 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A marker an earlier compile left behind is that compile's: a compile that cannot start
 // leaves it where it was.
 TEST(WayBackMarker, AnEarlierCompilesMarkerStaysWhenTheStartFails) {
-    FakeHost host;
-    FakeFiles files;
-    FakeLauncher launcher;
-    PipelineEnv env{host, files, launcher, QStringLiteral("C:\\Quellix"), Platform::Windows};
-    FrontEndState state;
-    state.folders.game_dir = QStringLiteral("C:\\HL");
-    state.folders.tools_dir = QStringLiteral("D:\\zhlt");
-    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    Compiling w(Platform::Windows);
+    FakeFiles& files = w.files;
+    FakeLauncher& launcher = w.launcher;
+    FrontEndState& state = w.state;
+    PipelineEnv& env = w.env;
     files.files[QStringLiteral("C:\\Quellix\\batch.tmp")] = QByteArray();
     launcher.fail = true;
     ClickCompile(state, env);
@@ -243,14 +252,11 @@ TEST(WayBackMarker, AnEarlierCompilesMarkerStaysWhenTheStartFails) {
 
 // The runner reports the steps in the plan's order as the compile goes.
 TEST(CompileSteps, AreReportedInThePlansOrder) {
-    FakeHost host;
-    FakeFiles files;
-    FakeLauncher launcher;
-    PipelineEnv env{host, files, launcher, QStringLiteral("/home/u/quellix"), Platform::Posix};
-    FrontEndState state;
-    state.folders.game_dir = QStringLiteral("/hl");
-    state.folders.tools_dir = QStringLiteral("/opt/zhlt");
-    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    Compiling w(Platform::Posix);
+    FakeHost& host = w.host;
+    FakeFiles& files = w.files;
+    FrontEndState& state = w.state;
+    PipelineEnv& env = w.env;
     ClickCompile(state, env);
     ASSERT_TRUE(CompileRunning(state.pipeline));
     const CompilePlan& plan = state.pipeline.compile->plan;
