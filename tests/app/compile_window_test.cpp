@@ -18,9 +18,9 @@
 
 #include "frontend/app/main_window.h"
 #include "frontend/app/main_window_pipeline.h"
-#include "level_bytes.h"
+#include "tests/pipeline/level_bytes.h"
 #include "player_window.h"
-#include "process_test_support.h"
+#include "tests/pipeline/process_test_support.h"
 #include "window_fixture.h"
 
 #ifdef _WIN32

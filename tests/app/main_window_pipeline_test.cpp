@@ -19,15 +19,15 @@
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/levelpicture/level_picture_window.h"
-#include "pipeline_fakes.h"
+#include "tests/pipeline/pipeline_fakes.h"
 #include "pipeline_test_programs.h"
 #include "player_window.h"
-#include "process_test_support.h"
-#include "stand_ins.h"
+#include "tests/pipeline/process_test_support.h"
+#include "tests/pipeline/stand_ins.h"
 #include "test_paths.h"
 #include "tests/support/case_names.h"
 #include "window_fixture.h"
-#include "windows_stand_ins.h"
+#include "tests/pipeline/windows_stand_ins.h"
 
 namespace qlix {
 namespace {
