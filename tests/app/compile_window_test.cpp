@@ -18,8 +18,8 @@
 
 #include "frontend/app/main_window.h"
 #include "frontend/app/main_window_pipeline.h"
-#include "tests/pipeline/level_bytes.h"
 #include "player_window.h"
+#include "tests/pipeline/level_bytes.h"
 #include "tests/pipeline/process_test_support.h"
 #include "window_fixture.h"
 
@@ -263,7 +263,9 @@ TEST_F(CompileWindowTest, TheProfileChosenIsKeptBesideConfigTxtAndUsedByCompile)
     window->Controls().compile_button->click();
     const QByteArray script =
         ReadWhole(File(testing_support::kWindows ? "compile.bat" : "compile.sh"));
-    EXPECT_TRUE(script.contains("-fast -bounce 1")) << script.toStdString();
+    EXPECT_TRUE(
+        script.contains(testing_support::PlannedOptions(3, CompileProfile::Quick).toLocal8Bit()))
+        << script.toStdString();
 }
 
 }  // namespace

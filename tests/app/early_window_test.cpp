@@ -28,14 +28,14 @@
 #include "frontend/core/window_placement.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "frontend/pipeline/step_watcher.h"
-#include "tests/pipeline/pipeline_fakes.h"
 #include "pipeline_test_programs.h"
 #include "player_window.h"
+#include "test_paths.h"
+#include "tests/pipeline/pipeline_fakes.h"
 #include "tests/pipeline/process_test_support.h"
 #include "tests/pipeline/stand_ins.h"
-#include "test_paths.h"
-#include "window_fixture.h"
 #include "tests/pipeline/windows_stand_ins.h"
+#include "window_fixture.h"
 
 namespace qlix {
 namespace {
@@ -282,7 +282,10 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(testing_support::AfterTheLevel(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp"))
                     .startsWith("compiled"));
-    EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 quellix\n"));
+    EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt")
+                    .endsWith("|hlrad " +
+                              testing_support::PlannedArguments(3, "quellix").toLocal8Bit() +
+                              "\n"));
     EXPECT_TRUE(c.compile_progress->text().startsWith("Compiled quellix.bsp after 0:"))
         << c.compile_progress->text().toStdString();
     EXPECT_EQ(testing_support::DelayTicks(window.Pipeline().State()), 0);

@@ -9,6 +9,7 @@
 #include "frontend/pipeline/pipeline.h"
 #include "level_bytes.h"
 #include "pipeline_fakes.h"
+#include "stand_ins.h"
 
 namespace qlix {
 namespace {
@@ -197,8 +198,14 @@ TEST_F(CompileEndTest, TheProfileChoosesTheLinesOfVisAndRad) {
     state.compile_profile = CompileProfile::Quick;
     ClickCompile(state, env);
     const QByteArray batch = files.files[QStringLiteral("C:\\Quellix\\compile.bat")];
-    EXPECT_TRUE(batch.contains("\r\nhlvis -fast quellix\r\nhlrad -fast -bounce 1 quellix\r\n"))
-        << batch.toStdString();
+    using testing_support::PlannedArguments;
+    const QString quick_lines =
+        QStringLiteral("\r\nhlvis ") + PlannedArguments(2, "quellix", CompileProfile::Quick) +
+        QStringLiteral("\r\nhlrad ") + PlannedArguments(3, "quellix", CompileProfile::Quick) +
+        QStringLiteral("\r\n");
+    EXPECT_NE(PlannedArguments(3, "quellix", CompileProfile::Quick),
+              PlannedArguments(3, "quellix"));
+    EXPECT_TRUE(batch.contains(quick_lines.toLocal8Bit())) << batch.toStdString();
     EXPECT_TRUE(batch.contains("\r\ncd /d \"D:\\zhlt\"\r\n"));
 }
 
