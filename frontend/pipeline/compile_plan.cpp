@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <map>
 
