@@ -65,7 +65,7 @@ QString ToolOfVerdict(LevelVerdict verdict, const std::array<QString, kCompileTo
 }
 
 LevelVerdict LevelInFile(const QString& bsp, PipelineFiles& files,
-                        const LevelExpectations& expected) {
+                         const LevelExpectations& expected) {
     const std::optional<qint64> size = files.Size(bsp);
     const std::optional<QByteArray> header = files.ReadStart(bsp, kBspHeaderBytes);
     if (!size || !header) return LevelVerdict::TooShort;
