@@ -24,6 +24,15 @@ public:
     }
     // A Yes/No box captioned with the application title; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    // A question with two buttons of its own; true for the first. `first_is_default`: which
+    // of them Enter presses.
+    virtual bool AskChoice(QWidget* parent, const QString& text, const QString& first,
+                           const QString& second, bool first_is_default) {
+        (void)first;
+        (void)second;
+        (void)first_is_default;
+        return AskYesNo(parent, text);
+    }
     // Shows the dialog modally and returns when it is closed.
     virtual void RunDialog(QDialog& dialog) = 0;
     // Opens a document with its associated program; false when that failed.
@@ -35,6 +44,8 @@ public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowFailure(QWidget* parent, const QString& text, const QString& details) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
+    bool AskChoice(QWidget* parent, const QString& text, const QString& first,
+                   const QString& second, bool first_is_default) override;
     void RunDialog(QDialog& dialog) override;
     bool OpenDocument(const QString& path) override;
 };

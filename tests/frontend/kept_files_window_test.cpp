@@ -214,13 +214,44 @@ TEST_F(KeptFilesTest, AFullDiskKeepsDoFileAndConfigTxtAndSaysSo) {
     EXPECT_TRUE(window->Controls().generate_button->isEnabled());
     EXPECT_EQ(Bytes(File("dofile.txt")), dofile);
 
+    // Closing would lose the edit: the player is asked, and by default the window stays.
+    const QString question = QStringLiteral(
+                                 "Could not save config.txt: No space left on device.\n"
+                                 "Could not save dofile.txt: No space left on device.") +
+                             kExitLosesUnsavedSettings;
+    prompts_.answers = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts_.questions, std::vector<QString>{question});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Controls().tick_timer->isActive());
+    EXPECT_EQ(window->Controls().monster_boxes[1]->text(), QStringLiteral("9"));
+
+    prompts_.answers = {true};
     EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts_.questions, (std::vector<QString>{question, question}));
     EXPECT_EQ(prompts_.messages,
-              (std::vector<QString>{"Could not save dofile.txt: No space left on device",
-                                    "Could not save config.txt: No space left on device",
-                                    "Could not save dofile.txt: No space left on device"}));
+              std::vector<QString>{"Could not save dofile.txt: No space left on device"});
     EXPECT_EQ(Bytes(File("dofile.txt")), dofile);
     EXPECT_EQ(Bytes(File("config.txt")), config);
+}
+
+// Room made again, the next close saves the edit.
+TEST_F(KeptFilesTest, AFullDiskExitKeptOpenSavesOnceThereIsRoom) {
+    const test::SmallDisk disk(256 * 1024);
+    QLIX_SKIP_WITHOUT(disk);
+    UseFolder(QString::fromStdString(disk.Path().string()));
+    Put(File("dofile.txt"), SettingsWithSevenAlienGrunts());
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    disk.Fill();
+    window->Controls().monster_boxes[1]->setText(QStringLiteral("9"));
+    prompts_.answers = {false};
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(QFile::remove(QString::fromStdString((disk.Path() / ".filler").string())));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(Bytes(File("dofile.txt")).indexOf("\r\n9\t// monster_alien_grunt\r\n"), -1);
 }
 
 // A second start in the same folder opens no second main window: the first comes forward and

@@ -26,6 +26,7 @@
 #include "frontend/app/main_window.h"
 #include "frontend/app/settings_dialog.h"
 #include "frontend/core/app_info.h"
+#include "frontend/core/presets.h"
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -95,12 +96,14 @@ protected:
 TEST_F(WindowTest, ShowsItsControlsAsDesigned) {
     auto window = MakeWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quellix Front-End"));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // fixed size
+    // Resizable: smaller than its controls (they scroll then) and larger.
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
 
     auto* limit = Find<QLineEdit>(*window, "Text1_0");
     EXPECT_EQ(limit->text(), QStringLiteral("100"));
     EXPECT_TRUE(limit->alignment() & Qt::AlignRight);
-    EXPECT_EQ(Find<QLabel>(*window, "Label1_9")->text(), QStringLiteral("Human Assassins:"));
+    // The texts as designed, with the letter of their mnemonic marked.
+    EXPECT_EQ(Find<QLabel>(*window, "Label1_9")->text(), QStringLiteral("Huma&n Assassins:"));
     EXPECT_EQ(Find<QLineEdit>(*window, "Text1_1")->text(), QStringLiteral("5"));
     EXPECT_EQ(Find<QLineEdit>(*window, "Text1_13")->text(), QStringLiteral("30"));
     EXPECT_FALSE(Find<QLineEdit>(*window, "Text1_10")->isEnabled());
@@ -131,20 +134,36 @@ TEST_F(WindowTest, ShowsItsControlsAsDesigned) {
     EXPECT_LT(Find<QWidget>(*window, "Frame1")->x(), Find<QWidget>(*window, "Frame3")->x());
 }
 
-TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
+// A folder unpacked without dofile.txt starts with what the shipped one holds, and says
+// nothing; the file is written at the first GENERATE or the close.
+TEST_F(WindowTest, FirstStartWithoutDoFileShowsTheShippedSettings) {
+    auto window = MakeWindow();
+    window->Load();
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray("<missing>"));
+    EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
+    EXPECT_EQ(window->Model().State().folders.game_dir, files_dir_);
+    SettingsTexts shipped;
+    ApplyPreset(PresetKind::Default, shipped);
+    EXPECT_EQ(window->Model().State().settings, shipped);
+    EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("100"));
+    EXPECT_EQ(window->Controls().monster_boxes[1]->text(), QStringLiteral("10"));
+    EXPECT_TRUE(window->Controls().weapon_boxes[3]->isChecked());
+    EXPECT_EQ(window->Controls().map_name_box->text(), QStringLiteral("quellix"));
+    EXPECT_TRUE(window->Controls().tick_timer->isActive());
+}
+
+TEST_F(WindowTest, AnEmptyDoFileIsReported) {
+    MakeFile(File("dofile.txt"));
     auto window = MakeWindow();
     window->Load();
     EXPECT_EQ(prompts_.messages,
               std::vector<QString>{
                   QStringLiteral("Error in dofile.txt, the file could not be read completely.")});
-    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
-    EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
-    EXPECT_EQ(window->Model().State().folders.game_dir, files_dir_);
     EXPECT_EQ(window->Controls().monster_boxes[5]->text(), QStringLiteral("100"));
     EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("-2"));
     EXPECT_TRUE(window->Controls().weapon_boxes[3]->isChecked());
     EXPECT_EQ(window->Controls().map_name_box->text(), QStringLiteral(" "));
-    EXPECT_TRUE(window->Controls().tick_timer->isActive());
 }
 
 TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
@@ -285,7 +304,7 @@ TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
     EXPECT_FALSE(window->close());
     EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompilingMap});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
+    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray("<missing>"));
     EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
 
     prompts_.answers = {true};
