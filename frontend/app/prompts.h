@@ -10,6 +10,11 @@ class QWidget;
 
 namespace qlix {
 
+// The text with a break allowed after each separator of a long path (a zero-width space),
+// so that a message box wraps the path within its width instead of growing wider than the
+// screen or cutting it off. Words of ordinary length are left as they are.
+QString WithBreakablePaths(const QString& text);
+
 class WindowPrompts {
 public:
     virtual ~WindowPrompts() = default;

@@ -359,8 +359,10 @@ TEST_F(WindowTest, ButtonsStopWhenTheFoldersAreMissing) {
 }
 
 TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
+    const QString other_game = Native(root_.filePath(QStringLiteral("other")));
+    MakeFile(JoinPath(kPlatform, other_game, GameExecutableName(kPlatform)));
     auto window = MakeWindow();
-    prompts_.on_dialog = [](QDialog& dialog) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
         auto* settings_dialog = qobject_cast<SettingsDialog*>(&dialog);
         ASSERT_NE(settings_dialog, nullptr);
         EXPECT_EQ(settings_dialog->windowTitle(), QStringLiteral("Settings"));
@@ -386,17 +388,58 @@ TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
                                      "Half-Life. If you need to get them, go to "
                                      "https://github.com/seedee/SDHLT/releases"));
         }
-        settings_dialog->GameFolderBox()->setText(QStringLiteral("/typed/game"));
-        settings_dialog->ToolsFolderBox()->setText(QStringLiteral("not checked"));
+        settings_dialog->GameFolderBox()->setText(other_game);
+        settings_dialog->ToolsFolderBox()->setText(QString());
         dialog.reject();  // Esc
     };
     window->findChild<QAction*>(QStringLiteral("mnuSettings"))->trigger();
-    EXPECT_EQ(window->Model().State().folders.game_dir, QStringLiteral("/typed/game"));
-    EXPECT_EQ(window->Model().State().folders.tools_dir, QStringLiteral("not checked"));
+    EXPECT_EQ(window->Model().State().folders.game_dir, other_game);
+    EXPECT_EQ(window->Model().State().folders.tools_dir, QString());
+}
+
+// A folder that is not there, or does not hold its program, is refused with a word: taken, it
+// would be passed over at the next action for whatever the search finds.
+TEST_F(WindowTest, SettingsRefusesAFolderWithoutItsProgram) {
+    const QString empty = Native(root_.filePath(QStringLiteral("home")));
+    const QString missing = JoinPath(kPlatform, empty, QStringLiteral("Half-Life"));
+    struct Typed {
+        QString game;
+        QString tools;
+        QString message;
+    };
+    const std::vector<Typed> cases = {
+        {missing, files_dir_, QStringLiteral("The game folder ") + missing +
+                                  QStringLiteral(" does not exist.")},
+        {empty, files_dir_,
+         QStringLiteral("The game folder ") + empty + QStringLiteral(" holds no ") +
+             GameExecutableName(kPlatform) + u'.'},
+        {files_dir_, empty, QStringLiteral("The compile tools folder ") + empty +
+                                QStringLiteral(" holds no compile tools (") +
+                                ToolFileName("hlcsg", kPlatform) + QStringLiteral(", ") +
+                                ToolFileName("hlcsg_x64", kPlatform) + QStringLiteral(", ") +
+                                ToolFileName("sdHLCSG", kPlatform) + QStringLiteral(").")},
+    };
+    for (const Typed& typed : cases) {
+        Folders folders{files_dir_, files_dir_};
+        prompts_.messages.clear();
+        SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
+        dialog.show();
+        dialog.GameFolderBox()->setText(typed.game);
+        dialog.ToolsFolderBox()->setText(typed.tools);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.accept();
+        EXPECT_EQ(finished.count(), 0) << typed.message.toStdString();
+        EXPECT_EQ(prompts_.messages, std::vector<QString>{typed.message});
+        EXPECT_EQ(folders, (Folders{files_dir_, files_dir_}));
+        // Emptied, the box is searched for at the next action.
+        (typed.game == files_dir_ ? dialog.ToolsFolderBox() : dialog.GameFolderBox())->clear();
+        dialog.accept();
+        EXPECT_EQ(finished.count(), 1);
+    }
 }
 
 TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
-    Folders folders{QStringLiteral("old game"), QStringLiteral("old tools")};
+    Folders folders{files_dir_, QString()};
     SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
     prompts_.on_dialog = [&](QDialog& shown) {
         auto* browser = qobject_cast<FolderBrowser*>(&shown);
@@ -406,8 +449,8 @@ TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
     };
     dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     EXPECT_EQ(dialog.ToolsFolderBox()->text(), files_dir_);
-    EXPECT_EQ(dialog.GameFolderBox()->text(), QStringLiteral("old game"));
-    EXPECT_EQ(folders.tools_dir, QStringLiteral("old tools"));  // stored only when it closes
+    EXPECT_EQ(dialog.GameFolderBox()->text(), files_dir_);
+    EXPECT_EQ(folders.tools_dir, QString());  // stored only when it closes
     dialog.accept();
     EXPECT_EQ(folders.tools_dir, files_dir_);
 }
@@ -552,13 +595,13 @@ TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
         Folders folders;
         SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
         dialog.show();
-        dialog.GameFolderBox()->setText(QStringLiteral("typed game"));
-        dialog.ToolsFolderBox()->setText(QStringLiteral("typed tools"));
+        dialog.GameFolderBox()->setText(files_dir_);
+        dialog.ToolsFolderBox()->setText(files_dir_);
         QSignalSpy finished(&dialog, &QDialog::finished);
         QTest::keyClick(dialog.ToolsFolderBox(), key);
         EXPECT_EQ(finished.count(), 1) << key;
-        EXPECT_EQ(folders.game_dir, QStringLiteral("typed game")) << key;
-        EXPECT_EQ(folders.tools_dir, QStringLiteral("typed tools")) << key;
+        EXPECT_EQ(folders.game_dir, files_dir_) << key;
+        EXPECT_EQ(folders.tools_dir, files_dir_) << key;
     }
 }
 
