@@ -58,16 +58,16 @@ void QtPrompts::ShowFailure(QWidget* parent, const QString& text, const QString&
 }
 
 bool QtPrompts::AskYesNo(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                    WithBreakablePaths(text), QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle), WithBreakablePaths(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool QtPrompts::AskChoice(QWidget* parent, const QString& text, const QString& first,
                           const QString& second, bool first_is_default) {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                    WithBreakablePaths(text), QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle), WithBreakablePaths(text),
+                    QMessageBox::NoButton, parent);
     QPushButton* first_button = box.addButton(first, QMessageBox::AcceptRole);
     QPushButton* second_button = box.addButton(second, QMessageBox::RejectRole);
     box.setDefaultButton(first_is_default ? first_button : second_button);

@@ -41,8 +41,8 @@ void TellAlreadyRunning(const FolderLock& lock, const QString& folder, WindowPro
     AllowSetForegroundWindow(ASFW_ANY);
 #endif
     const bool came_forward = AskToComeForward(folder, kComeForwardWaitMs, wait_step);
-    prompts.ShowMessage(nullptr, AlreadyRunningText(folder, came_forward, lock.Holder(),
-                                                    lock.LockFilePath()));
+    prompts.ShowMessage(
+        nullptr, AlreadyRunningText(folder, came_forward, lock.Holder(), lock.LockFilePath()));
 }
 
 bool TakeFolder(FolderLock& lock, const QString& folder, WindowPrompts& prompts,

@@ -306,9 +306,10 @@ std::optional<QString> UnusableFolderName(const QString& folder, const QString& 
             return std::nullopt;
         }
         return QStringLiteral("The ") + what +
-               QStringLiteral(" cannot be used: its name is %1 characters long, and the game "
-                              "and the compile tools reach no file in a folder of more than %2. "
-                              "Please choose a folder with a shorter name.")
+               QStringLiteral(
+                   " cannot be used: its name is %1 characters long, and the game "
+                   "and the compile tools reach no file in a folder of more than %2. "
+                   "Please choose a folder with a shorter name.")
                    .arg(folder.size())
                    .arg(kMostWindowsFolderLength);
     }
@@ -319,10 +320,10 @@ std::optional<QString> UnusableFolderName(const QString& folder, const QString& 
                "script. Please choose or rename a folder without it.");
 }
 
-std::optional<QString> MissingProgramProblem(const QString& folder, bool tools,
-                                             Platform platform) {
+std::optional<QString> MissingProgramProblem(const QString& folder, bool tools, Platform platform) {
     if (folder.isEmpty()) return std::nullopt;
-    const QString what = tools ? QStringLiteral("compile tools folder") : QStringLiteral("game folder");
+    const QString what =
+        tools ? QStringLiteral("compile tools folder") : QStringLiteral("game folder");
     const QString shown = platform == Platform::Windows ? QDir::toNativeSeparators(folder) : folder;
     if (!IsFolder(folder)) {
         return QStringLiteral("The ") + what + u' ' + shown + QStringLiteral(" does not exist.");

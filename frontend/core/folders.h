@@ -18,8 +18,8 @@ namespace qlix {
 inline const QString kBothFoldersMissing = QStringLiteral(
     "Please specify locations of Half-Life executable and the map compile tools (Zoner's HL "
     "Tools or SDHLT).");
-inline const QString kToolsFolderMissing = QStringLiteral(
-    "Please specify location of the map compile tools (Zoner's HL Tools or SDHLT).");
+inline const QString kToolsFolderMissing =
+    QStringLiteral("Please specify location of the map compile tools (Zoner's HL Tools or SDHLT).");
 inline const QString kGameFolderMissing =
     QStringLiteral("Please specify location of Half-Life executable.");
 
@@ -78,8 +78,7 @@ std::optional<QString> UnusableFolderName(const QString& folder, const QString& 
 // Why a folder chosen in Settings cannot be the game folder (`tools` false) or the compile
 // tools folder: it does not exist, or it holds no game or no tool set. Nothing for an empty
 // box, which EnsureFolders searches for, and for a folder that holds its program.
-std::optional<QString> MissingProgramProblem(const QString& folder, bool tools,
-                                             Platform platform);
+std::optional<QString> MissingProgramProblem(const QString& folder, bool tools, Platform platform);
 
 // What EnsureFolders needs from the window: an OK message box and the modal settings dialog,
 // which stores its two boxes into the folders when it closes.

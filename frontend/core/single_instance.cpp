@@ -64,11 +64,11 @@ bool FolderLock::TakeOver() {
 QString FolderLock::LockFilePath() const { return QDir::toNativeSeparators(path_); }
 
 QString TakeOverQuestion(const QString& folder, const QString& lock_file, const QString& doubt) {
-    return QStringLiteral("Quellix may already be running in ") +
-           QDir::toNativeSeparators(folder) + QStringLiteral(": its lock file ") + lock_file +
-           u' ' + doubt +
-           QStringLiteral(". If no Quellix runs there now, take the folder over; otherwise exit "
-                          "and use that window.");
+    return QStringLiteral("Quellix may already be running in ") + QDir::toNativeSeparators(folder) +
+           QStringLiteral(": its lock file ") + lock_file + u' ' + doubt +
+           QStringLiteral(
+               ". If no Quellix runs there now, take the folder over; otherwise exit "
+               "and use that window.");
 }
 
 bool AskToComeForward(const QString& folder, int timeout_ms,
@@ -103,7 +103,8 @@ QString AlreadyRunningText(const QString& folder, bool came_forward,
     if (holder) {
         text += QStringLiteral(" It runs as process %1").arg(holder->pid);
         if (!holder->host.isEmpty()) text += QStringLiteral(" on ") + holder->host;
-        if (!lock_file.isEmpty()) text += QStringLiteral(", as its lock file ") + lock_file + QStringLiteral(" says");
+        if (!lock_file.isEmpty())
+            text += QStringLiteral(", as its lock file ") + lock_file + QStringLiteral(" says");
         text += u'.';
     }
     return text + QStringLiteral(" Please use that window, or close it and start Quellix again.");

@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +27,7 @@
 #include "frontend/app/about_box.h"
 #include "frontend/app/folder_browser.h"
 #include "frontend/app/main_window.h"
+#include "frontend/app/prompts.h"
 #include "frontend/app/settings_dialog.h"
 #include "frontend/core/app_info.h"
 #include "frontend/core/presets.h"
@@ -408,16 +412,16 @@ TEST_F(WindowTest, SettingsRefusesAFolderWithoutItsProgram) {
         QString message;
     };
     const std::vector<Typed> cases = {
-        {missing, files_dir_, QStringLiteral("The game folder ") + missing +
-                                  QStringLiteral(" does not exist.")},
+        {missing, files_dir_,
+         QStringLiteral("The game folder ") + missing + QStringLiteral(" does not exist.")},
         {empty, files_dir_,
          QStringLiteral("The game folder ") + empty + QStringLiteral(" holds no ") +
              GameExecutableName(kPlatform) + u'.'},
-        {files_dir_, empty, QStringLiteral("The compile tools folder ") + empty +
-                                QStringLiteral(" holds no compile tools (") +
-                                ToolFileName("hlcsg", kPlatform) + QStringLiteral(", ") +
-                                ToolFileName("hlcsg_x64", kPlatform) + QStringLiteral(", ") +
-                                ToolFileName("sdHLCSG", kPlatform) + QStringLiteral(").")},
+        {files_dir_, empty,
+         QStringLiteral("The compile tools folder ") + empty +
+             QStringLiteral(" holds no compile tools (") + ToolFileName("hlcsg", kPlatform) +
+             QStringLiteral(", ") + ToolFileName("hlcsg_x64", kPlatform) + QStringLiteral(", ") +
+             ToolFileName("sdHLCSG", kPlatform) + QStringLiteral(").")},
     };
     for (const Typed& typed : cases) {
         Folders folders{files_dir_, files_dir_};
@@ -588,6 +592,97 @@ TEST(QtPromptsTest, MessageBoxesCarryTheApplicationTitle) {
     prompts.ShowMessage(nullptr, kGameFolderMissing);
     EXPECT_EQ(seen.caption, QStringLiteral("Half-Life Quellix"));
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+}
+
+// What a player types into a number box is what dofile.txt gives back: digits only, 0 to
+// 32767; a box left empty shows what is saved for it.
+TEST_F(WindowTest, NumberBoxesTakeOnlyWhatTheFileGivesBack) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    QLineEdit* grunts = window->Controls().monster_boxes[1];
+    QLineEdit* limit = window->Controls().monster_boxes[0];
+    const std::vector<std::pair<QString, QString>> typed = {
+        {"-1", "1"},        {"12abc", "12"}, {"abc", ""}, {"99999999999", "9999"},
+        {"32767", "32767"}, {"3.5", "35"}};
+    for (const auto& [keys, shown] : typed) {
+        grunts->clear();
+        QTest::keyClicks(grunts, keys);
+        EXPECT_EQ(grunts->text(), shown) << keys.toStdString();
+    }
+    EXPECT_EQ(grunts->toolTip(), QStringLiteral("A whole number from 0 to 32767"));
+    // Left empty (Enter, or the cursor leaving it), a box says what it will be saved as.
+    grunts->clear();
+    QTest::keyClick(grunts, Qt::Key_Return);
+    EXPECT_EQ(grunts->text(), QStringLiteral("0"));
+    limit->clear();
+    QTest::keyClick(limit, Qt::Key_Return);
+    EXPECT_EQ(limit->text(), QStringLiteral("100"));
+    // A line break pasted into the seed box is refused.
+    window->Controls().seed_box->clear();
+    window->Controls().seed_box->insert(QStringLiteral("12\n34"));
+    EXPECT_EQ(window->Controls().seed_box->text(), QString());
+}
+
+// Enter on the focused button presses it, as Space does.
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    for (QPushButton* button :
+         {window->Controls().generate_button, window->Controls().compile_button,
+          window->Controls().play_button}) {
+        button->setEnabled(true);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(clicked.wait(1000) || clicked.count() == 1) << button->text().toStdString();
+        if (button == window->Controls().play_button) break;  // PLAY! may close the window
+        window->Model().NotifyChanged();
+    }
+}
+
+// Each number box is reached by Alt and the underlined letter of its label.
+TEST_F(WindowTest, EveryNumberBoxHasItsMnemonic) {
+    auto window = MakeWindow();
+    QSet<QChar> letters;
+    std::vector<QLabel*> labels(window->Controls().monster_labels.begin(),
+                                window->Controls().monster_labels.end());
+    labels.push_back(window->Controls().frequency_label);
+    for (QLabel* label : labels) {
+        const qsizetype mark = label->text().indexOf(u'&');
+        ASSERT_GE(mark, 0) << label->text().toStdString();
+        const QChar letter = label->text()[mark + 1].toUpper();
+        EXPECT_FALSE(letters.contains(letter)) << label->text().toStdString();
+        letters.insert(letter);
+        EXPECT_NE(label->buddy(), nullptr);
+    }
+    // The menus keep theirs.
+    for (const QChar menu : {u'F', u'P', u'V', u'H'}) EXPECT_FALSE(letters.contains(menu));
+}
+
+// Smaller than the window's normal size, the screen still holds all of it: its controls
+// scroll, the status bar stays at its bottom.
+TEST_F(WindowTest, TheWindowFitsTheScreen) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_LE(window->height(), available.height());
+    EXPECT_LE(window->width(), available.width());
+    window->resize(400, 300);
+    EXPECT_EQ(window->size(), QSize(400, 300));
+    EXPECT_TRUE(window->statusBar()->isVisible());
+    EXPECT_LE(window->statusBar()->geometry().bottom(), window->height());
+}
+
+TEST(MessageTextTest, LongPathsMayBreakAfterTheirSeparators) {
+    const QString path = QStringLiteral("C:\\") + QString(60, u'a') + QStringLiteral("\\maps");
+    const QString broken = WithBreakablePaths(QStringLiteral("Could not write ") + path + u'.');
+    EXPECT_EQ(QString(broken).remove(QChar(0x200B)),
+              QStringLiteral("Could not write ") + path + u'.');
+    EXPECT_EQ(broken.count(QChar(0x200B)), 2);
+    EXPECT_EQ(WithBreakablePaths(QStringLiteral("Short C:\\a\\b words")),
+              QStringLiteral("Short C:\\a\\b words"));
 }
 
 TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
