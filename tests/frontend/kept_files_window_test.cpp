@@ -352,8 +352,8 @@ TEST_F(KeptFilesTest, DoFilesThatAreNoSettingsAreNotTakenAsSettings) {
     SettingsTexts shipped;
     ApplyPreset(PresetKind::Default, shipped);
 
-    QByteArray huge = SettingsWithSevenAlienGrunts();
-    huge += QByteArray(2 * 1024 * 1024, '\n');
+    QByteArray huge(2 * 1024 * 1024, '\n');
+    huge.prepend(kDoFileHeader);
     Put(File("dofile.txt"), huge);
     {
         auto window = MakeWindow();
