@@ -72,7 +72,8 @@ protected:
     // The shipped settings with a value of the test's own, as the window writes them.
     QByteArray SettingsWithSevenAlienGrunts() const {
         SettingsTexts texts;
-        texts.monster_boxes[1] = "7";
+        // Not = "7": GCC 12 for Windows warns wrongly of overlap in that assignment.
+        texts.monster_boxes[1] = std::string(1, '7');
         return QByteArray::fromStdString(
             DoFileText(texts, ToFileNameBytes(files_dir_).toStdString(), kPlatform));
     }
