@@ -170,7 +170,7 @@ int ErrorFromWindows(DWORD error) {
     }
 }
 
-enum class Existing { None, RegularFile, Folder, Other };
+enum class Existing { None, RegularFile, ReadOnlyFile, Folder, Other };
 
 // What the path names now, asked without following it anywhere it would open a device.
 Existing WhatIsThere(const std::wstring& path) {
@@ -180,6 +180,8 @@ Existing WhatIsThere(const std::wstring& path) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Existing::None;
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Existing::Folder;
+    } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return Existing::ReadOnlyFile;
     }
     // Devices (NUL, CON) answer to a name in every folder: only a file on a disk is replaced.
     HANDLE handle =
@@ -258,6 +260,8 @@ std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
     switch (WhatIsThere(path.native())) {
         case Existing::Folder:
             return Reason(EACCES);  // what Windows itself says of a folder opened as a file
+        case Existing::ReadOnlyFile:
+            return Reason(EACCES);  // kept as Windows keeps it, wherever the rename would not
         case Existing::Other:
             return WriteInPlace(path.native(), bytes);
         case Existing::None:
@@ -278,6 +282,7 @@ FileStart ReadFileStart(const std::filesystem::path& path, std::size_t most_byte
             return start;
         case Existing::None:
         case Existing::RegularFile:
+        case Existing::ReadOnlyFile:
             break;
     }
     const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY);

@@ -46,7 +46,9 @@ std::optional<QString> FolderLock::DoubtAboutHolder() const {
     const std::optional<FolderHolder> holder = Holder();
     if (!holder) return QStringLiteral("is empty or damaged");
     // A lock with no host is this machine's, as a crashed Quellix of an older version left it.
-    if (!holder->host.isEmpty() && holder->host != QSysInfo::machineHostName()) {
+    // Windows spells this machine's name in capitals in one place and not in another.
+    if (!holder->host.isEmpty() &&
+        holder->host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0) {
         return QStringLiteral("was written by process %1 on %2, another computer")
             .arg(holder->pid)
             .arg(holder->host);

@@ -314,13 +314,16 @@ TEST_F(KeptFilesTest, ALockThatCannotBeJudgedNamesItsFileAndOffersTakeOver) {
         std::function<void()> make;
         QString doubt;
     };
-    const std::vector<Lock> locks = {
+    std::vector<Lock> locks = {
         {[&] { Put(lock_file, "99999\nQuellix\notherhost\n"); },
          QStringLiteral("was written by process 99999 on otherhost, another computer")},
         {[&] { Put(lock_file, ""); }, QStringLiteral("is empty or damaged")},
-        {[&] { ASSERT_TRUE(QFile::link(File("nowhere"), lock_file)); },
-         QStringLiteral("is not a regular file")},
     };
+#ifndef _WIN32
+    // Windows makes a shortcut file, no link.
+    locks.push_back({[&] { ASSERT_TRUE(QFile::link(File("nowhere"), lock_file)); },
+                     QStringLiteral("is not a regular file")});
+#endif
     for (const Lock& lock : locks) {
         QFile::remove(lock_file);
         lock.make();
