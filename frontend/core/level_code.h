@@ -57,8 +57,8 @@ struct LevelCodeRefusal {
 // match."
 std::string LevelCodeProblemText(const LevelCodeRefusal& refusal);
 
-// A number box's value in a code, for a box as SaveDoFile writes it (NormaliseNumberBoxes): a
-// whole number as typed, or else what the generator reads from the box (the digits it begins
+// A number box's value in a code, for a box as SaveDoFile writes it (NormaliseNumberBoxes): its
+// whole number, or for any other text what the generator reads from it (the digits it begins
 // with, -1 for none).
 std::int64_t CodeValueOfBox(std::string_view box_text);
 

@@ -109,7 +109,9 @@ TEST_P(LevelCodeRoundTrip, GivesBackTheSettingsAndTheSeed) {
     received.name_specified = false;
     received.notepad_preview = false;
     ApplyLevelCode(std::get<LevelCodeContent>(decoded), received);
+    // The boxes as GENERATE writes them into dofile.txt.
     SettingsTexts expected = c.settings;
+    NormaliseNumberBoxes(expected);
     expected.seed_specified = true;
     // A text seed travels as UTF-8 and reaches the box in the settings file's code page.
     expected.seed_text = ToFileString(QString::fromStdString(LevelSeedText(c.seed)));
@@ -135,8 +137,8 @@ TEST(LevelCode, OfTheShippedSettingsIsShort) {
     EXPECT_EQ(code.size(), std::string("QLX1-XXXXX-XXXXX-XXXXX").size()) << code;
 }
 
-// Boxes that are not plain whole numbers are kept as the generator reads them, so that the
-// receiver's generator reads the same value again.
+// Boxes that are not plain whole numbers come back as GENERATE writes them into dofile.txt,
+// which is what the sender's generator read.
 struct BoxCase {
     std::string name;
     std::string box;
@@ -145,7 +147,7 @@ struct BoxCase {
 
 class LevelCodeBoxes : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(LevelCodeBoxes, ComeBackAsTheGeneratorReadsThem) {
+TEST_P(LevelCodeBoxes, ComeBackAsTheFileHoldsThem) {
     SettingsTexts settings = Shipped();
     settings.monster_boxes[2] = GetParam().box;
     const auto decoded =
@@ -158,11 +160,11 @@ TEST_P(LevelCodeBoxes, ComeBackAsTheGeneratorReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCodeBoxes,
-    ::testing::Values(BoxCase{"Fraction", "3.5", "3"}, BoxCase{"LeadingZeros", "007", "7"},
-                      BoxCase{"Blank", " 5", "-1"}, BoxCase{"Plus", "+5", "-1"},
-                      BoxCase{"MinusZero", "-0", "-1"}, BoxCase{"Letters", "many", "0"},
-                      BoxCase{"Wraps", "4294967301", "5"},
-                      BoxCase{"WrapsNegative", "99999999999", "1215752191"}),
+    ::testing::Values(BoxCase{"Fraction", "3.5", "4"}, BoxCase{"LeadingZeros", "007", "7"},
+                      BoxCase{"Blank", " 5", "5"}, BoxCase{"Plus", "+5", "5"},
+                      BoxCase{"MinusZero", "-0", "0"}, BoxCase{"Negative", "-5", "-5"},
+                      BoxCase{"MinusOne", "-1", "0"}, BoxCase{"Letters", "many", "0"},
+                      BoxCase{"TooLarge", "4294967301", "32767"}),
     test::NameByField());
 
 std::string Symbols(const std::string& code) {
