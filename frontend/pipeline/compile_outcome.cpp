@@ -137,12 +137,10 @@ std::optional<CompileJudgement> JudgeFailedToolRecord(
                                           : CondenseToolOutput(ToolLinesInLog(record, files,
                                                                               failed->tool));
     CompileJudgement judgement;
-    const QString status = failed->tool + QStringLiteral(" failed (exit status ") +
-                           QString::number(failed->status) + u')';
-    judgement.message = WithCause(
-        status + (record.stops_at_failed_tool ? QStringLiteral(", so the compile stopped.")
-                                              : QStringLiteral(".")),
-        details.cause);
+    judgement.message = WithCause(failed->tool + QStringLiteral(" failed (exit status ") +
+                                      QString::number(failed->status) +
+                                      QStringLiteral("), so the compile stopped."),
+                                  details.cause);
     judgement.details = details.last_lines.join(u'\n');
     judgement.failed_tool = failed->tool;
     return judgement;
@@ -196,6 +194,21 @@ CompileJudgement JudgeMissingWork(const CompileRecord& record, PipelineFiles& fi
     } else if (output) {
         tool = output->name;
     }
+    // The batch runs every tool whatever the one before did: BSP's complaint about CSG's
+    // missing hull file names the wrong tool when CSG failed without a word.
+    const bool csg_made_nothing = !record.csg_output.isEmpty() &&
+                                  !WrittenSince(files, record.csg_output, record.started);
+    QString cause = from_file ? from_file->cause : QString();
+    const bool later_tool_blamed = from_file && !from_file->tool.isEmpty() &&
+                                   from_file->tool.compare(record.tool_names[0],
+                                                           Qt::CaseInsensitive) != 0;
+    if (csg_made_nothing && later_tool_blamed && !tools) {
+        cause = record.tool_names[0] + QStringLiteral(" did not make ") + record.csg_output +
+                (cause.isEmpty() ? QStringLiteral(".")
+                                 : QStringLiteral("; ") + tool + QStringLiteral(" then said: ") +
+                                       cause);
+        tool = record.tool_names[0];
+    }
     if (const ToolOutput* named = OutputOf(tools, tool)) output = *named;
     QString message = built_fresh
                           ? QStringLiteral("The compile did not make a complete level: ") +
@@ -204,7 +217,7 @@ CompileJudgement JudgeMissingWork(const CompileRecord& record, PipelineFiles& fi
     message += QStringLiteral(" ") + tool + QStringLiteral(" failed.");
     const FailureDetails details = output ? CondenseToolOutput(output->lines) : FailureDetails{};
     CompileJudgement judgement;
-    judgement.message = WithCause(message, from_file ? from_file->cause : details.cause);
+    judgement.message = WithCause(message, from_file ? cause : details.cause);
     judgement.details = details.last_lines.join(u'\n');
     judgement.failed_tool = tool;
     return judgement;

@@ -22,10 +22,11 @@ struct CompileRecord {
     QString built_bsp;                 // the level where the tools compile
     QString game_bsp;                  // its copy in the game's maps folder
     std::optional<QDateTime> started;  // the light file's time
-    QString failed_tool_file;          // the script's record of the first tool that failed
-    // compile.sh stops at a failed tool; the batch goes on with the next.
-    bool stops_at_failed_tool = true;
-    QString error_file;  // the tools' own error file (base + ".err")
+    QString failed_tool_file;          // compile.sh's record of a failed tool; empty on Windows
+    QString error_file;                // the tools' own error file (base + ".err")
+    // What CSG makes for BSP (base + ".p0", its first hull) where the tools compile; empty
+    // when not asked.
+    QString csg_output;
     // The tools' own log (base + ".log"): where the batch's tools leave their output for the
     // failure's details, since their console's is gone with its window.
     QString tools_log;

@@ -153,8 +153,8 @@ std::optional<CompilePlan> PlanCompile(Platform platform, const QString& map,
     if (!windows) {
         plan.tools_prefix =
             QDir(folders.files_dir).filePath(JoinPath(platform, folders.tools_dir, QString()));
+        plan.failed_tool_file = JoinPath(platform, plan.compile_dir, kFailedToolFile);
     }
-    plan.failed_tool_file = JoinPath(platform, plan.compile_dir, kFailedToolFile);
     plan.error_file = JoinPath(platform, plan.compile_dir, plan.base + QStringLiteral(".err"));
     plan.tools_log = JoinPath(platform, plan.compile_dir, plan.base + QStringLiteral(".log"));
     plan.steps = PlanSteps(plan, folders, profile);
@@ -189,17 +189,7 @@ QStringList CompileBatLinesOf(const CompilePlan& plan) {
             QStringLiteral(" md ") + BatchQuoted(maps),
         QStringLiteral("cd /d ") + BatchQuoted(plan.tools_dir),
     };
-    // The batch goes on past a failed tool, and the next one's error ("Can't open
-    // quellix.p0") would be taken for the cause: the first tool that ends with an exit level
-    // other than 0 writes its name and level into kFailedToolFile, as compile.sh does.
-    lines << QStringLiteral("if exist ") + kFailedToolFile + QStringLiteral(" del ") +
-                 kFailedToolFile;
-    for (const CompileStep* tool : ToolSteps(plan)) {
-        lines << BatchToolLine(*tool)
-              << QStringLiteral("if %errorlevel% neq 0 if not exist ") + kFailedToolFile +
-                     QStringLiteral(" >") + kFailedToolFile + QStringLiteral(" echo ") +
-                     tool->tool + QStringLiteral(" %errorlevel%");
-    }
+    for (const CompileStep* tool : ToolSteps(plan)) lines << BatchToolLine(*tool);
     lines << QStringLiteral("copy ") + CompiledLevelName(plan) + u' ' + BatchQuoted(maps)
           << QStringLiteral("del ") + LightFileName(plan.base)
           << QStringLiteral("cd /d ") + BatchQuoted(plan.files_dir)

@@ -63,7 +63,7 @@ struct CompilePlan {
     // The tools folder as compile.sh names its tools, with its trailing separator, to find
     // them in the log; empty on Windows, whose batch output is its console's.
     QString tools_prefix;
-    QString failed_tool_file;  // the script's record of the first tool that failed
+    QString failed_tool_file;  // compile.sh's record of a failed tool; empty on Windows
     QString error_file;        // the tools' own error file, base + ".err"
     QString tools_log;         // the tools' own log, base + ".log"
     std::vector<CompileStep> steps;

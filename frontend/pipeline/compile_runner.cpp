@@ -171,8 +171,7 @@ bool PutBackGameLevel(const Compile& compile, const CompileStep& copy, PipelineE
     if (!WrittenSince(env.files, copy.file, progress.started)) return true;
     env.files.Remove(copy.file);
     if (progress.kept_level.isEmpty()) return true;
-    if (!env.files.Copy(progress.kept_level, copy.file)) return false;
-    return LevelInFile(copy.file, env.files) == LevelVerdict::Complete;
+    return env.files.Copy(progress.kept_level, copy.file);
 }
 
 // Undoes one step; put_back_failed: the game's level could not be put back from its copy.
@@ -290,7 +289,8 @@ CompileRecord RecordOf(const Compile& compile) {
     }
     record.started = compile.progress.started;
     record.failed_tool_file = plan.failed_tool_file;
-    record.stops_at_failed_tool = plan.platform != Platform::Windows;
+    record.csg_output =
+        JoinPath(plan.platform, plan.compile_dir, plan.base + QStringLiteral(".p0"));
     record.error_file = plan.error_file;
     record.tools_log = plan.tools_log;
     const std::vector<const CompileStep*> tools = ToolSteps(plan);
