@@ -653,6 +653,31 @@ TEST_F(PipelineTest, PlayWithoutACompiledMapGivesTheCompileMessage) {
     EXPECT_TRUE(state.pipeline.play_enabled);
 }
 
+TEST_F(PipelineTest, PlayDuringACompileSaysACompileRuns) {
+    GeneratorWrote(QStringLiteral("quellix.map"));
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    ASSERT_TRUE(CompileRunning(state.pipeline));
+    ClickPlay(state, env);
+    EXPECT_EQ(host.messages, QStringList({CompileRunningForPlayText(QStringLiteral("quellix.bsp"))}));
+    EXPECT_EQ(launcher.requests.size(), 1u);  // the batch alone
+}
+
+TEST_F(PipelineTest, PlayOffersOnlyALevelTheGameFolderHoldsWhole) {
+    OfferLevel(QStringLiteral("quellix.bsp"));
+    // Another game folder, which holds no such level: the offer goes at the next tick.
+    state.folders.game_dir = QStringLiteral("D:\\Steam\\Half-Life");
+    Ticks(1);
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
+    // PLAY! itself looks too, also at a level cut short in the game since.
+    OfferLevel(QStringLiteral("quellix.bsp"));
+    files.files[GameBsp(QStringLiteral("quellix"))].chop(1);
+    ClickPlay(state, env);
+    EXPECT_EQ(host.messages, QStringList({LevelNotInGameText(GameBsp(QStringLiteral("quellix")))}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
+}
+
 TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
     OfferLevel(QStringLiteral("quellix.bsp"));
     FrontEndState at_close;
@@ -797,6 +822,20 @@ TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
     EXPECT_EQ(
         files.files[InProgram(QStringLiteral("compile.sh"))],
         CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile").toLocal8Bit());
+}
+
+TEST_F(PosixPipelineTest, ToolsFolderWithoutOneOfItsToolsIsNamedBeforeAnythingRuns) {
+    for (const char* tool : {"sdHLCSG", "sdHLBSP", "sdHLVIS"}) {
+        files.files[state.folders.tools_dir + u'/' + QString::fromLatin1(tool)] = QByteArray();
+    }
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages,
+              QStringList({MissingToolText(QStringLiteral("/opt/zhlt"), QStringLiteral("sdHLCSG"),
+                                           QStringLiteral("sdHLRAD"))}));
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("but not sdHLRAD")));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
 }
 
 TEST_F(PosixPipelineTest, GeneratorIsStartedFromWhereItIsInstalled) {
