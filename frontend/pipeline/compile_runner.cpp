@@ -101,7 +101,15 @@ std::optional<QString> PlaceMarker(Compile& compile, const CompileStep& step, Pi
 std::optional<QString> WriteScript(const CompilePlan& plan, const CompileStep& step,
                                    PipelineEnv& env) {
     const std::optional<QByteArray> bytes = ScriptBytes(plan.platform, CompileScriptText(plan));
-    if (!bytes) return UnwritableInBatchText(CompileScriptName(plan.platform));
+    if (!bytes) {
+        for (const QString& folder : {plan.files_dir, plan.tools_dir, plan.game_dir}) {
+            if (const std::optional<QChar> letter = FirstLetterWithoutBatchForm(folder)) {
+                return UnreadableFolderInBatchText(CompileScriptName(plan.platform), folder,
+                                                   *letter);
+            }
+        }
+        return UnwritableInBatchText(CompileScriptName(plan.platform));
+    }
     if (const std::optional<QString> why = env.files.WriteWhole(step.file, *bytes)) {
         return WriteFailureText(step.file, *why);
     }

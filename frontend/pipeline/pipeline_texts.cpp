@@ -202,4 +202,23 @@ QString MissingToolText(const QString& tools_dir, const QString& held, const QSt
                           "all four compile tools in Settings.");
 }
 
+std::optional<QChar> FirstLetterWithoutBatchForm(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A letter outside the first plane is one pair of halves, which have no form alone.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (!BatchFileBytes(text.mid(i, length))) return text[i];
+        i += length - 1;
+    }
+    return std::nullopt;
+}
+
+QString UnreadableFolderInBatchText(const QString& script_name, const QString& folder,
+                                    QChar letter) {
+    return QStringLiteral("Could not write ") + script_name + QStringLiteral(": the folder ") +
+           folder + QStringLiteral(" holds the letter ") + letter +
+           QStringLiteral(
+               ", which the command interpreter cannot read in a batch file. Move the game, "
+               "the compile tools or Quellix to a folder without it.");
+}
+
 }  // namespace qlix
