@@ -112,8 +112,7 @@ namespace {
 constexpr qint64 kToolsLogBytes = 512 * 1024;
 
 // What the tool wrote into the tools' log during this compile.
-QStringList ToolLinesInLog(const CompileRecord& record, PipelineFiles& files,
-                           const QString& tool) {
+QStringList ToolLinesInLog(const CompileRecord& record, PipelineFiles& files, const QString& tool) {
     if (record.tools_log.isEmpty() || !WrittenSince(files, record.tools_log, record.started)) {
         return {};
     }
@@ -133,9 +132,9 @@ std::optional<CompileJudgement> JudgeFailedToolRecord(
     const std::optional<FailedToolRecord> failed = bytes ? ParseFailedTool(*bytes) : std::nullopt;
     if (!failed) return std::nullopt;
     const ToolOutput* output = OutputOf(tools, failed->tool);
-    const FailureDetails details = output ? CondenseToolOutput(output->lines)
-                                          : CondenseToolOutput(ToolLinesInLog(record, files,
-                                                                              failed->tool));
+    const FailureDetails details =
+        output ? CondenseToolOutput(output->lines)
+               : CondenseToolOutput(ToolLinesInLog(record, files, failed->tool));
     CompileJudgement judgement;
     judgement.message = WithCause(failed->tool + QStringLiteral(" failed (exit status ") +
                                       QString::number(failed->status) +
@@ -196,17 +195,17 @@ CompileJudgement JudgeMissingWork(const CompileRecord& record, PipelineFiles& fi
     }
     // The batch runs every tool whatever the one before did: BSP's complaint about CSG's
     // missing hull file names the wrong tool when CSG failed without a word.
-    const bool csg_made_nothing = !record.csg_output.isEmpty() &&
-                                  !WrittenSince(files, record.csg_output, record.started);
+    const bool csg_made_nothing =
+        !record.csg_output.isEmpty() && !WrittenSince(files, record.csg_output, record.started);
     QString cause = from_file ? from_file->cause : QString();
-    const bool later_tool_blamed = from_file && !from_file->tool.isEmpty() &&
-                                   from_file->tool.compare(record.tool_names[0],
-                                                           Qt::CaseInsensitive) != 0;
+    const bool later_tool_blamed =
+        from_file && !from_file->tool.isEmpty() &&
+        from_file->tool.compare(record.tool_names[0], Qt::CaseInsensitive) != 0;
     if (csg_made_nothing && later_tool_blamed && !tools) {
         cause = record.tool_names[0] + QStringLiteral(" did not make ") + record.csg_output +
-                (cause.isEmpty() ? QStringLiteral(".")
-                                 : QStringLiteral("; ") + tool + QStringLiteral(" then said: ") +
-                                       cause);
+                (cause.isEmpty()
+                     ? QStringLiteral(".")
+                     : QStringLiteral("; ") + tool + QStringLiteral(" then said: ") + cause);
         tool = record.tool_names[0];
     }
     if (const ToolOutput* named = OutputOf(tools, tool)) output = *named;

@@ -448,7 +448,7 @@ void CompileMadeNoLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd script
         const CompileStep* copy = FindStep(compile.plan, CompileStepKind::JudgeCopy);
         const QString game_bsp = copy ? copy->file : QString();
         message += QStringLiteral("\n\n") + (put_back ? EarlierLevelKeptText(game_bsp)
-                                                         : EarlierLevelNotPutBackText(game_bsp, kept));
+                                                      : EarlierLevelNotPutBackText(game_bsp, kept));
     }
     env.host.ShowState(state);
     env.host.ShowFailure(message, judgement.details);

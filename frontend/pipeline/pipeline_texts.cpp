@@ -24,9 +24,7 @@ bool IsInterpreterSpecial(QChar c) {
 
 // cmd splits a command's arguments at these as at blanks ("copy a=b.map" copies two files),
 // and its copy joins the files around a + ("copy a+b.map" copies the file a with a b.map).
-bool SplitsBatchArguments(QChar c) {
-    return c == u'=' || c == u';' || c == u',' || c == u'+';
-}
+bool SplitsBatchArguments(QChar c) { return c == u'=' || c == u';' || c == u',' || c == u'+'; }
 
 // Blanks are spaces only, as the boxes' own trimming knows them.
 // Path separators, the drive colon and control characters would put the map in another
@@ -198,8 +196,9 @@ QString LevelNotInGameText(const QString& game_bsp) {
 QString MissingToolText(const QString& tools_dir, const QString& held, const QString& missing) {
     return QStringLiteral("The compile tools folder ") + tools_dir + QStringLiteral(" holds ") +
            held + QStringLiteral(" but not ") + missing +
-           QStringLiteral(", so the level cannot be compiled. Please choose a folder that holds "
-                          "all four compile tools in Settings.");
+           QStringLiteral(
+               ", so the level cannot be compiled. Please choose a folder that holds "
+               "all four compile tools in Settings.");
 }
 
 std::optional<QChar> FirstLetterWithoutBatchForm(const QString& text) {

@@ -14,9 +14,9 @@
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/core/folders.h"
-#include "tests/pipeline/level_bytes.h"
 #include "frontend/pipeline/pipeline_texts.h"
 #include "test_paths.h"
+#include "tests/pipeline/level_bytes.h"
 #include "tests/pipeline/pipeline_fakes.h"
 #include "tests/pipeline/process_test_support.h"
 
@@ -64,8 +64,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(files_dir));
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
         WriteBytes(JoinPath(kPlatform, files_dir, GameExecutableName(kPlatform)), "");
-        for (const char* tool : {kClassicToolSet.csg, kClassicToolSet.bsp, kClassicToolSet.vis,
-                                 kClassicToolSet.rad}) {
+        for (const char* tool :
+             {kClassicToolSet.csg, kClassicToolSet.bsp, kClassicToolSet.vis, kClassicToolSet.rad}) {
             WriteBytes(JoinPath(kPlatform, files_dir, ToolFileName(tool, kPlatform)), "");
         }
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));

@@ -34,7 +34,8 @@ QByteArray LevelOfSize(qsizetype bytes) {
     const qsizetype last = kBspLumpCount - 1;
     const qsizetype offset = kBspHeaderBytes + testing_support::kLevelLumpBytes * last;
     const qint64 length = bytes - offset;
-    for (int i = 0; i < 4; ++i) level[8 + last * 8 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        level[8 + last * 8 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
     level.resize(bytes, 'L');
     return level;
 }
@@ -102,9 +103,9 @@ TEST_F(GameLevelOnDisk, ACopyCutByAFullMapsFolderGoesAndTheLevelBeforeComesBackW
     EXPECT_TRUE(host.messages[0].startsWith(
         QStringLiteral("The level copied into the game is not complete: ") + GameBsp()))
         << host.messages[0].toStdString();
-    EXPECT_TRUE(host.messages[0].endsWith(
-        QStringLiteral("The level that was in the game before, ") + GameBsp() +
-        QStringLiteral(", is kept.")));
+    EXPECT_TRUE(
+        host.messages[0].endsWith(QStringLiteral("The level that was in the game before, ") +
+                                  GameBsp() + QStringLiteral(", is kept.")));
     EXPECT_EQ(ReadWhole(GameBsp()), good);
     EXPECT_FALSE(QFile::exists(Kept()));
     EXPECT_FALSE(QFile::exists(GameBsp() + QStringLiteral(".part")));

@@ -659,7 +659,8 @@ TEST_F(PipelineTest, PlayDuringACompileSaysACompileRuns) {
     ClickCompile(state, env);
     ASSERT_TRUE(CompileRunning(state.pipeline));
     ClickPlay(state, env);
-    EXPECT_EQ(host.messages, QStringList({CompileRunningForPlayText(QStringLiteral("quellix.bsp"))}));
+    EXPECT_EQ(host.messages,
+              QStringList({CompileRunningForPlayText(QStringLiteral("quellix.bsp"))}));
     EXPECT_EQ(launcher.requests.size(), 1u);  // the batch alone
 }
 
