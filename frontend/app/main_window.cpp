@@ -122,7 +122,9 @@ void MainWindow::BuildMenus() {
             this, environment_.files_dir,
             ToolSetInFolder(model_.State().folders.tools_dir, environment_.platform)
                 .value_or(kClassicToolSet),
-            ToolThreadArguments(environment_.platform, environment_.processor_count()), *prompts_);
+            ToolThreadArguments(environment_.platform, environment_.processor_count(),
+                                ToolsMayRiseAboveDesktop()),
+            *prompts_);
     });
     QAction* exit = file_menu->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(object_names::kExitCommand);

@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadCase{"Windows 100 capped at 64", Platform::Windows, 100, Windows(64)}),
     test::NameByField{});
 
+// Root's tools would take nice -20 from -high, above the desktop: they stay at the tools' own
+// nice 19 instead.
+TEST(ToolThreads, NoHighWhereTheToolsWouldRiseAboveTheDesktop) {
+    EXPECT_EQ(ToolThreadArguments(Platform::Posix, 15, true),
+              (ToolArguments{{Threads(15, false), {}, Threads(15, false), Threads(15, false)}}));
+    EXPECT_EQ(ToolThreadArguments(Platform::Windows, 48, true), Windows(48));
+}
+
 TEST(ToolThreads, SystemCountIsAtLeastOne) { EXPECT_GE(SystemProcessorCount(), 1); }
 
 }  // namespace
