@@ -147,11 +147,12 @@ std::optional<PerTool<double>> EstimateCompile(const CompileHistory& history,
     if (records.empty()) return std::nullopt;
     PerTool<double> estimate;
     for (const CompileTool tool : kCompileTools) {
-        // Scaling by size has to earn its place: with three compiles or more, it is used where
-        // it predicted each of them from the others better than their plain time did.
+        // Over generated levels every tool's time grows with the .map's size, so one or two
+        // compiles are scaled by it; from three on, scaling is kept where it predicted each of
+        // them from the others better than their plain time did.
         const bool scaled =
-            level_bytes > 0 && records.size() >= 3 &&
-            LeaveOneOutError(records, tool, true) < LeaveOneOutError(records, tool, false);
+            level_bytes > 0 && (records.size() < 3 || LeaveOneOutError(records, tool, true) <
+                                                          LeaveOneOutError(records, tool, false));
         estimate[tool] = Predict(records, tool, level_bytes, scaled);
     }
     return estimate;

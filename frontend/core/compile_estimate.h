@@ -2,8 +2,8 @@
 #pragma once
 // How long a compile will take, from the compiles this machine made before: each tool's time
 // in compiles of the same profile on the same number of threads, scaled by the level's size
-// where that has predicted those compiles better. Kept in a small file beside config.txt.
-// Nothing is estimated before the first such compile.
+// unless its plain time has predicted those compiles better. Kept in a small file beside
+// config.txt. Nothing is estimated before the first such compile.
 
 #include <QByteArray>
 #include <QString>

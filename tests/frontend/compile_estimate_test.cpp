@@ -53,10 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt},
         EstimateCase{
             "only another thread count", {Record(1000, Same(2), kNormal, 1)}, 1000, std::nullopt},
-        // One or two compiles cannot show that size predicts anything: their plain times.
-        EstimateCase{"one compile", {Record(1000, Same(2))}, 3000, Same(2)},
+        // One or two compiles are scaled by the level's size: their median time per byte.
+        EstimateCase{"one compile", {Record(1000, Same(2))}, 3000, Same(6)},
         EstimateCase{
-            "two compiles", {Record(1000, Same(2)), Record(2000, Same(3))}, 4000, Same(2.5)},
+            "two compiles", {Record(1000, Same(2)), Record(2000, Same(3))}, 4000, Same(7)},
         EstimateCase{"time follows the size",
                      {Record(100, Same(1)), Record(200, Same(2)), Record(400, Same(4)),
                       Record(300, Same(3))},
@@ -91,6 +91,55 @@ INSTANTIATE_TEST_SUITE_P(
                       Record(1000, Same(20), kNormal, 1)},
                      1000,
                      Same(3)}),
+    test::NameByField{});
+
+// Compiles recorded with the real tools on this machine, levels of seeds 1 to 6 with the
+// shipped dofile.txt, in the order they were made: each one estimated from those before it.
+struct RecordedSequence {
+    const char* name;
+    CompileProfile profile;
+    int threads;
+    CompileHistory compiles;
+};
+
+class RecordedCompiles : public ::testing::TestWithParam<RecordedSequence> {};
+
+TEST_P(RecordedCompiles, AreEstimatedWithinThirtyPercentOnceOneWasMade) {
+    const RecordedSequence& c = GetParam();
+    CompileHistory history;
+    for (const CompileRecord& compile : c.compiles) {
+        const std::optional<PerTool<double>> estimate =
+            EstimateCompile(history, c.profile, c.threads, compile.level_bytes);
+        EXPECT_EQ(estimate.has_value(), !history.empty());
+        if (estimate) {
+            const double expected = SecondsLeft(*estimate, 0, 0);
+            const double actual = SecondsLeft(compile.seconds, 0, 0);
+            EXPECT_NEAR(expected, actual, 0.3 * actual) << compile.level_bytes << " bytes";
+        }
+        history = WithRecord(history, compile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdhlt, RecordedCompiles,
+    ::testing::Values(
+        RecordedSequence{"Normal on one thread",
+                         kNormal,
+                         1,
+                         {Record(189137, {{0.092, 0.134, 0.023, 4.401}}, kNormal, 1),
+                          Record(526764, {{0.204, 0.481, 0.080, 14.271}}, kNormal, 1),
+                          Record(454453, {{0.188, 0.364, 0.060, 10.612}}, kNormal, 1),
+                          Record(388314, {{0.256, 0.345, 0.083, 9.435}}, kNormal, 1),
+                          Record(379902, {{0.197, 0.306, 0.039, 9.593}}, kNormal, 1)}},
+        RecordedSequence{"Final on 15 threads",
+                         CompileProfile::Final,
+                         15,
+                         {Record(189137, {{0.207, 0.269, 0.045, 2.176}}, CompileProfile::Final),
+                          Record(526764, {{0.227, 0.528, 0.078, 6.917}}, CompileProfile::Final),
+                          Record(454453, {{0.378, 0.368, 0.081, 4.937}}, CompileProfile::Final),
+                          Record(388314, {{0.249, 0.372, 0.071, 4.120}}, CompileProfile::Final),
+                          Record(379902, {{0.220, 0.320, 0.044, 4.368}}, CompileProfile::Final),
+                          Record(385318, {{0.204, 0.476, 0.060, 4.464}}, CompileProfile::Final)}}),
     test::NameByField{});
 
 TEST(CompileEstimate, TimeLeftCountsTheToolsStillToRun) {
