@@ -86,20 +86,6 @@ std::unique_ptr<Setup> MakeSetup(const QString& tools_dir, const QString& wad) {
     return made;
 }
 
-const char* ToolName(const qlix::ToolSet& set, CompileTool tool) {
-    switch (tool) {
-        case CompileTool::Csg:
-            return set.csg;
-        case CompileTool::Bsp:
-            return set.bsp;
-        case CompileTool::Vis:
-            return set.vis;
-        case CompileTool::Rad:
-            return set.rad;
-    }
-    return set.csg;
-}
-
 void BM_Compile(benchmark::State& state, CompileProfile profile, int processors) {
     if (!setup) {
         state.SkipWithError("no compile tools: set QLIX_COMPILE_TOOLS and QLIX_TEST_WAD");
@@ -121,7 +107,7 @@ void BM_Compile(benchmark::State& state, CompileProfile profile, int processors)
             QElapsedTimer clock;
             clock.start();
             const bool ok =
-                Run(setup->tools_dir + u'/' + ToolName(setup->tools, tool),
+                Run(setup->tools_dir + u'/' + qlix::ToolName(setup->tools, tool),
                     extra[tool] + options[tool] + QStringList{"bench"}, setup->work_dir);
             const double tool_seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             if (!ok) {

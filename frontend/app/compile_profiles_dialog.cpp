@@ -19,24 +19,6 @@ QString object_names::ProfileOptionsBox(CompileProfile profile, CompileTool tool
            CompileToolKey(tool);
 }
 
-namespace {
-
-const char* ToolName(const ToolSet& tools, CompileTool tool) {
-    switch (tool) {
-        case CompileTool::Csg:
-            return tools.csg;
-        case CompileTool::Bsp:
-            return tools.bsp;
-        case CompileTool::Vis:
-            return tools.vis;
-        case CompileTool::Rad:
-            return tools.rad;
-    }
-    return tools.csg;
-}
-
-}  // namespace
-
 CompileProfilesDialog::CompileProfilesDialog(const CompileOptionsTable& table, const ToolSet& tools,
                                              const ToolArguments& added,
                                              const std::optional<QString>& problem, QWidget* parent)

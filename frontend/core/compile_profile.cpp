@@ -58,6 +58,20 @@ std::optional<CompileTool> CompileToolWithKey(const QString& key) {
     return std::nullopt;
 }
 
+const char* ToolName(const ToolSet& tools, CompileTool tool) {
+    switch (tool) {
+        case CompileTool::Csg:
+            return tools.csg;
+        case CompileTool::Bsp:
+            return tools.bsp;
+        case CompileTool::Vis:
+            return tools.vis;
+        case CompileTool::Rad:
+            return tools.rad;
+    }
+    return tools.csg;
+}
+
 CompileProfile ParseCompileProfile(const QByteArray& bytes) {
     return CompileProfileNamed(QString::fromLatin1(bytes.trimmed()))
         .value_or(CompileProfile::Normal);

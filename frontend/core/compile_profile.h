@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "frontend/core/tool_sets.h"
+
 namespace qlix {
 
 enum class CompileProfile { Quick, Normal, Final };
@@ -40,6 +42,8 @@ inline constexpr std::array<CompileTool, 4> kCompileTools{CompileTool::Csg, Comp
 // "csg", "bsp", "vis", "rad": the tool's word in the front end's files.
 QString CompileToolKey(CompileTool tool);
 std::optional<CompileTool> CompileToolWithKey(const QString& key);
+// The name the set calls the tool by.
+const char* ToolName(const ToolSet& tools, CompileTool tool);
 
 // One value for each tool.
 template <typename Value>
