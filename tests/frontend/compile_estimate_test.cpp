@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
             "only another thread count", {Record(1000, Same(2), kNormal, 1)}, 1000, std::nullopt},
         // One or two compiles are scaled by the level's size: their median time per byte.
         EstimateCase{"one compile", {Record(1000, Same(2))}, 3000, Same(6)},
-        EstimateCase{
-            "two compiles", {Record(1000, Same(2)), Record(2000, Same(3))}, 4000, Same(7)},
+        EstimateCase{"two compiles", {Record(1000, Same(2)), Record(2000, Same(3))}, 4000, Same(7)},
         EstimateCase{"time follows the size",
                      {Record(100, Same(1)), Record(200, Same(2)), Record(400, Same(4)),
                       Record(300, Same(3))},
