@@ -28,6 +28,7 @@
 #include "frontend/core/config_file.h"
 #include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/compile_status.h"
 #include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {
@@ -399,9 +400,10 @@ bool MainWindow::EnsureFolders() {
 
 void MainWindow::ShowMessage(const QString& text) { prompts_->ShowMessage(this, text); }
 
-void MainWindow::ShowModel() {
+void MainWindow::ShowModel() { ShowState(model_.State()); }
+
+void MainWindow::ShowState(const FrontEndState& state) {
     const MainWindowControls& c = controls_;
-    const FrontEndState& state = model_.State();
     const SettingsTexts& settings = state.settings;
     const PipelineState& pipeline = state.pipeline;
     // The controls' own signals report changes made here too: they are not the user's edits.
@@ -431,6 +433,7 @@ void MainWindow::ShowModel() {
     }
     c.compile_profile_box->setCurrentIndex(
         c.compile_profile_box->findData(static_cast<int>(state.compile_profile)));
+    ShowCompileStatus(pipeline);
     showing_model_ = false;
 }
 
@@ -566,11 +569,12 @@ void MainWindow::PlayClicked() { pipeline_->Play(); }
 
 void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
-void MainWindow::SetCompileProgress(const QString& text, std::optional<int> steps) {
-    controls_.compile_progress->setText(text);
-    controls_.compile_progress_bar->setVisible(steps.has_value());
-    controls_.stop_compile_button->setVisible(steps.has_value());
-    if (steps) controls_.compile_progress_bar->setValue(*steps);
+void MainWindow::ShowCompileStatus(const PipelineState& pipeline) {
+    const CompileStatus status = CompileStatusOf(pipeline, pipeline_->NowMs());
+    controls_.compile_progress->setText(status.text);
+    controls_.compile_progress_bar->setVisible(status.running);
+    controls_.stop_compile_button->setVisible(status.running);
+    if (status.running) controls_.compile_progress_bar->setValue(status.bar);
 }
 
 void MainWindow::StopClicked() { pipeline_->Stop(); }

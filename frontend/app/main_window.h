@@ -152,9 +152,10 @@ public:
 
     MainWindowPipeline& Pipeline() { return *pipeline_; }
 
-    // The compile's line, and its progress over the four tools (0 to kProgressSteps) while it
-    // runs; nothing once it has ended, which hides the bar and Stop.
-    void SetCompileProgress(const QString& text, std::optional<int> steps);
+    // The controls show this state (the model's, or one the pipeline hands over).
+    void ShowState(const FrontEndState& state);
+    // The compile's line, and while it runs its progress bar and Stop, as the state says now.
+    void ShowCompileStatus(const PipelineState& pipeline);
     void StopClicked();
     // The pipeline buttons, their status boxes and the compile's line, on the screen: what a
     // window opened beside this one must not cover.
