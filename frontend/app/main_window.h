@@ -21,6 +21,7 @@
 #include "frontend/core/config_file.h"
 #include "frontend/core/folders.h"
 #include "frontend/core/presets.h"
+#include "frontend/core/processors.h"
 #include "frontend/pipeline/front_end_model.h"
 #include "settings/frontend_dofile.h"
 
@@ -49,6 +50,8 @@ inline const QString kExitLosesCompiledMap = QStringLiteral(
     "Quellix will not be able to run the compiled map if you exit now. Exit anyway?");
 inline const QString kExitLosesCompilingMap = QStringLiteral(
     "Quellix will lose track of the currently compiling map if you exit now. Exit anyway?");
+inline const QString kExitLosesUnsavedSettings = QStringLiteral(
+    "\n\nExit anyway and lose what could not be saved, or keep the window open and try again?");
 inline const QString kHelpFileName = QStringLiteral("help.txt");
 inline const QString kDoFileFileName = QStringLiteral("dofile.txt");
 
@@ -67,6 +70,8 @@ struct MainWindowEnvironment {
     // The pipeline's file operations and process start; nullptr: the real ones.
     PipelineFiles* pipeline_files = nullptr;
     ProcessLauncher* launcher = nullptr;
+    // The processors the compile tools may use.
+    ProcessorCount processor_count = SystemProcessorCount;
 };
 
 struct MainWindowControls {
@@ -121,7 +126,7 @@ public:
     // Normalises the number boxes and writes dofile.txt whole; false when it could not be
     // written (the user has then been told).
     bool SaveDoFile();
-    // Reads dofile.txt (created empty when missing) into the controls.
+    // Reads dofile.txt into the controls; without one, the shipped settings.
     void LoadDoFile();
 
     void ApplyPreset(PresetKind kind);
@@ -163,6 +168,8 @@ protected:
 
 private:
     void BuildControls();
+    // The window at its normal size, or as much of it as the screen holds, centred there.
+    void FitOnScreen(QSize normal);
     void BuildMenus();
     // The user's edits of the settings' controls go into the model.
     void BindSettingsControls();
@@ -176,6 +183,10 @@ private:
     void ChooseCompileProfile(CompileProfile profile);
     // config.txt written whole; the user is told when it could not be.
     void WriteConfig();
+    // The same without telling: why it could not be written.
+    std::optional<QString> SaveConfig();
+    // SaveDoFile without telling: why dofile.txt could not be written.
+    std::optional<QString> WriteDoFile();
 
     MainWindowEnvironment environment_;
     std::unique_ptr<WindowPrompts> own_prompts_;
