@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "frontend/app/about_box.h"
+#include "frontend/app/compile_profiles_dialog.h"
 #include "frontend/app/levels_window.h"
 #include "frontend/app/main_window_pipeline.h"
 #include "frontend/app/object_names.h"
@@ -185,6 +186,17 @@ void MainWindow::BuildMenus() {
     QAction* settings = file_menu->addAction(QStringLiteral("&Settings"));
     settings->setObjectName(object_names::kSettingsCommand);
     connect(settings, &QAction::triggered, this, [this] { OpenSettingsDialog(); });
+    QAction* profiles = file_menu->addAction(QStringLiteral("Compile &Profiles..."));
+    profiles->setObjectName(object_names::kCompileProfilesCommand);
+    connect(profiles, &QAction::triggered, this, [this] {
+        EditCompileProfiles(
+            this, environment_.files_dir,
+            ToolSetInFolder(model_.State().folders.tools_dir, environment_.platform)
+                .value_or(kClassicToolSet),
+            ToolThreadArguments(environment_.platform, environment_.processor_count(),
+                                ToolsMayRiseAboveDesktop()),
+            *prompts_);
+    });
     QAction* enter_code = file_menu->addAction(QStringLiteral("Enter Level &Code…"));
     enter_code->setObjectName(object_names::kEnterLevelCodeCommand);
     enter_code->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
