@@ -43,6 +43,8 @@ inline const QString kLevelCodeDialog = QStringLiteral("LevelCodeDialog");
 inline const QString kLevelCodeBox = QStringLiteral("LevelCodeBox");
 inline const QString kEnterLevelCodeCommand = QStringLiteral("mnuEnterLevelCode");
 inline const QString kLevelsCommand = QStringLiteral("mnuLevels");
+inline const QString kCopyGeneratedCodeCommand = QStringLiteral("mnuCopyLevelCode");
+inline const QString kGeneratedLevelLine = QStringLiteral("GeneratedLevel");
 }  // namespace object_names
 
 inline const QString kLevelsWindowCaption = QStringLiteral("Quellix Levels");

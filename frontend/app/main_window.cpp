@@ -2,6 +2,7 @@
 #include "frontend/app/main_window.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
 #include "frontend/pipeline/compile_status.h"
+#include "frontend/pipeline/level_keeping.h"
 #include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {
@@ -201,6 +203,11 @@ void MainWindow::BuildMenus() {
     enter_code->setObjectName(object_names::kEnterLevelCodeCommand);
     enter_code->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(enter_code, &QAction::triggered, this, [this] { EnterLevelCode(); });
+    controls_.copy_level_code = file_menu->addAction(QStringLiteral("C&opy Level Code"));
+    controls_.copy_level_code->setObjectName(object_names::kCopyGeneratedCodeCommand);
+    controls_.copy_level_code->setEnabled(false);
+    connect(controls_.copy_level_code, &QAction::triggered, this,
+            [this] { CopyGeneratedLevelCode(); });
     QAction* exit = file_menu->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(object_names::kExitCommand);
     connect(exit, &QAction::triggered, this, [this] { close(); });
@@ -403,6 +410,9 @@ void MainWindow::BuildControls() {
     profile_label->setBuddy(c.compile_profile_box);
     statusBar()->addWidget(profile_label);
     statusBar()->addWidget(c.compile_profile_box);
+    c.generated_level_line = new QLabel(this);
+    c.generated_level_line->setObjectName(object_names::kGeneratedLevelLine);
+    statusBar()->addWidget(c.generated_level_line);
     connect(c.compile_profile_box, &QComboBox::activated, this, [this](int index) {
         ChooseCompileProfile(
             static_cast<CompileProfile>(controls_.compile_profile_box->itemData(index).toInt()));
@@ -536,6 +546,16 @@ void MainWindow::ShowState(const FrontEndState& state) {
     if (c.generated_map_box->text() != pipeline.generated_map) {
         c.generated_map_box->setText(pipeline.generated_map);
     }
+    const bool code_waits = !pipeline.generated_map.isEmpty() && !pipeline.generated_code.isEmpty();
+    const std::optional<QString> seed =
+        code_waits ? SeedOfLevelCode(pipeline.generated_code) : std::nullopt;
+    c.generated_level_line->setText(seed ? QStringLiteral("Seed ") + *seed : QString());
+    c.generated_level_line->setToolTip(code_waits ? pipeline.generated_code : QString());
+    c.generated_map_box->setToolTip(
+        code_waits ? QStringLiteral("Seed ") + seed.value_or(QString()) +
+                         QStringLiteral(", level code ") + pipeline.generated_code
+                   : QString());
+    c.copy_level_code->setEnabled(code_waits);
     if (c.compiled_level_box->text() != pipeline.compiled_level) {
         c.compiled_level_box->setText(pipeline.compiled_level);
     }
@@ -734,11 +754,37 @@ void MainWindow::EnterLevelCode() {
 LevelsWindow& MainWindow::ShowLevels() {
     if (!levels_window_) {
         levels_window_ = new LevelsWindow({environment_.files_dir, prompts_}, this);
+        connect(levels_window_, &LevelsWindow::PlayRequested, this,
+                [this](const QString& folder) { PlayKeptLevel(folder); });
     }
     levels_window_->show();
     levels_window_->raise();
     levels_window_->activateWindow();
     return *levels_window_;
+}
+
+void MainWindow::CopyGeneratedLevelCode() {
+    const PipelineState& pipeline = model_.State().pipeline;
+    if (pipeline.generated_map.isEmpty() || pipeline.generated_code.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(pipeline.generated_code);
+    statusBar()->showMessage(QStringLiteral("Copied the level code of ") + pipeline.generated_map,
+                             5000);
+}
+
+void MainWindow::LevelKept() {
+    if (levels_window_) levels_window_->Reload();
+}
+
+void MainWindow::PlayKeptLevel(const QString& level_folder) {
+    const LevelList list = ListKeptLevels(LevelsDir(environment_.files_dir));
+    const auto found =
+        std::find_if(list.levels.begin(), list.levels.end(),
+                     [&](const KeptLevel& level) { return level.folder == level_folder; });
+    if (found == list.levels.end()) {
+        ShowMessage(QStringLiteral("That level is no longer among your levels."));
+        return;
+    }
+    pipeline_->PlayKept(*found);
 }
 
 bool MainWindow::Unload() {

@@ -109,6 +109,10 @@ struct MainWindowControls {
     QPushButton* stop_compile_button = nullptr;
     // The compile profile: Quick, Normal or Final.
     QComboBox* compile_profile_box = nullptr;
+    // The generated level waiting for COMPILE: its seed on the status bar, and its code copied
+    // from the File menu.
+    QLabel* generated_level_line = nullptr;
+    QAction* copy_level_code = nullptr;
 };
 
 class MainWindow : public QMainWindow, private EnsureFoldersUi {
@@ -156,6 +160,12 @@ public:
     // either way. The Levels window of the kept levels, opened or raised.
     void EnterLevelCode();
     LevelsWindow& ShowLevels();
+    // "Copy Level Code": the code of the generated level waiting for COMPILE to the clipboard.
+    void CopyGeneratedLevelCode();
+    // A compile kept its level: an open Levels window lists it.
+    void LevelKept();
+    // Play in the Levels window: the kept level of that folder into the game, which starts.
+    void PlayKeptLevel(const QString& level_folder);
 
     MainWindowPipeline& Pipeline() { return *pipeline_; }
 

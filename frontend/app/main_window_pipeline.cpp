@@ -12,6 +12,7 @@
 #include "frontend/core/window_placement.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "frontend/pipeline/early_checks.h"
+#include "frontend/pipeline/level_keeping.h"
 #include "frontend/pipeline/process_launcher.h"
 
 namespace qlix {
@@ -130,6 +131,16 @@ void MainWindowPipeline::StepMayHaveEnded() {
 void MainWindowPipeline::Play() {
     // Nothing after this: the window may be closing. The pipeline has shown its state.
     ClickPlay(model_.MutableState(), env_);
+}
+
+void MainWindowPipeline::PlayKept(const KeptLevel& level) {
+    // As after PLAY!, the window may be closing.
+    PlayKeptLevel(model_.MutableState(), env_, level);
+}
+
+void MainWindowPipeline::LevelKept(const KeptLevel& level) {
+    (void)level;
+    window_.LevelKept();
 }
 
 void MainWindowPipeline::Tick() {

@@ -30,8 +30,10 @@ public:
     void Generate();  // GENERATE
     void Compile();   // COMPILE
     void Play();      // PLAY!
-    void Stop();      // Stop, beside the compile's line
-    void Tick();      // the tick timer
+    // Play in the Levels window: the kept level into the game, which starts as PLAY! starts it.
+    void PlayKept(const KeptLevel& level);
+    void Stop();  // Stop, beside the compile's line
+    void Tick();  // the tick timer
     // A step may have ended (a file came or went, a process ended): its check runs now.
     void StepMayHaveEnded();
     // The level picture of the last preview, and the log window.
@@ -55,6 +57,7 @@ public:
     void CloseWindow() override;
     void PreviewArrived(const QString& preview_path) override;
     void ShowLog(const QString& log_path) override;
+    void LevelKept(const KeptLevel& level) override;
 
 private:
     // Starts processes through the launcher given and watches each for its end.

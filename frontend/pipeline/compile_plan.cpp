@@ -7,6 +7,8 @@
 #include <array>
 #include <map>
 
+#include "frontend/core/level_library.h"
+
 namespace qlix {
 namespace {
 
@@ -64,6 +66,9 @@ std::vector<CompileStep> PlanSteps(const CompilePlan& plan, const CompileFolders
     if (p != Platform::Windows)
         steps.push_back(FileStep(CompileStepKind::MakeWorkFolder, plan.compile_dir));
     steps.push_back(FileStep(CompileStepKind::SetWadLine, in_files, in_files));
+    steps.push_back(FileStep(CompileStepKind::KeepPreview,
+                             JoinPath(p, plan.files_dir, kCompiledPreviewFile),
+                             JoinPath(p, plan.files_dir, kMapPreviewFile)));
     steps.push_back(FileStep(CompileStepKind::WriteLightFile,
                              JoinPath(p, plan.compile_dir, LightFileName(plan.base))));
     steps.push_back(FileStep(CompileStepKind::KeepGameLevel,
@@ -80,6 +85,8 @@ std::vector<CompileStep> PlanSteps(const CompilePlan& plan, const CompileFolders
     steps.push_back(FileStep(CompileStepKind::CopyIntoGame, game, built));
     steps.push_back(FileStep(CompileStepKind::JudgeLevel, built));
     steps.push_back(FileStep(CompileStepKind::JudgeCopy, game));
+    steps.push_back(FileStep(CompileStepKind::KeepInLibrary,
+                             JoinPath(p, plan.files_dir, kLevelsFolderName), built));
     return steps;
 }
 
@@ -129,6 +136,7 @@ StepPlace PlaceOf(CompileStepKind kind) {
             return StepPlace::InScript;
         case CompileStepKind::JudgeLevel:
         case CompileStepKind::JudgeCopy:
+        case CompileStepKind::KeepInLibrary:
             return StepPlace::AfterScript;
         default:
             return StepPlace::BeforeScript;
@@ -157,6 +165,7 @@ std::optional<CompilePlan> PlanCompile(Platform platform, const QString& map,
     }
     plan.error_file = JoinPath(platform, plan.compile_dir, plan.base + QStringLiteral(".err"));
     plan.tools_log = JoinPath(platform, plan.compile_dir, plan.base + QStringLiteral(".log"));
+    plan.profile = profile;
     plan.steps = PlanSteps(plan, folders, profile);
     return plan;
 }
@@ -253,7 +262,7 @@ QByteArray StepLine(const CompileStep& step) {
 std::optional<CompileStep> ParseStep(const QList<QByteArray>& words) {
     bool number = false;
     const int kind = words.size() >= 6 ? words[1].toInt(&number) : -1;
-    if (!number || kind < 0 || kind > static_cast<int>(CompileStepKind::JudgeCopy)) {
+    if (!number || kind < 0 || kind > static_cast<int>(CompileStepKind::KeepInLibrary)) {
         return std::nullopt;
     }
     CompileStep step;
@@ -295,6 +304,8 @@ Fields FieldsOf(const Compile& compile) {
         {"failed_tool_file", plan.failed_tool_file},
         {"error_file", plan.error_file},
         {"tools_log", plan.tools_log},
+        {"profile", CompileProfileName(plan.profile)},
+        {"level_code", plan.level_code},
         {"steps_done", QString::number(progress.steps_done)},
         {"current_step", QString::number(progress.step)},
         {"step_fraction",
@@ -367,6 +378,11 @@ CompilePlan PlanFrom(FieldReader& read) {
     plan.failed_tool_file = read.Text("failed_tool_file");
     plan.error_file = read.Text("error_file");
     plan.tools_log = read.Text("tools_log");
+    // Written by a Quellix that kept no levels: Normal, and no code.
+    if (read.Has("profile")) {
+        plan.profile = CompileProfileNamed(read.Text("profile")).value_or(CompileProfile::Normal);
+    }
+    if (read.Has("level_code")) plan.level_code = read.Text("level_code");
     return plan;
 }
 

@@ -24,6 +24,7 @@ namespace qlix {
 enum class CompileStepKind : std::uint8_t {
     MakeWorkFolder,  // the folder compile.sh compiles in (not on Windows)
     SetWadLine,      // the map names the textures of the game folder chosen now
+    KeepPreview,     // a copy of the map's preview: a GENERATE meanwhile writes a new one
     WriteLightFile,  // the light file where the tools compile
     KeepGameLevel,   // a copy of the level already in the game's maps folder, for the way back
     PlaceMarker,     // the marker whose going ends the compile
@@ -33,6 +34,7 @@ enum class CompileStepKind : std::uint8_t {
     CopyIntoGame,    // the compiled level into the game's maps folder
     JudgeLevel,      // after the script: the level the tools made, complete?
     JudgeCopy,       // its copy in the game, complete?
+    KeepInLibrary,   // a complete level kept among the player's levels
 };
 
 // Who does a step: the runner before the script, the script, or the runner after it.
@@ -66,6 +68,10 @@ struct CompilePlan {
     QString failed_tool_file;  // compile.sh's record of a failed tool; empty on Windows
     QString error_file;        // the tools' own error file, base + ".err"
     QString tools_log;         // the tools' own log, base + ".log"
+    CompileProfile profile = CompileProfile::Normal;
+    // The level code of the map (the settings GENERATE made it with, and its seed), which
+    // KeepInLibrary keeps it with; empty when not known, and then the level is not kept.
+    QString level_code;
     std::vector<CompileStep> steps;
 
     bool operator==(const CompilePlan&) const = default;
@@ -76,6 +82,8 @@ QString GameMapsBsp(Platform platform, const QString& game_dir, const QString& b
 
 // Where the level in the game's maps folder is kept while a compile may replace it.
 inline const QString kPreviousLevelFile = QStringLiteral("previous_level.bsp");
+// The compiled map's preview, kept until the level is kept with it.
+inline const QString kCompiledPreviewFile = QStringLiteral("compiled_prev.txt");
 
 // The plan for compiling `map` (the name GENERATE showed) with the tools of folders.tools in
 // the profile's way. Nothing when the name has no base (four characters or fewer).

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/compile_folder.h"
 #include "frontend/pipeline/generator_end.h"
+#include "frontend/pipeline/level_keeping.h"
 
 namespace qlix {
 namespace {
@@ -148,6 +150,11 @@ std::optional<QString> DoStep(Compile& compile, const CompileStep& step, Pipelin
             return FolderFailureText(step.file);
         case CompileStepKind::SetWadLine:
             return SetWadLine(compile.plan, step, env);
+        case CompileStepKind::KeepPreview:
+            // Without it the level cannot be kept, which the player is told at its end: it
+            // never stops a compile.
+            env.files.Copy(step.source, step.file);
+            return std::nullopt;
         case CompileStepKind::WriteLightFile:
             if (const std::optional<QString> why =
                     env.files.WriteWhole(step.file, FileBytes(LightFileText()))) {
@@ -201,6 +208,7 @@ void UndoStep(Compile& compile, const CompileStep& step, bool script_started, bo
             if (progress.marker_placed || script_started) env.files.Remove(step.file);
             return;
         case CompileStepKind::WriteLightFile:
+        case CompileStepKind::KeepPreview:
             env.files.Remove(step.file);
             return;
         default:
@@ -214,6 +222,7 @@ void UndoStep(Compile& compile, const CompileStep& step, bool script_started, bo
 void GiveBackMap(PipelineState& pipeline, const Compile& compile) {
     if (pipeline.generated_map.isEmpty() && !pipeline.preview_pending) {
         pipeline.generated_map = compile.plan.map;
+        pipeline.generated_code = compile.plan.level_code;
     }
 }
 
@@ -335,12 +344,15 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
         Report(state, env, QStringLiteral("No map in queue, please GENERATE a map and try again."));
         return;
     }
+    plan->level_code = pipeline.generated_code;
     Compile compile{std::move(*plan), {}, std::nullopt};
     compile.progress.previous_level = pipeline.compiled_level;
     compile.progress.clicked_ms = env.now_ms();
     pipeline.compile_enabled = false;
     pipeline.compiled_level.clear();
     pipeline.generated_map.clear();
+    pipeline.generated_code.clear();
+    ClearCompileFolder(compile.plan, env, pipeline.compile);
 
     StartOutcome started;
     if (const std::optional<QString> failure = RunStepsBeforeScript(compile, env, started)) {
@@ -426,6 +438,14 @@ void CompileMadeTheLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd scrip
     state.pipeline.compiled_level = CompiledLevelName(compile.plan);
     compile.outcome = Ended(env, CompileEnd::Compiled, script);
     env.host.ShowState(state);
+    // The level is in the game: a level that cannot be kept is only a word to the player.
+    const std::size_t keep = StepIndex(compile.plan, CompileStepKind::KeepInLibrary);
+    if (keep < compile.plan.steps.size()) {
+        MoveToStep(progress, env, keep);
+        const std::optional<QString> not_kept = KeepCompiledLevel(compile, env);
+        ReportStep(env, keep, StepEvent::Ended);
+        if (not_kept) env.host.ShowMessage(*not_kept);
+    }
 }
 
 // Nothing to play: every step goes back, the game keeps the level it had, and the user reads
@@ -468,7 +488,7 @@ void FinishCompile(FrontEndState& state, PipelineEnv& env, ScriptEnd script) {
     compile.progress.delay_ticks = 0;
     state.pipeline.compile_enabled = true;
     const CompileJudgement judgement = JudgeCompile(RecordOf(compile), env.files, tools);
-    const std::size_t last = compile.plan.steps.size() - 1;
+    const std::size_t last = StepIndex(compile.plan, CompileStepKind::JudgeCopy);
     MoveToStep(compile.progress, env, last);
     ReportStep(env, last, StepEvent::Ended);
     if (judgement.complete) {

@@ -17,12 +17,21 @@ std::optional<std::vector<ToolOutput>> ToolsBegun(const Compile& compile) {
     return tools;
 }
 
+// The folder the compiled level was copied into: the game's maps folder.
+QString GameMapsFolder(const CompilePlan& plan) {
+    const CompileStep* copy = FindStep(plan, CompileStepKind::JudgeCopy);
+    if (copy == nullptr) return {};
+    const QChar separator = plan.platform == Platform::Windows ? u'\\' : u'/';
+    return copy->file.left(copy->file.lastIndexOf(separator));
+}
+
 QString EndedText(const Compile& compile, const CompileOutcome& outcome, qint64 elapsed_ms) {
     switch (outcome.end) {
         case CompileEnd::Stopped:
             return QStringLiteral("Compile stopped");
         case CompileEnd::Compiled:
-            return CompileEndedText(CompiledLevelName(compile.plan), std::nullopt, elapsed_ms);
+            return CompileEndedText(CompiledLevelName(compile.plan), std::nullopt, elapsed_ms) +
+                   QStringLiteral(" into ") + GameMapsFolder(compile.plan);
         case CompileEnd::Failed:
             break;
     }

@@ -87,6 +87,25 @@ bool DiskFiles::Copy(const QString& from, const QString& to) {
     return true;
 }
 
+QStringList DiskFiles::FilesIn(const QString& folder) {
+    QStringList files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        files << QDir::toNativeSeparators(dir.filePath(name));
+    }
+    return files;
+}
+
+std::optional<std::variant<KeptLevel, QString>> DiskFiles::KeepLevel(const QString& levels_dir,
+                                                                     const LevelToKeep& level) {
+    return qlix::KeepLevel(levels_dir, level);
+}
+
+std::optional<QString> DiskFiles::PutKeptLevelIntoGame(const KeptLevel& level,
+                                                       const QString& game_dir, Platform platform) {
+    return PutLevelIntoGame(level, game_dir, platform);
+}
+
 std::optional<QDateTime> DiskFiles::LastModified(const QString& path) {
 #ifdef _WIN32
     const QFileInfo info(path);

@@ -17,6 +17,11 @@ public:
     std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override;
     std::optional<qint64> Size(const QString& path) override;
     bool Copy(const QString& from, const QString& to) override;
+    QStringList FilesIn(const QString& folder) override;
+    std::optional<std::variant<KeptLevel, QString>> KeepLevel(const QString& levels_dir,
+                                                              const LevelToKeep& level) override;
+    std::optional<QString> PutKeptLevelIntoGame(const KeptLevel& level, const QString& game_dir,
+                                                Platform platform) override;
 };
 
 }  // namespace qlix

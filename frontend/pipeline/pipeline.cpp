@@ -7,6 +7,7 @@
 #include "frontend/core/text_files.h"
 #include "frontend/pipeline/compile_outcome.h"
 #include "frontend/pipeline/generator_end.h"
+#include "frontend/pipeline/level_keeping.h"
 
 namespace qlix {
 namespace {
@@ -167,6 +168,7 @@ void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
     }
 
     state.pipeline.preview_pending = true;
+    state.pipeline.generating_settings = settings;
     state.pipeline.generator_exit.reset();
     state.pipeline.generate_started = env.files.LastModified(InFilesDir(env, kDoFileName));
     const ProcessRequest request = GeneratorRequest(env.platform, env.files_dir, arguments,
@@ -269,6 +271,7 @@ void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
     pipeline.generator_exit_expected = false;
     pipeline.generator_exit.reset();
     pipeline.generated_map = name;
+    pipeline.generated_code = GeneratedLevelCode(pipeline.generating_settings, *bytes);
     if (state.settings.notepad_preview) OpenPreviewDocument(state, env);
     pipeline.generate_enabled = true;
     env.host.ShowState(state);

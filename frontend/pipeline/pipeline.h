@@ -25,10 +25,15 @@ namespace qlix {
 
 // The three steps as the window shows them, and the counters and flags that drive them.
 struct PipelineState {
-    bool generate_enabled = true;        // GENERATE
-    bool compile_enabled = true;         // COMPILE
-    bool play_enabled = true;            // PLAY!
-    QString generated_map;               // the generated map's file name, waiting for COMPILE
+    bool generate_enabled = true;  // GENERATE
+    bool compile_enabled = true;   // COMPILE
+    bool play_enabled = true;      // PLAY!
+    QString generated_map;         // the generated map's file name, waiting for COMPILE
+    // Its level code; empty when its seed is not known (a map found at the start).
+    QString generated_code;
+    // The settings GENERATE wrote for the generation under way: its code is made of these,
+    // whatever the boxes hold by the time its preview comes.
+    SettingsTexts generating_settings;
     QString compiled_level;              // the compiled level's file name, waiting for PLAY!
     std::int16_t temp_script_ticks = 0;  // ticks left before temp.bat is deleted
     bool preview_pending = false;        // a generation runs; its preview is awaited

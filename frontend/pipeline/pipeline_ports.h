@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <cstddef>
 #include <optional>
+#include <variant>
+
+#include "frontend/core/level_library.h"
 
 namespace qlix {
 
@@ -54,6 +57,8 @@ public:
     virtual void ShowLog(const QString& log_path) = 0;
     // The running compile's steps as they go; the state already holds them.
     virtual void CompileStepChanged(const CompileStepReport& report) { (void)report; }
+    // A compiled level has been kept among the player's levels.
+    virtual void LevelKept(const KeptLevel& level) { (void)level; }
 };
 
 // File operations on full paths.
@@ -89,6 +94,29 @@ public:
         (void)from;
         (void)to;
         return false;
+    }
+    // The files (not folders) directly in the folder, by their full paths.
+    virtual QStringList FilesIn(const QString& folder) {
+        (void)folder;
+        return {};
+    }
+    // The level kept in a new folder of levels_dir (KeepLevel): the kept level or why not;
+    // nothing where no levels are kept.
+    virtual std::optional<std::variant<KeptLevel, QString>> KeepLevel(const QString& levels_dir,
+                                                                      const LevelToKeep& level) {
+        (void)levels_dir;
+        (void)level;
+        return std::nullopt;
+    }
+    // A kept level into the game's maps (PutLevelIntoGame): nothing when it is there whole,
+    // otherwise why not.
+    virtual std::optional<QString> PutKeptLevelIntoGame(const KeptLevel& level,
+                                                        const QString& game_dir,
+                                                        Platform platform) {
+        (void)level;
+        (void)game_dir;
+        (void)platform;
+        return QStringLiteral("no game folder can be written here");
     }
 };
 

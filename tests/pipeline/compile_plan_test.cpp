@@ -21,6 +21,8 @@ const char* KindName(CompileStepKind kind) {
             return "MakeWorkFolder";
         case CompileStepKind::SetWadLine:
             return "SetWadLine";
+        case CompileStepKind::KeepPreview:
+            return "KeepPreview";
         case CompileStepKind::WriteLightFile:
             return "WriteLightFile";
         case CompileStepKind::KeepGameLevel:
@@ -39,6 +41,8 @@ const char* KindName(CompileStepKind kind) {
             return "JudgeLevel";
         case CompileStepKind::JudgeCopy:
             return "JudgeCopy";
+        case CompileStepKind::KeepInLibrary:
+            return "KeepInLibrary";
     }
     return "?";
 }
@@ -109,6 +113,8 @@ std::vector<CompileStep> ExpectedSteps(const PlanCase& c) {
         const char* game = "C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp";
         return {Files(CompileStepKind::SetWadLine, "C:\\Quellix\\quellix.map",
                       "C:\\Quellix\\quellix.map"),
+                Files(CompileStepKind::KeepPreview, "C:\\Quellix\\compiled_prev.txt",
+                      "C:\\Quellix\\map_prev.txt"),
                 Files(CompileStepKind::WriteLightFile, "D:\\zhlt\\quellix.rad"),
                 Files(CompileStepKind::KeepGameLevel, "C:\\Quellix\\previous_level.bsp", game),
                 Files(CompileStepKind::PlaceMarker, "C:\\Quellix\\batch.tmp"),
@@ -120,12 +126,16 @@ std::vector<CompileStep> ExpectedSteps(const PlanCase& c) {
                 Tool("hlrad", "hlrad", c.rad),
                 Files(CompileStepKind::CopyIntoGame, game, "D:\\zhlt\\quellix.bsp"),
                 Files(CompileStepKind::JudgeLevel, "D:\\zhlt\\quellix.bsp"),
-                Files(CompileStepKind::JudgeCopy, game)};
+                Files(CompileStepKind::JudgeCopy, game),
+                Files(CompileStepKind::KeepInLibrary, "C:\\Quellix\\levels",
+                      "D:\\zhlt\\quellix.bsp")};
     }
     const char* game = "/games/hl/valve/maps/quellix.bsp";
     return {Files(CompileStepKind::MakeWorkFolder, "/home/u/quellix/compile"),
             Files(CompileStepKind::SetWadLine, "/home/u/quellix/quellix.map",
                   "/home/u/quellix/quellix.map"),
+            Files(CompileStepKind::KeepPreview, "/home/u/quellix/compiled_prev.txt",
+                  "/home/u/quellix/map_prev.txt"),
             Files(CompileStepKind::WriteLightFile, "/home/u/quellix/compile/quellix.rad"),
             Files(CompileStepKind::KeepGameLevel, "/home/u/quellix/previous_level.bsp", game),
             Files(CompileStepKind::PlaceMarker, "/home/u/quellix/batch.tmp"),
@@ -137,7 +147,9 @@ std::vector<CompileStep> ExpectedSteps(const PlanCase& c) {
             Tool("hlrad", "/opt/zhlt/hlrad", c.rad),
             Files(CompileStepKind::CopyIntoGame, game, "/home/u/quellix/compile/quellix.bsp"),
             Files(CompileStepKind::JudgeLevel, "/home/u/quellix/compile/quellix.bsp"),
-            Files(CompileStepKind::JudgeCopy, game)};
+            Files(CompileStepKind::JudgeCopy, game),
+            Files(CompileStepKind::KeepInLibrary, "/home/u/quellix/levels",
+                  "/home/u/quellix/compile/quellix.bsp")};
 }
 
 // The script as the plan's platform runs it, with the tools' lines of the case.

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/pipeline/level_keeping.h"
+
+#include "frontend/core/text_files.h"
+
+namespace qlix {
+
+std::optional<LevelSeed> GeneratedLevelSeed(const SettingsTexts& settings,
+                                            const QByteArray& preview) {
+    const std::optional<std::uint32_t> named = PreviewSeed(preview);
+    const QString typed = FromFileString(settings.seed_text);
+    if (!settings.seed_specified) {
+        if (named) return LevelSeed{*named};
+        return std::nullopt;
+    }
+    if (named && typed == QString::number(*named)) return LevelSeed{*named};
+    return LevelSeed{typed.toStdString()};
+}
+
+QString GeneratedLevelCode(const SettingsTexts& settings, const QByteArray& preview) {
+    const std::optional<LevelSeed> seed = GeneratedLevelSeed(settings, preview);
+    if (!seed) return {};
+    return QString::fromStdString(EncodeLevelCode(LevelCodeContentOf(settings, *seed)));
+}
+
+std::optional<QString> SeedOfLevelCode(const QString& code) {
+    const auto decoded = DecodeLevelCode(code.toStdString());
+    const auto* content = std::get_if<LevelCodeContent>(&decoded);
+    if (content == nullptr) return std::nullopt;
+    return QString::fromStdString(LevelSeedText(content->seed));
+}
+
+QString LevelNotKeptText(const QString& level, const QString& why) {
+    return level + QStringLiteral(" is in the game, but it could not be kept in your levels: ") +
+           why + u'.';
+}
+
+std::optional<QString> KeepCompiledLevel(Compile& compile, PipelineEnv& env) {
+    const CompilePlan& plan = compile.plan;
+    const CompileStep* keep = FindStep(plan, CompileStepKind::KeepInLibrary);
+    const CompileStep* preview = FindStep(plan, CompileStepKind::KeepPreview);
+    if (keep == nullptr || preview == nullptr || plan.level_code.isEmpty()) return std::nullopt;
+    const auto decoded = DecodeLevelCode(plan.level_code.toStdString());
+    const auto* content = std::get_if<LevelCodeContent>(&decoded);
+    std::optional<std::variant<KeptLevel, QString>> kept;
+    if (content == nullptr) {
+        kept = QStringLiteral("its level code is damaged");
+    } else {
+        SettingsTexts settings;
+        ApplyLevelCode(*content, settings);
+        const LevelToKeep level{keep->source,
+                                preview->file,
+                                plan.base,
+                                settings,
+                                content->seed,
+                                plan.profile,
+                                QDateTime::fromMSecsSinceEpoch(env.now_ms()).toUTC()};
+        kept = env.files.KeepLevel(keep->file, level);
+    }
+    // Kept or not, the preview's copy has done its work.
+    env.files.Remove(preview->file);
+    if (!kept) return std::nullopt;
+    if (const auto* level = std::get_if<KeptLevel>(&*kept)) {
+        env.host.LevelKept(*level);
+        return std::nullopt;
+    }
+    return LevelNotKeptText(CompiledLevelName(plan), std::get<QString>(*kept));
+}
+
+void PlayKeptLevel(FrontEndState& state, PipelineEnv& env, const KeptLevel& level) {
+    if (!env.host.EnsureFolders()) return;
+    if (const std::optional<QString> why =
+            env.files.PutKeptLevelIntoGame(level, state.folders.game_dir, env.platform)) {
+        Report(state, env,
+               QStringLiteral("Could not put ") + level.name +
+                   QStringLiteral(".bsp into the game: ") + *why + u'.');
+        return;
+    }
+    const ProcessRequest request =
+        GameRequest(env.platform, env.files_dir, state.folders.game_dir, level.name, env.files);
+    const StartOutcome outcome = env.launcher.Start(request);
+    if (!outcome.started) {
+        Report(state, env, StartFailureText(request.program, outcome.error));
+        return;
+    }
+    state.pipeline.play_enabled = false;
+    env.host.ShowState(state);
+    env.host.CloseWindow();
+}
+
+}  // namespace qlix
