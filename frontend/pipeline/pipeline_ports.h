@@ -139,6 +139,14 @@ public:
         (void)pid;
         return false;
     }
+    // A compile script started by an earlier window: true when the process `pid` still runs
+    // and is that script (`script`, its full path), not another process that got its id since;
+    // StopProcessTree and HasEnded then work for it as for one started here.
+    virtual bool Adopt(qint64 pid, const QString& script) {
+        (void)pid;
+        (void)script;
+        return false;
+    }
 };
 
 }  // namespace qlix
