@@ -99,11 +99,30 @@ std::optional<QString> PlaceMarker(Compile& compile, const CompileStep& step, Pi
     return std::nullopt;
 }
 
+// The plan as the batch names its folders: a folder whose name has no form in the console's
+// code page by its 8.3 short name, where its volume keeps one. The other folders, and so every
+// line that names none of these, stay as they are.
+CompilePlan WithNameableFolders(const CompilePlan& plan, PipelineEnv& env) {
+    CompilePlan named = plan;
+    for (QString* folder : {&named.files_dir, &named.tools_dir, &named.game_dir}) {
+        if (!FirstLetterWithoutBatchForm(*folder)) continue;
+        if (const std::optional<QString> short_path = env.files.ShortPath(*folder)) {
+            *folder = *short_path;
+        }
+    }
+    return named;
+}
+
 std::optional<QString> WriteScript(const CompilePlan& plan, const CompileStep& step,
                                    PipelineEnv& env) {
-    const std::optional<QByteArray> bytes = ScriptBytes(plan.platform, CompileScriptText(plan));
+    std::optional<QByteArray> bytes = ScriptBytes(plan.platform, CompileScriptText(plan));
+    if (!bytes && plan.platform == Platform::Windows) {
+        const CompilePlan named = WithNameableFolders(plan, env);
+        bytes = ScriptBytes(plan.platform, CompileScriptText(named));
+    }
     if (!bytes) {
-        for (const QString& folder : {plan.files_dir, plan.tools_dir, plan.game_dir}) {
+        const CompilePlan named = WithNameableFolders(plan, env);
+        for (const QString& folder : {named.files_dir, named.tools_dir, named.game_dir}) {
             if (const std::optional<QChar> letter = FirstLetterWithoutBatchForm(folder)) {
                 return UnreadableFolderInBatchText(CompileScriptName(plan.platform), folder,
                                                    *letter);

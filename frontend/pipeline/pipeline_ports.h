@@ -84,6 +84,12 @@ public:
         (void)path;
         return std::nullopt;
     }
+    // The folder's 8.3 short name where its volume keeps one (Windows); nothing elsewhere or
+    // when it has none.
+    virtual std::optional<QString> ShortPath(const QString& path) {
+        (void)path;
+        return std::nullopt;
+    }
     // Replaces `to` with a whole copy of `from`; on failure `to` is as it was.
     virtual bool Copy(const QString& from, const QString& to) {
         (void)from;
