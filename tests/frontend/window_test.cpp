@@ -27,6 +27,7 @@
 #include "frontend/app/settings_dialog.h"
 #include "frontend/core/app_info.h"
 #include "frontend/core/text_files.h"
+#include "tests/support/platform_notes.h"
 
 namespace qlix {
 namespace {
@@ -547,6 +548,7 @@ TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
 }  // namespace qlix
 
 int main(int argc, char** argv) {
+    qlix::test::LeaveOutPlatformNotes();
     // No display is needed: the windows are drawn offscreen unless told otherwise.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include "stand_ins.h"
 #include "test_paths.h"
 #include "tests/support/case_names.h"
+#include "tests/support/platform_notes.h"
 #include "window_fixture.h"
 #include "windows_stand_ins.h"
 
@@ -320,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace qlix
 
 int main(int argc, char** argv) {
+    qlix::test::LeaveOutPlatformNotes();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
