@@ -85,11 +85,19 @@ if(WIN32)
   set(CPACK_NSIS_INSTALLED_ICON_NAME Quellix.exe)
   set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/quellix.ico)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/quellix.ico)
+  # The maze on every page's header and on the welcome and finish pages
+  # (packaging/make_icons.sh draws them from the icon).
+  set(CPACK_PACKAGE_ICON ${PROJECT_SOURCE_DIR}/packaging/installer_header.bmp)
+  set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/packaging/installer_side.bmp)
+  set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/packaging/installer_side.bmp)
+  # The finish page offers to start the window.
+  set(CPACK_NSIS_MUI_FINISHPAGE_RUN Quellix.exe)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   # A 64-bit installer, like the programs: it runs where they run (wine64 runs no 32-bit one).
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # Its finish page says "Run Quellix", not the package's name with its version.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode\n  !define MUI_FINISHPAGE_RUN_TEXT \"Run Quellix\"")
 else()
   # The .deb holds the system component, the .tar.gz the portable folder
   # (packaging/cpack_options.cmake chooses the component and the prefix for each).

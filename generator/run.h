@@ -31,7 +31,7 @@ constexpr int kExitFileNotWritten = 2;
 
 constexpr char kUsage[] =
     "usage: qlix_gen [seed [output-name [pause]]]\n"
-    "       qlix_gen --help | --version\n"
+    "       qlix_gen --help | -h | --version | -v\n"
     "Makes one level from dofile.txt in the current folder: prints its picture and writes\n"
     "map_prev.txt and the .map file there.\n"
     "  seed         any text; none or 0 takes the seed from the clock\n"

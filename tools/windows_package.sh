@@ -78,11 +78,21 @@ rm -rf "$installer_prefix"
     fail "the installer made no Start-menu entry"
   answer=$("$wine" 'C:\Program Files\Quellix\Quellix.exe' --version 2>/dev/null | tr -d '\r')
   [ "$answer" = "Quellix $version" ] || fail "the installed Quellix.exe answered '$answer'"
-  # Its first start (offscreen; it waits on its question for the folders until it is ended):
-  # its files go to the user's AppData, none into Program Files.
+  # Its first start (offscreen; it waits on its question for the folders until it is ended,
+  # here once it wrote dofile.txt and config.txt, or after 20 s): its files go to the user's
+  # AppData, none into Program Files.
   QT_QPA_PLATFORM=offscreen timeout 20 "$wine" 'C:\Program Files\Quellix\Quellix.exe' \
-    </dev/null >/dev/null 2>&1 || true
+    </dev/null >/dev/null 2>&1 &
+  window=$!
+  tries=0
+  while [ "$tries" -lt 200 ] && kill -0 "$window" 2>/dev/null &&
+        [ "$(find "$drive_c/users" -ipath '*/AppData/Roaming/Quellix/*' \
+               \( -name dofile.txt -o -name config.txt \) | wc -l)" -lt 2 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
   "$wineserver" -k 2>/dev/null || true
+  wait "$window" 2>/dev/null || true
   "$wineserver" -w
   user_files=$(find "$drive_c/users" -ipath '*/AppData/Roaming/Quellix' -type d)
   for file in dofile.txt config.txt; do

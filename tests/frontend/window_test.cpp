@@ -467,8 +467,8 @@ TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
     const std::vector<std::pair<QString, QString>> cases = {
         {"--version", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
         {"-v", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
-        {"--help", "usage: Quellix [--help | --version]\n"},
-        {"-h", "usage: Quellix [--help | --version]\n"}};
+        {"--help", "usage: Quellix [--help | -h | --version | -v]\n"},
+        {"-h", "usage: Quellix [--help | -h | --version | -v]\n"}};
     for (const auto& [argument, answer_start] : cases) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
