@@ -96,8 +96,9 @@ if(WIN32)
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   # A 64-bit installer, like the programs: it runs where they run (wine64 runs no 32-bit one).
-  # Its finish page says "Run Quellix", not the package's name with its version.
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode\n  !define MUI_FINISHPAGE_RUN_TEXT \"Run Quellix\"")
+  # Its finish page says "Run Quellix", not the package's name with its version (in NSIS's
+  # single quotes: CPack writes this value into its configuration without escaping).
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode\n  !define MUI_FINISHPAGE_RUN_TEXT 'Run Quellix'")
 else()
   # The .deb holds the system component, the .tar.gz the portable folder
   # (packaging/cpack_options.cmake chooses the component and the prefix for each).
