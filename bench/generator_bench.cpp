@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/level_file.h"
+#include "generator/level_map.h"
 #include "generator/run.h"
 #include "settings/dofile_reader.h"
 
@@ -103,7 +103,7 @@ void MapWriter(benchmark::State& state) {
         const RunState& run = *prepared[iteration++ % prepared.size()];
         Random random = run.random;
         text.clear();
-        WriteLevelText(run.level, run.settings, run.wad, run.seed, random, text);
+        WriteLevelMap(run.level, run.settings, run.wad, run.seed, random, text);
         bytes += text.size();
         benchmark::DoNotOptimize(text.data());
     }

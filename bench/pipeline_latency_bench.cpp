@@ -26,7 +26,7 @@
 
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
-#include "stand_ins.h"
+#include "tests/pipeline/stand_ins.h"
 #include "tests/support/platform_notes.h"
 
 namespace {

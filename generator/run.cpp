@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "generator/level_file.h"
+#include "generator/level_map.h"
 #include "generator/mapwriter/preview.h"
 #include "generator/seed.h"
 #include "generator/stage1/connection.h"
@@ -94,10 +94,7 @@ bool AsksForVersion(const std::vector<std::string>& arguments) {
 
 std::string VersionText() { return std::string("qlix_gen ") + kVersion + "\n"; }
 
-std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes,
-                                           bool flush_lines) {
-    // The file appears only once it is complete, so no reader needs its lines early.
-    (void)flush_lines;
+std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes) {
     // A failure part-way keeps the previous file whole instead of leaving a truncated one.
     if (auto reason = ReplaceWholeFile(name, bytes)) {
         return "qlix_gen: cannot write " + name + ": " + *reason;
@@ -115,7 +112,7 @@ LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& sett
     texts.console_preview = ConsolePreviewText(run->level);
     texts.preview_file = PreviewFileText(run->level, texts.output_name, seed);
     texts.map_file.reserve(1 << 20);
-    WriteLevelText(run->level, run->settings, run->wad, seed, run->random, texts.map_file);
+    WriteLevelMap(run->level, run->settings, run->wad, seed, run->random, texts.map_file);
     return texts;
 }
 
@@ -136,10 +133,10 @@ int ShowAndWriteLevel(const LevelTexts& texts, bool pause_at_end) {
         return kExitNoStartCell;
     }
     WriteConsolePreview(texts.console_preview);
-    // Each preview line reaches the disk as soon as it is complete, so the front end can read
-    // the map's name while the picture is still being written.
+    // The preview first, then the map, as a run has always written them. Each file appears
+    // whole or not at all, so the front end, which waits for map_prev.txt, never reads a part.
     std::vector<std::string> errors;
-    if (auto error = WriteOutputFile(kPreviewFileName, texts.preview_file, true)) {
+    if (auto error = WriteOutputFile(kPreviewFileName, texts.preview_file)) {
         errors.push_back(*error);
     }
     if (auto error = WriteOutputFile(texts.output_name, texts.map_file)) errors.push_back(*error);

@@ -31,7 +31,7 @@ constexpr int kExitFileNotWritten = 2;
 
 constexpr char kUsage[] =
     "usage: qlix_gen [seed [output-name [pause]]]\n"
-    "       qlix_gen --help | -h | --version | -v\n"
+    "       qlix_gen -h | --help | -v | --version\n"
     "Makes one level from dofile.txt in the current folder: prints its picture and writes\n"
     "map_prev.txt and the .map file there.\n"
     "  seed         any text; none or 0 takes the seed from the clock\n"
@@ -48,11 +48,10 @@ bool AsksForVersion(const std::vector<std::string>& arguments);
 // "qlix_gen 1.0.0" and a line end.
 std::string VersionText();
 
-// Replaces the named file by one holding exactly the bytes, or keeps the old file whole.
-// Returns the message for the error stream when the new file cannot be written completely.
-// The new file appears only once complete, so `flush_lines` has nothing left to do.
-std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes,
-                                           bool flush_lines = false);
+// Replaces the named file by one holding exactly the bytes, or keeps the old file whole: the
+// new file appears only once complete, so no reader sees a part of it. Returns the message for
+// the error stream when the new file cannot be written completely.
+std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes);
 
 // A fresh run: every layer and table zeroed, the random source seeded.
 std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings& settings,

@@ -4,13 +4,11 @@
 #include <QFile>
 #include <algorithm>
 
+#include "preview_codes/preview_codes.h"
+
 namespace qlix {
 
 namespace {
-
-// The bytes a preview file holds for each kind of cell.
-constexpr unsigned char kWall = 219;
-constexpr unsigned char kOpen = 0;
 
 const std::vector<LegendEntry> kLegend = {
     {PreviewCell::Wall, QColor(0x40, 0x40, 0x48), QStringLiteral("Wall")},
@@ -74,38 +72,38 @@ const std::vector<LegendEntry>& PreviewLegend() { return kLegend; }
 
 PreviewCell ClassifyPreviewByte(unsigned char byte) {
     switch (byte) {
-        case kWall:
+        case WALL:
             return PreviewCell::Wall;
-        case kOpen:
+        case OPEN:
             return PreviewCell::Floor;
-        case '^':
+        case DOOR:
             return PreviewCell::Door;
-        case '-':
-        case '|':
+        case CORRIDOR_H:
+        case CORRIDOR_V:
             return PreviewCell::Duct;
-        case '+':
+        case JUNCTION:
             return PreviewCell::Junction;
-        // The preview writes a pit as '.'; 'o' is the pit's own layout code, taken as a pit too.
-        case '.':
-        case 'o':
+        // The preview writes a pit as PREVIEW_PIT; PIT, its own layout code, is taken as a pit too.
+        case PREVIEW_PIT:
+        case PIT:
             return PreviewCell::Pit;
-        case '#':
+        case PREVIEW_WALKWAY:
             return PreviewCell::Walkway;
-        case 'K':
+        case CRATE_TALL:
             return PreviewCell::CrateTall;
-        case 'k':
+        case CRATE_LOW:
             return PreviewCell::CrateLow;
-        case 'v':
+        case CRATE_SMALL:
             return PreviewCell::CrateSmall;
-        case '1':
+        case LOOSE_CRATE:
             return PreviewCell::LooseCrate;
-        case '2':
+        case LOOSE_STACK:
             return PreviewCell::LooseStack;
-        case 's':
+        case START:
             return PreviewCell::Start;
-        case 'e':
+        case LEVEL_END:
             return PreviewCell::LevelEnd;
-        case '/':
+        case SKY:
             return PreviewCell::Sky;
         default:
             return PreviewCell::Other;

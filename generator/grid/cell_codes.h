@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
+#include "preview_codes/preview_codes.h"
+
 namespace qlix {
 
 constexpr int kGridSize = 64;
-
-using Code = std::uint8_t;
 
 // A cell's address; rows grow north, columns east.
 struct Cell {
@@ -38,15 +38,8 @@ constexpr int CellSouthY(int row) { return row * kCellSize + kGridOrigin; }
 constexpr int CellCentreX(int col) { return CellWestX(col) + kCellSize / 2; }
 constexpr int CellCentreY(int row) { return CellSouthY(row) + kCellSize / 2; }
 
-// layout
-constexpr Code OPEN = 0;
-constexpr Code WALL = 219;  // the full block of code page 437
-constexpr Code CORRIDOR_H = '-';
-constexpr Code CORRIDOR_V = '|';
-constexpr Code JUNCTION = '+';
-constexpr Code DOOR = '^';
-constexpr Code PIT = 'o';
-constexpr Code WALKWAY = '#';
+// layout: OPEN, WALL, CORRIDOR_H, CORRIDOR_V, JUNCTION, DOOR, PIT and WALKWAY are the
+// preview's own bytes (preview_codes/preview_codes.h)
 constexpr Code TRIAL_CRATE = 'K';  // only inside the crate-room filling
 // layout marks that exist only in the map writer's own copies of the layers
 constexpr Code PIT_WALL = 'T';
@@ -63,22 +56,15 @@ constexpr Code HOMING = '.';
 constexpr Code JOINING = '!';
 constexpr Code BESIDE_DOOR = 'd';
 
-// features
-constexpr Code START = 's';
-constexpr Code LEVEL_END = 'e';
-constexpr Code CRATE_TALL = 'K';
-constexpr Code CRATE_LOW = 'k';
-constexpr Code CRATE_SMALL = 'v';
-constexpr Code LOOSE_CRATE = '1';
-constexpr Code LOOSE_STACK = '2';
+// features: START, LEVEL_END, CRATE_TALL, CRATE_LOW, CRATE_SMALL, LOOSE_CRATE and
+// LOOSE_STACK are the preview's own bytes too
 
 // lights
 constexpr Code LIGHT_POINT = 'L';
 constexpr Code LIGHT_RUN_COLUMN = '[';  // between two points of one column
 constexpr Code LIGHT_RUN_ROW = '_';     // between two points of one row
 
-// sky and nodes
-constexpr Code SKY = '/';
+// sky (SKY, a preview byte) and nodes
 constexpr Code NODE = 'n';
 
 // occupants: weapons

@@ -12,8 +12,8 @@ constexpr char kTriggerTexture[] = "AAATRIGGER";
 
 bool Walkable(Code code) { return code == OPEN || code == WALKWAY || code == DOOR; }
 
-bool NorthSouthDuct(Code code) { return code == CORRIDOR_V || code == JUNCTION; }
-bool EastWestDuct(Code code) { return code == CORRIDOR_H || code == JUNCTION; }
+bool IsNorthSouthDuct(Code code) { return code == CORRIDOR_V || code == JUNCTION; }
+bool IsEastWestDuct(Code code) { return code == CORRIDOR_H || code == JUNCTION; }
 
 void WriteRenderKeys(std::string& out) {
     WriteKeyValue(out, "rendercolor", "0 0 0");
@@ -113,17 +113,17 @@ void WriteCellBrushEntities(const Level& level, std::string& out, int row, int c
     const std::int32_t y = CellSouthY(row);
 
     if (Walkable(cell)) {
-        if (NorthSouthDuct(layout.at(row - 1, col))) {
+        if (IsNorthSouthDuct(layout.at(row - 1, col))) {
             WriteGrille(out, Box{x + 8, x + 56, y - 1, y, 48, 96}, Face::kNorth, Face::kSouth, col);
         }
-        if (NorthSouthDuct(layout.at(row + 1, col))) {
+        if (IsNorthSouthDuct(layout.at(row + 1, col))) {
             WriteGrille(out, Box{x + 8, x + 56, y + 64, y + 65, 48, 96}, Face::kNorth, Face::kSouth,
                         col);
         }
-        if (EastWestDuct(layout.at(row, col - 1))) {
+        if (IsEastWestDuct(layout.at(row, col - 1))) {
             WriteGrille(out, Box{x - 1, x, y + 8, y + 56, 48, 96}, Face::kWest, Face::kEast, row);
         }
-        if (EastWestDuct(layout.at(row, col + 1))) {
+        if (IsEastWestDuct(layout.at(row, col + 1))) {
             WriteGrille(out, Box{x + 64, x + 65, y + 8, y + 56, 48, 96}, Face::kWest, Face::kEast,
                         row);
         }

@@ -19,8 +19,8 @@ namespace {
 
 Code ConsoleCell(const Level& level, int row, int col) {
     const Code layout = level.layout.at(row, col);
-    if (layout == PIT) return '.';
-    if (layout == WALKWAY) return '#';
+    if (layout == PIT) return PREVIEW_PIT;
+    if (layout == WALKWAY) return PREVIEW_WALKWAY;
     if (level.features.at(row, col) != 0) return level.features.at(row, col);
     if (level.sky.at(row, col) != 0) return level.sky.at(row, col);
     return layout;
@@ -29,8 +29,8 @@ Code ConsoleCell(const Level& level, int row, int col) {
 Code FileCell(const Level& level, int row, int col) {
     const Code layout = level.layout.at(row, col);
     if (level.features.at(row, col) != 0) return level.features.at(row, col);
-    if (layout == PIT) return '.';
-    if (layout == WALKWAY) return '#';
+    if (layout == PIT) return PREVIEW_PIT;
+    if (layout == WALKWAY) return PREVIEW_WALKWAY;
     if (level.sky.at(row, col) != 0) return level.sky.at(row, col);
     return layout;
 }

@@ -14,13 +14,9 @@ namespace qlix {
 // and rewrite cells as they go (walls become floor, pit rings pit), on copies of their own.
 void WriteWorldGeometry(const Level& level, std::string& out);
 
-// The single steps, for the passes that need more than one box per rectangle or cell.
-// `faces` is the face set the passes share: texture names carry over between brushes.
-void WriteNorthSouthDuct(std::string& out, FaceSet& faces, const Box& rect_box);
-void WriteEastWestDuct(std::string& out, FaceSet& faces, const Box& rect_box);
-void WriteDuctJunction(std::string& out, FaceSet& faces, int row, int col);
-
-// Turns the ring around every pit into PIT_WALL, in place, in two row-major sweeps.
-void MarkPitEdges(Grid& layout);
+// Turns the ring around every region of `inside` cells into `ring`, in place, in two row-major
+// sweeps: every other cell beside an `inside` cell, then every cell neither OPEN nor `inside`
+// beside two ring cells (the ring's solid outer corners).
+void MarkRing(Grid& layer, Code inside, Code ring);
 
 }  // namespace qlix

@@ -130,6 +130,8 @@ struct ConsoleAnswerCase {
     const char* answer_start;
 };
 
+void PrintTo(const ConsoleAnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class ConsoleAnswer : public RenderPreview,
                       public testing::WithParamInterface<ConsoleAnswerCase> {};
 

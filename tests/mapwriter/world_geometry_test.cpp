@@ -128,7 +128,7 @@ TEST_F(WorldGeometry, OpenCellBesideAPitStandsOnThePitWall) {
     }
 }
 
-TEST(MarkPitEdges, OnlyTheSolidCornersOfAPitRingBecomePitWall) {
+TEST(MarkRing, OnlyTheSolidCornersOfAPitRingBecomePitWall) {
     Grid layout = GridFromPicture(R"(
         #####
         #.###
@@ -136,7 +136,7 @@ TEST(MarkPitEdges, OnlyTheSolidCornersOfAPitRingBecomePitWall) {
         #...#
         #####)",
                                   WALL);
-    MarkPitEdges(layout);
+    MarkRing(layout, PIT, PIT_WALL);
     EXPECT_EQ(GridToPicture(layout, 5, 5),
               "#####\n"
               "#.TT#\n"

@@ -209,6 +209,8 @@ struct SameLevelCase {
     const char* seed;
 };
 
+void PrintTo(const SameLevelCase& c, std::ostream* os) { *os << c.name; }
+
 class SameLevelAsInMemory : public GeneratorProgram,
                             public testing::WithParamInterface<SameLevelCase> {};
 
@@ -251,6 +253,17 @@ INSTANTIATE_TEST_SUITE_P(SettingsAndSeeds, SameLevelAsInMemory,
                                          SameLevelCase{"letters_as_seed", "default", "12a"}),
                          qlix::test::NameByField());
 
+// The usage as a user reads it: every spelling the program answers is on its second line.
+constexpr char kUsageText[] =
+    "usage: qlix_gen [seed [output-name [pause]]]\n"
+    "       qlix_gen -h | --help | -v | --version\n"
+    "Makes one level from dofile.txt in the current folder: prints its picture and writes\n"
+    "map_prev.txt and the .map file there.\n"
+    "  seed         any text; none or 0 takes the seed from the clock\n"
+    "  output-name  the .map file's name (two characters or more), else gen<seed>.map\n"
+    "  pause        any third argument waits for a key at the end\n"
+    "Exit status: 0 level written, 1 no start cell, 2 a file could not be written.\n";
+
 // --help and --version (and their short forms) answer only as the one argument; with more
 // arguments they are seed texts, since the front end passes whatever seed its user typed.
 struct OnlyArgumentCase {
@@ -258,6 +271,8 @@ struct OnlyArgumentCase {
     const char* argument;
     const char* answer;  // the whole console output
 };
+
+void PrintTo(const OnlyArgumentCase& c, std::ostream* os) { *os << c.name; }
 
 class OnlyArgument : public GeneratorProgram,
                      public testing::WithParamInterface<OnlyArgumentCase> {};
@@ -281,8 +296,8 @@ TEST_P(OnlyArgument, WithMoreArgumentsIsASeedLikeAnyOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, OnlyArgument,
-    testing::Values(OnlyArgumentCase{"HelpLong", "--help", qlix::kUsage},
-                    OnlyArgumentCase{"HelpShort", "-h", qlix::kUsage},
+    testing::Values(OnlyArgumentCase{"HelpLong", "--help", kUsageText},
+                    OnlyArgumentCase{"HelpShort", "-h", kUsageText},
                     OnlyArgumentCase{"VersionLong", "--version", "qlix_gen 1.0.0\n"},
                     OnlyArgumentCase{"VersionShort", "-v", "qlix_gen 1.0.0\n"}),
     qlix::test::NameByField());

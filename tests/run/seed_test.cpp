@@ -14,6 +14,8 @@ struct SeedCase {
     std::uint32_t seed;
 };
 
+void PrintTo(const SeedCase& c, std::ostream* os) { *os << "seed text \"" << c.text << '"'; }
+
 class SeedFromTextTest : public testing::TestWithParam<SeedCase> {};
 
 TEST_P(SeedFromTextTest, EveryCharacterCounts) {

@@ -33,6 +33,8 @@ struct NumberCase {
     std::int32_t value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ParseLeadingNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(ParseLeadingNumberTest, ReadsLeadingDigits) {

@@ -28,6 +28,8 @@ struct StartCase {
     Cell start;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class FindStartCellTest : public testing::TestWithParam<StartCase> {};
 
 TEST_P(FindStartCellTest, TakesTheFirstOpenCellOfTheDiagonals) {
@@ -113,6 +115,8 @@ struct DirectionCase {
     const char* after;  // the layout afterwards, or nullptr when unchanged
     Cell moved;         // (row, col) afterwards
 };
+
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr Cell kNoCell{-1, -1};
 

@@ -22,6 +22,8 @@ struct WalkwayCase {
     const char* after;
 };
 
+void PrintTo(const WalkwayCase& c, std::ostream* os) { *os << c.name; }
+
 class TraceWalkwayTest : public testing::TestWithParam<WalkwayCase> {};
 
 TEST_P(TraceWalkwayTest, LaysTheWalkwayToTheOtherExit) {
@@ -278,6 +280,8 @@ struct SpreadCase {
     const char* before;
     const char* after;
 };
+
+void PrintTo(const SpreadCase& c, std::ostream* os) { *os << c.name; }
 
 class SpreadPitsTest : public testing::TestWithParam<SpreadCase> {};
 

@@ -15,6 +15,8 @@ struct PictureCase {
     const char* after;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
 std::string CaseName(const testing::TestParamInfo<PictureCase>& info) { return info.param.name; }
 
 // ---- TidyCorridors -------------------------------------------------------------------------
@@ -155,6 +157,8 @@ struct TrimCase {
     const char* after_first_sweep;
     const char* after;
 };
+
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
 class TrimDeadEndsTest : public testing::TestWithParam<TrimCase> {};
 

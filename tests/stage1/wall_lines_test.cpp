@@ -22,6 +22,8 @@ struct ProbeCase {
     std::optional<int> expected;
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
 class ProbeLineAxisTest : public testing::TestWithParam<ProbeCase> {};
 
 TEST_P(ProbeLineAxisTest, DecidesOnlyByWallsAtDistanceOneToFour) {

@@ -100,6 +100,8 @@ struct TierCase {
     char expected;
 };
 
+void PrintTo(const TierCase& c, std::ostream* os) { *os << c.name; }
+
 class PickWeaponTiers : public ::testing::TestWithParam<TierCase> {};
 
 TEST_P(PickWeaponTiers, WeaponsComeFromTheirTiersOrTheFallbacks) {

@@ -101,6 +101,8 @@ struct TwoByTwoCase {
     bool passes;
 };
 
+void PrintTo(const TwoByTwoCase& c, std::ostream* os) { *os << c.name; }
+
 class ClaimTwoByTwoTest : public ::testing::TestWithParam<TwoByTwoCase> {};
 
 TEST_P(ClaimTwoByTwoTest, NeedsThreeFreeFloorCellsNorthAndEast) {
@@ -160,6 +162,8 @@ struct LaneRule {
     int fewest_walls;
     bool refusals_cost_budget;
 };
+
+void PrintTo(const LaneRule& c, std::ostream* os) { *os << c.name; }
 
 class LaneWalls : public ::testing::TestWithParam<LaneRule> {};
 

@@ -35,6 +35,8 @@ struct TrialCase {
     bool kept;
 };
 
+void PrintTo(const TrialCase& c, std::ostream* os) { *os << c.name; }
+
 class TrialCrateTest : public ::testing::TestWithParam<TrialCase> {};
 
 TEST_P(TrialCrateTest, TakesBackCratesThatCutOffAnExit) {
@@ -206,6 +208,8 @@ struct SkippedPick {
     int col;
 };
 
+void PrintTo(const SkippedPick& c, std::ostream* os) { *os << c.name; }
+
 class SkippedPickTest : public ::testing::TestWithParam<SkippedPick> {};
 
 TEST_P(SkippedPickTest, MakesNoDrawAndMarksNothing) {
@@ -281,6 +285,8 @@ struct NookCase {
     const char* sides;  // north, south, west, east
     bool small_crate;
 };
+
+void PrintTo(const NookCase& c, std::ostream* os) { *os << "sides " << c.sides; }
 
 class CrateNookTest : public ::testing::TestWithParam<NookCase> {};
 

@@ -21,6 +21,8 @@ struct CandidateCase {
     bool candidate;
 };
 
+void PrintTo(const CandidateCase& c, std::ostream* os) { *os << c.name; }
+
 class LooseCandidateTest : public ::testing::TestWithParam<CandidateCase> {};
 
 TEST_P(LooseCandidateTest, FloorOutsideCrateRoomsAndDoorsEverywhere) {
@@ -67,6 +69,8 @@ struct GrowthCase {
     Code grown;
     int draws;
 };
+
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
 
 class LooseGrowthTest : public ::testing::TestWithParam<GrowthCase> {};
 

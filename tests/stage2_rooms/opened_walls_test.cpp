@@ -103,6 +103,8 @@ struct DoorOrderCase {
     bool opens;
 };
 
+void PrintTo(const DoorOrderCase& c, std::ostream* os) { *os << c.name; }
+
 class DoorOrderTest : public ::testing::TestWithParam<DoorOrderCase> {};
 
 TEST_P(DoorOrderTest, OnlyADoorRecordedInTheSameOrderKeepsTheWall) {
@@ -144,6 +146,8 @@ struct PickCase {
     int col;
     Code beside;  // code put east of the pick, or 0 for none
 };
+
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class SharedWallPickTest : public ::testing::TestWithParam<PickCase> {};
 

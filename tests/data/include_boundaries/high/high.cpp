@@ -3,4 +3,4 @@
 
 #include "low/low.h"
 
-int High() { return Low(); }
+int High() { return Low() + 1; }

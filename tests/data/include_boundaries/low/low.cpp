@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "low/low.h"
 
-#include "high/high.h"
 #include "low/record.h"
 
-int Low() { return 1; }
+#if defined(PLANT_ANGLE)
+#include <high/high.h>
+#elif defined(PLANT_QUOTED)
+#include "high/high.h"
+#endif
+
+int Low() { return sizeof(Record); }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "generator/level_file.h"
+#include "generator/level_map.h"
 
 #include "generator/entities/cell_entities.h"
 #include "generator/mapwriter/brush_entities.h"
@@ -8,8 +8,8 @@
 
 namespace qlix {
 
-void WriteLevelText(const Level& level, const DoFileSettings& settings, std::string_view wad,
-                    std::uint32_t seed, Random& random, std::string& out) {
+void WriteLevelMap(const Level& level, const DoFileSettings& settings, std::string_view wad,
+                   std::uint32_t seed, Random& random, std::string& out) {
     WriteWorldspawnHeader(out, seed, wad);
     WriteWorldGeometry(level, out);
     EndEntity(out);
