@@ -4,7 +4,8 @@
 // stamps its end), driven through the window's buttons under the offscreen platform with
 // the tick timer running as usual. Each repetition is one GENERATE or one COMPILE; the figure
 // is the time from the stamp to the name in the generated map's or the compiled level's status
-// box, 0 when the name was there first.
+// box, 0 when the name was there first. Stop's figure is the time from its click to the
+// hanging tool gone and the status line saying so.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,12 +14,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,6 +145,38 @@ struct Bench {
         return *shown > *ended ? *shown - *ended : 0;
     }
 
+    // COMPILE with a VIS that hangs, then Stop: the time from Stop's click to the tool gone
+    // and the line saying "Compile stopped".
+    std::optional<qint64> Stop() {
+        const QString pid_file = files_dir + "/compile/vis.pid";
+        QFile::remove(pid_file);
+        WriteExecutable(tools_dir + "/hlvis",
+                        "#!/bin/sh\necho $$ > vis.pid.part\nmv vis.pid.part vis.pid\n"
+                        "exec sleep 60\n");
+        const qlix::MainWindowControls& c = window->Controls();
+        c.compile_button->click();
+        const bool hanging = EventsUntil([&] { return QFile::exists(pid_file); }).has_value();
+        MakeStandInTools(tools_dir);  // the next compile's VIS ends again
+        if (!hanging) return std::nullopt;
+        const auto vis = static_cast<pid_t>(ReadWhole(pid_file).trimmed().toLongLong());
+        const qint64 clicked = NowNs();
+        c.stop_compile_button->click();
+        const std::optional<qint64> gone = EventsUntil([&] {
+            return !ToolRuns(vis) &&
+                   c.compile_progress->text() == QStringLiteral("Compile stopped");
+        });
+        if (!gone) return std::nullopt;
+        return *gone - clicked;
+    }
+
+    // Running, and not a zombie waiting for its parent.
+    static bool ToolRuns(pid_t pid) {
+        if (kill(pid, 0) != 0) return false;
+        const QByteArray stat = ReadWhole(QStringLiteral("/proc/%1/stat").arg(pid));
+        const qsizetype name_end = stat.lastIndexOf(')');
+        return name_end < 0 || stat.mid(name_end + 2, 1) != "Z";
+    }
+
     QTemporaryDir root;
     QString files_dir;
     QString game_dir;
@@ -169,19 +204,25 @@ void BM_GeneratorEndToGeneratedMapBox(benchmark::State& state) {
     for (auto _ : state) SetSeconds(state, TheBench().Generate());
 }
 
-void BM_CompileEndToCompiledLevelBox(benchmark::State& state) {
+// Each repetition compiles a map GENERATE has just made, then measures `step`.
+void AfterGenerating(benchmark::State& state, std::optional<qint64> (Bench::*step)()) {
     for (auto _ : state) {
         state.PauseTiming();
-        // A map waiting under GENERATE for each compile.
         const std::optional<qint64> generated = TheBench().Generate();
         state.ResumeTiming();
         if (!generated) {
             state.SkipWithError("no map to compile");
             break;
         }
-        SetSeconds(state, TheBench().Compile());
+        SetSeconds(state, (TheBench().*step)());
     }
 }
+
+void BM_CompileEndToCompiledLevelBox(benchmark::State& state) {
+    AfterGenerating(state, &Bench::Compile);
+}
+
+void BM_StopToToolsGone(benchmark::State& state) { AfterGenerating(state, &Bench::Stop); }
 
 double Largest(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
@@ -198,6 +239,13 @@ BENCHMARK(BM_CompileEndToCompiledLevelBox)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(25)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Largest)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopToToolsGone)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max", Largest)
     ->Unit(benchmark::kMillisecond);

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/whole_file.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string_view>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -18,6 +23,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #endif
 
@@ -26,37 +32,121 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
 
-// A name beside the target that no other writer picks: the target's own name hidden behind a
-// dot, this process and a count.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target, unsigned attempt) {
+constexpr unsigned kTemporaryAttempts = 100;
+constexpr unsigned long long kTemporaryAttemptsRoom = 100;
+constexpr std::string_view kNotARegularFile = "Not a regular file";
+constexpr std::size_t kReadPiece = 64 * 1024;
+
+// Temporary files are named ".qlix-PID-COUNT.tmp": short, so that a target of any length a
+// folder holds has room for its temporary beside it, and naming the process that wrote it, so
+// that a later run can tell one left by a killed writer from one still being written.
+constexpr std::string_view kTemporaryPrefix = ".qlix-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+long long ThisProcess() {
 #ifdef _WIN32
-    const long long process = _getpid();
+    return _getpid();
 #else
-    const long long process = getpid();
+    return getpid();
 #endif
-    static std::atomic<unsigned> writes{0};
-    const unsigned counter = ++writes;
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    // Appended piece by piece: GCC 12 warns wrongly of overlap in "." + std::to_string(...).
-    std::string suffix(1, '.');
-    for (const long long part :
-         {process, static_cast<long long>(counter), static_cast<long long>(attempt),
-          static_cast<long long>(ticks % 100000)}) {
-        suffix += std::to_string(part);
-        suffix += '-';
-    }
-    suffix += "tmp";
-    std::filesystem::path hidden(".");
-    hidden += target.filename();
-    hidden += suffix;
-    return target.parent_path() / hidden;
 }
 
-constexpr unsigned kTemporaryAttempts = 100;
+std::filesystem::path TemporaryBeside(const std::filesystem::path& target, unsigned attempt) {
+    static std::atomic<unsigned> writes{0};
+    const unsigned counter = ++writes;
+    // Appended piece by piece: GCC 12 warns wrongly of overlap in "." + std::to_string(...).
+    std::string name(kTemporaryPrefix);
+    name += std::to_string(ThisProcess());
+    name += '-';
+    name +=
+        std::to_string(static_cast<unsigned long long>(counter) * kTemporaryAttemptsRoom + attempt);
+    name += kTemporarySuffix;
+    return target.parent_path() / name;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The process that wrote a temporary of ours, from its name; nothing for any other name.
+// Names of earlier versions, ".NAME.PID-COUNT-ATTEMPT-TICKS-tmp", count as ours too.
+std::optional<long long> TemporaryWriter(std::string_view name) {
+    std::string_view pid;
+    if (name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
+        name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
+        name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix) {
+        const std::string_view middle =
+            name.substr(kTemporaryPrefix.size(),
+                        name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+        const std::size_t dash = middle.find('-');
+        if (dash == std::string_view::npos || !AllDigits(middle.substr(dash + 1))) return {};
+        pid = middle.substr(0, dash);
+    } else if (name.size() > 1 && name.front() == '.' && name.size() > 4 &&
+               name.substr(name.size() - 4) == "-tmp") {
+        const std::size_t dot = name.rfind('.');
+        if (dot == 0 || dot == std::string_view::npos) return {};
+        std::string_view parts = name.substr(dot + 1, name.size() - 4 - dot - 1);
+        // PID-COUNT-ATTEMPT-TICKS
+        int pieces = 0;
+        std::string_view first;
+        while (!parts.empty()) {
+            const std::size_t dash = parts.find('-');
+            const std::string_view piece = parts.substr(0, dash);
+            if (!AllDigits(piece)) return {};
+            if (pieces == 0) first = piece;
+            ++pieces;
+            parts = dash == std::string_view::npos ? std::string_view() : parts.substr(dash + 1);
+        }
+        if (pieces != 4) return {};
+        pid = first;
+    } else {
+        return {};
+    }
+    if (!AllDigits(pid) || pid.size() > 12) return {};
+    return std::stoll(std::string(pid));
+}
+
+bool ProcessRuns(long long pid);
+
+// A temporary whose writer no longer runs will never be renamed into place: it only takes
+// room. One whose writer runs (or whose number another process has since been given) stays
+// until it is a day old, as a writer that old is no writer any more.
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    static std::mutex looked_mutex;
+    static std::set<std::filesystem::path> looked;
+    {
+        const std::lock_guard<std::mutex> lock(looked_mutex);
+        if (!looked.insert(folder).second) return;
+    }
+    std::error_code error;
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    std::filesystem::directory_iterator entries(where, error);
+    if (error) return;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::optional<long long> writer = TemporaryWriter(entry.path().filename().string());
+        if (!writer || *writer == ThisProcess()) continue;
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+        const auto written = entry.last_write_time(ignored);
+        const bool day_old = !ignored && now - written > std::chrono::hours(24);
+        if (day_old || !ProcessRuns(*writer)) std::filesystem::remove(entry.path(), ignored);
+    }
+}
 
 #ifdef _WIN32
 
 using NativeString = std::wstring;
+
+bool ProcessRuns(long long pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool runs = GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
 
 int ErrorFromWindows(DWORD error) {
     switch (error) {
@@ -80,7 +170,7 @@ int ErrorFromWindows(DWORD error) {
     }
 }
 
-enum class Existing { None, RegularFile, Folder, Other };
+enum class Existing { None, RegularFile, ReadOnlyFile, Folder, Other };
 
 // What the path names now, asked without following it anywhere it would open a device.
 Existing WhatIsThere(const std::wstring& path) {
@@ -90,6 +180,8 @@ Existing WhatIsThere(const std::wstring& path) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Existing::None;
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Existing::Folder;
+    } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return Existing::ReadOnlyFile;
     }
     // Devices (NUL, CON) answer to a name in every folder: only a file on a disk is replaced.
     HANDLE handle =
@@ -137,6 +229,7 @@ std::optional<std::string> WriteInPlace(const std::wstring& path, std::string_vi
 
 std::optional<std::string> ReplaceByRename(const std::filesystem::path& target,
                                            std::string_view bytes) {
+    RemoveStaleTemporaries(target.parent_path());
     std::filesystem::path temporary;
     int fd = -1;
     for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
@@ -167,6 +260,8 @@ std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
     switch (WhatIsThere(path.native())) {
         case Existing::Folder:
             return Reason(EACCES);  // what Windows itself says of a folder opened as a file
+        case Existing::ReadOnlyFile:
+            return Reason(EACCES);  // kept as Windows keeps it, wherever the rename would not
         case Existing::Other:
             return WriteInPlace(path.native(), bytes);
         case Existing::None:
@@ -176,7 +271,56 @@ std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
     return ReplaceByRename(path, bytes);
 }
 
+FileStart ReadFileStart(const std::filesystem::path& path, std::size_t most_bytes) {
+    FileStart start;
+    switch (WhatIsThere(path.native())) {
+        case Existing::Folder:
+            start.failure = Reason(EACCES);
+            return start;
+        case Existing::Other:
+            start.failure = std::string(kNotARegularFile);
+            return start;
+        case Existing::None:
+        case Existing::RegularFile:
+        case Existing::ReadOnlyFile:
+            break;
+    }
+    const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        start.missing = errno == ENOENT;
+        start.failure = Reason(errno);
+        return start;
+    }
+    // In pieces, so that asking for much more than the file holds costs nothing.
+    std::array<char, kReadPiece> piece{};
+    int error = 0;
+    for (;;) {
+        const std::size_t want = std::min(piece.size(), most_bytes - start.bytes.size());
+        // One byte past the limit tells whether the file ends there.
+        const unsigned asked = want == 0 ? 1u : static_cast<unsigned>(want);
+        const int got = _read(fd, piece.data(), asked);
+        if (got < 0) error = errno;
+        if (got <= 0) {
+            start.whole = error == 0;
+            break;
+        }
+        if (want == 0) break;  // more than most_bytes
+        start.bytes.append(piece.data(), static_cast<std::size_t>(got));
+    }
+    _close(fd);
+    if (error != 0) {
+        start.bytes.clear();
+        start.failure = Reason(error);
+    }
+    return start;
+}
+
 #else  // POSIX
+
+bool ProcessRuns(long long pid) {
+    if (pid <= 0 || pid > INT_MAX) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 
 int WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
@@ -213,6 +357,7 @@ std::optional<std::string> WriteInPlace(const std::string& path, std::string_vie
 std::optional<std::string> ReplaceByRename(const std::string& target, std::string_view bytes,
                                            const struct stat* old_file) {
     const std::filesystem::path target_path(target);
+    RemoveStaleTemporaries(target_path.parent_path());
     std::string temporary;
     int fd = -1;
     for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
@@ -261,7 +406,57 @@ std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
     }
     if (S_ISDIR(info.st_mode)) return Reason(EISDIR);
     if (!S_ISREG(info.st_mode)) return WriteInPlace(target, bytes);
+    // A file made read-only stays as it is, as on Windows: renaming over it would bypass that.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::access(target.c_str(), W_OK) != 0) {
+        return Reason(EACCES);
+    }
     return ReplaceByRename(target, bytes, &info);
+}
+
+FileStart ReadFileStart(const std::filesystem::path& path, std::size_t most_bytes) {
+    FileStart start;
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        start.missing = errno == ENOENT;
+        start.failure = Reason(errno);
+        return start;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        start.failure = Reason(errno);
+        ::close(fd);
+        return start;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        start.failure = S_ISDIR(info.st_mode) ? Reason(EISDIR) : std::string(kNotARegularFile);
+        return start;
+    }
+    // In pieces, so that asking for much more than the file holds costs nothing.
+    std::array<char, kReadPiece> piece{};
+    int error = 0;
+    for (;;) {
+        const std::size_t want = std::min(piece.size(), most_bytes - start.bytes.size());
+        // One byte past the limit tells whether the file ends there.
+        const std::size_t asked = want == 0 ? 1 : want;
+        const ssize_t got = ::read(fd, piece.data(), asked);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) {
+            start.whole = error == 0;
+            break;
+        }
+        if (want == 0) break;  // more than most_bytes
+        start.bytes.append(piece.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (error != 0) {
+        start.bytes.clear();
+        start.failure = Reason(error);
+    }
+    return start;
 }
 
 #endif

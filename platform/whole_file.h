@@ -19,7 +19,25 @@ namespace qlix {
 // followed and the file it leads to replaced, so the link stays a link. Something that is not
 // a regular file (a device such as /dev/null, a FIFO) is written in place, never replaced by a
 // file; a FIFO nobody reads fails at once instead of waiting for a reader.
+//
+// A file that is read-only is not replaced ("Permission denied"), on every system. The
+// temporary is named ".qlix-PID-COUNT.tmp"; the first write into a folder removes the
+// temporaries there that a writer killed part-way left behind (its process no longer runs).
 std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
                                             std::string_view bytes);
+
+// The start of a file, read without waiting.
+struct FileStart {
+    std::string bytes;     // at most the bytes asked for
+    bool whole = false;    // they are the whole file
+    bool missing = false;  // there is no file of that name
+    // Why the file could not be read, in the system's words; the bytes are then empty. A FIFO
+    // or a device of that name is refused as "Not a regular file", without waiting for a
+    // writer.
+    std::optional<std::string> failure;
+};
+
+// Reads at most `most_bytes` bytes from the start of a regular file.
+FileStart ReadFileStart(const std::filesystem::path& path, std::size_t most_bytes);
 
 }  // namespace qlix

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/dofile_reader.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <utility>
+
+#include "platform/whole_file.h"
 
 namespace qlix {
 namespace {
@@ -92,23 +92,12 @@ DoFileContent ReadDoFileText(const std::optional<std::string>& bytes) {
 DoFileContent ReadDoFile() {
     // The reader never looks past its 30 lines, so a huge file is read only as far as needed.
     constexpr std::size_t kMostBytesRead = 64 * 1024;
+    // A FIFO or a device of that name reads like a missing file instead of waiting.
+    FileStart start = ReadFileStart(kDoFileName, kMostBytesRead);
     std::optional<std::string> bytes;
-    int error = 0;
-    errno = 0;
-    if (std::FILE* file = std::fopen(kDoFileName, "rb")) {
-        bytes.emplace(kMostBytesRead, '\0');
-        bytes->resize(std::fread(bytes->data(), 1, kMostBytesRead, file));
-        // A folder of that name, or a disk that fails, reads like a missing file.
-        if (std::ferror(file) != 0) {
-            error = errno != 0 ? errno : EIO;
-            bytes.reset();
-        }
-        std::fclose(file);
-    } else {
-        error = errno != 0 ? errno : ENOENT;
-    }
+    if (!start.failure) bytes = std::move(start.bytes);
     DoFileContent content = ReadDoFileText(bytes);
-    if (error != 0) content.read_error = std::strerror(error);
+    content.read_error = start.failure;
     return content;
 }
 

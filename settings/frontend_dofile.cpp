@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "settings/dofile_reader.h"
+
 namespace qlix {
 namespace {
 
@@ -128,12 +130,34 @@ std::int16_t GetNextNumber(std::string& text) {
     }
 }
 
+std::optional<std::int16_t> ValueReadBack(std::string_view text, bool monster_box) {
+    const std::optional<std::int16_t> value = NumericValue(text);
+    if (!value) return std::nullopt;
+    // The reader skips a line holding its marks, and takes at most five characters.
+    if (*value == kNoNumber || (monster_box && *value == kEndOfText)) return std::nullopt;
+    return std::clamp<std::int16_t>(*value, kLeastNumberReadBack, kMostNumberReadBack);
+}
+
 void NormaliseNumberBoxes(SettingsTexts& texts) {
+    // Each box is written as the whole number the file gives back, so that what is written
+    // is what the next start shows and what the generator reads.
+    const auto normalise = [](std::string& box, bool monster_box, const char* fallback) {
+        const std::optional<std::int16_t> value = ValueReadBack(box, monster_box);
+        box = value ? std::to_string(*value) : fallback;
+    };
     for (std::size_t i = 0; i < texts.monster_boxes.size(); ++i) {
-        std::string& box = texts.monster_boxes[i];
-        if (!IsNumericText(box)) box = i == 0 ? "100" : "0";
+        normalise(texts.monster_boxes[i], true, i == 0 ? "100" : "0");
     }
-    if (!IsNumericText(texts.frequency_box)) texts.frequency_box = "100";
+    normalise(texts.frequency_box, false, "100");
+}
+
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (char ch : text) {
+        if (ch != '\r' && ch != '\n') kept += ch;
+    }
+    return kept;
 }
 
 std::string WadLine(std::string_view game_dir, Platform platform) {
@@ -163,8 +187,9 @@ std::string DoFileText(const SettingsTexts& texts, std::string_view game_dir, Pl
     AddLine(text, texts.name_specified ? "1" : "0");
     AddLine(text, texts.console_preview ? "1" : "0");
     AddLine(text, texts.notepad_preview ? "1" : "0");
-    AddLine(text, texts.seed_text);
-    text += texts.map_name;
+    // A line break in a box would move every line after it.
+    AddLine(text, WithoutLineBreaks(texts.seed_text));
+    text += WithoutLineBreaks(texts.map_name);
     return text;
 }
 
@@ -204,6 +229,9 @@ LoadedDoFile ParseDoFileText(std::string_view bytes) {
     text.erase(std::min(text.find(kLineEnd), text.size()));
     if (!text.empty() && text.back() == '\r') text.pop_back();
     texts.map_name = text.empty() ? initial.map_name : text;
+    // A file the generator finds damaged (random bytes, lines lost) is damaged here too, even
+    // where the tolerant rule above found numbers enough in it.
+    if (ReadDoFileText(std::string(bytes)).damaged) loaded.read_error = true;
     return loaded;
 }
 

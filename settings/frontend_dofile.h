@@ -67,9 +67,25 @@ std::optional<std::int16_t> NumericValue(std::string_view text);
 // without a line end is left whole, otherwise the consumed lines are removed.
 std::int16_t GetNextNumber(std::string& text);
 
-// SaveDoFile's normalisation: monster-kind boxes that are not numbers become "0", the
-// monster-limit and frequency boxes "100".
+// The numbers a box can hold and get back from the file: GetNextNumber reads at most five
+// characters. The window's boxes take 0 to kMostNumberReadBack; the generator reads a
+// negative value as a line without digits.
+constexpr std::int16_t kLeastNumberReadBack = -9999;
+constexpr std::int16_t kMostNumberReadBack = 32767;
+
+// The whole number a box's text is read back as once written, or nothing when it is read back
+// as something else or not at all: a text that is no number, or one of GetNextNumber's marks
+// (-1 anywhere, -2 in a monster box). Fractions round, as the reader rounds them; values
+// beyond what five characters hold are clamped.
+std::optional<std::int16_t> ValueReadBack(std::string_view text, bool monster_box);
+
+// SaveDoFile's normalisation: each number box becomes the whole number it is read back as
+// ("3.5" becomes "4", "99999999999" "32767"); boxes that are not read back as a number (letters,
+// "12abc", empty, -1) become "0", the monster-limit and frequency boxes "100".
 void NormaliseNumberBoxes(SettingsTexts& texts);
+
+// A seed or name box's text without its line breaks, which would move every later line.
+std::string WithoutLineBreaks(std::string_view text);
 
 // The wad line for the game folder. Windows: the folder without its drive letter and colon,
 // then "\valve\halflife.wad;" (an empty or one-character folder leaves nothing before the
@@ -82,7 +98,9 @@ std::string DoFileText(const SettingsTexts& texts, std::string_view game_dir, Pl
 
 struct LoadedDoFile {
     SettingsTexts texts;
-    bool read_error = false;  // a monster value was missing: show kDoFileReadError
+    // A monster value was missing, or the generator would find the file damaged: show
+    // kDoFileReadError.
+    bool read_error = false;
 };
 
 // LoadDoFile's reading of the file's bytes into the window's controls. `bytes` is the whole

@@ -80,10 +80,9 @@ int main(int argc, char* argv[]) {
     environment.home_dir = QDir::homePath();
     // One window per folder: a second one would share, and undo, the first one's files.
     qlix::FolderLock lock(folder.files_dir);
-    if (!lock.Take()) {
+    {
         qlix::QtPrompts prompts;
-        qlix::TellAlreadyRunning(lock, folder.files_dir, prompts);
-        return 0;
+        if (!qlix::TakeFolder(lock, folder.files_dir, prompts)) return 0;
     }
     qlix::MainWindow window(environment);
     window.Load();

@@ -8,14 +8,18 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "frontend/app/about_box.h"
@@ -27,15 +31,28 @@
 #include "frontend/core/config_file.h"
 #include "frontend/core/paths.h"
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/compile_status.h"
 #include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {
 namespace {
 
-constexpr std::array<const char*, kMonsterBoxCount> kMonsterLabels = {
-    "Total Monster Limit:", "Alien Grunts:", "Alien Slaves:", "Barnacles:",    "Barneys:",
-    "Bullchickens:",        "Headcrabs:",    "Houndeyes:",    "Human Grunts:", "Human Assassins:",
-    "Ichthyosaurs:",        "Leechs:",       "Sentrys:",      "Zombies:"};
+// With their mnemonics: Alt and the underlined letter puts the cursor in the label's box. The
+// menus' letters (F, P, V, H) are left to the menus.
+constexpr std::array<const char*, kMonsterBoxCount> kMonsterLabels = {"&Total Monster Limit:",
+                                                                      "&Alien Grunts:",
+                                                                      "Alien &Slaves:",
+                                                                      "&Barnacles:",
+                                                                      "Barne&ys:",
+                                                                      "Bu&llchickens:",
+                                                                      "Hea&dcrabs:",
+                                                                      "Ho&undeyes:",
+                                                                      "Human &Grunts:",
+                                                                      "Huma&n Assassins:",
+                                                                      "&Ichthyosaurs:",
+                                                                      "L&eechs:",
+                                                                      "Sent&rys:",
+                                                                      "&Zombies:"};
 
 constexpr std::array<const char*, kWeaponCount> kWeaponLabels = {
     ".357 Magnum",     "9mm AR Machinegun", "9mm Handgun",  "Crossbow",
@@ -51,12 +68,69 @@ QString IndexedName(const QString& name, int index) {
     return name + QLatin1Char('_') + QString::number(index);
 }
 
-QLineEdit* NumberBox(QWidget* parent, const QString& name) {
+QLineEdit* RightAlignedBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
+
+// A number box takes only the whole numbers dofile.txt gives back as typed, 0 to
+// kMostNumberReadBack; a box left empty gets what saving would write for it.
+class NumberBoxValidator final : public QValidator {
+public:
+    NumberBoxValidator(const char* when_empty, QObject* parent)
+        : QValidator(parent), when_empty_(QString::fromLatin1(when_empty)) {}
+
+    State validate(QString& input, int&) const override {
+        if (input.isEmpty()) return Intermediate;
+        if (input.size() > 5) return Invalid;
+        for (const QChar ch : input) {
+            if (ch < u'0' || ch > u'9') return Invalid;
+        }
+        return input.toInt() <= kMostNumberReadBack ? Acceptable : Invalid;
+    }
+    void fixup(QString& input) const override {
+        if (input.isEmpty()) input = when_empty_;
+    }
+
+private:
+    QString when_empty_;
+};
+
+QLineEdit* NumberBox(QWidget* parent, const QString& name, const char* when_empty) {
+    QLineEdit* box = RightAlignedBox(parent, name);
+    box->setValidator(new NumberBoxValidator(when_empty, box));
+    box->setToolTip(QStringLiteral("A whole number from 0 to %1").arg(kMostNumberReadBack));
+    return box;
+}
+
+// The seed and the map name are one line each in dofile.txt: a pasted line break is refused.
+QLineEdit* OneLineBox(QWidget* parent, const QString& name) {
+    QLineEdit* box = RightAlignedBox(parent, name);
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\r\\n]*")), box));
+    return box;
+}
+
+// Enter on a focused button presses it, as Space does: outside a dialog Qt leaves Enter to
+// the window.
+class EnterPressesButton final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button == nullptr || !button->isEnabled()) return false;
+        button->animateClick();
+        return true;
+    }
+};
 
 // A read-only status box on the button face's colour, its text centred.
 QLineEdit* StatusBox(QWidget* parent, const QString& name) {
@@ -93,10 +167,6 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     }
     setObjectName(object_names::kMainWindow);
     setWindowTitle(kMainWindowCaption);
-    // Fixed single border: a close box, no minimise and no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
     BuildMenus();
     BuildControls();
     BindSettingsControls();
@@ -153,9 +223,13 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildControls() {
-    auto* client = new QWidget(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAlignment(Qt::AlignCenter);
+    setCentralWidget(scroll);
+    auto* client = new QWidget(scroll);
     client->setObjectName(object_names::kClientArea);
-    setCentralWidget(client);
+    scroll->setWidget(client);
     const TwipsLayout twips(*client);
     MainWindowControls& c = controls_;
 
@@ -163,11 +237,12 @@ void MainWindow::BuildControls() {
     c.powerups_frame = new QGroupBox(QStringLiteral("Powerups"), client);
     c.powerups_frame->setObjectName(object_names::kPowerupsFrame);
     twips.Place(c.powerups_frame, 120, 120, 2895, 7335);
-    c.frequency_label = new QLabel(QStringLiteral("Powerup Frequency:"), c.powerups_frame);
+    c.frequency_label = new QLabel(QStringLiteral("Powerup Fre&quency:"), c.powerups_frame);
     c.frequency_label->setObjectName(object_names::kFrequencyLabel);
     c.frequency_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     twips.Place(c.frequency_label, 60, 360, 1860, 315);
-    c.frequency_box = NumberBox(c.powerups_frame, object_names::kFrequencyBox);
+    c.frequency_box = NumberBox(c.powerups_frame, object_names::kFrequencyBox, "100");
+    c.frequency_label->setBuddy(c.frequency_box);
     twips.Place(c.frequency_box, 1980, 360, 795, 315);
     for (int i = 0; i < kWeaponCount; ++i) {
         auto* check = new QCheckBox(QString::fromLatin1(kWeaponLabels[static_cast<std::size_t>(i)]),
@@ -188,8 +263,10 @@ void MainWindow::BuildControls() {
         label->setObjectName(IndexedName(object_names::kMonsterLabel, i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         twips.Place(label, 120, top, 1620, 315);
-        auto* box = NumberBox(c.monsters_frame, IndexedName(object_names::kMonsterBox, i));
+        auto* box = NumberBox(c.monsters_frame, IndexedName(object_names::kMonsterBox, i),
+                              i == 0 ? "100" : "0");
         twips.Place(box, 1800, top, 975, 315);
+        label->setBuddy(box);
         c.monster_labels[index] = label;
         c.monster_boxes[index] = box;
     }
@@ -204,10 +281,10 @@ void MainWindow::BuildControls() {
     c.random_seed_option = new QRadioButton(QStringLiteral("Random"), c.seed_frame);
     c.random_seed_option->setObjectName(object_names::kRandomSeedOption);
     twips.Place(c.random_seed_option, 240, 300, 2415, 315);
-    c.specified_seed_option = new QRadioButton(QStringLiteral("Specify:"), c.seed_frame);
+    c.specified_seed_option = new QRadioButton(QStringLiteral("Spe&cify:"), c.seed_frame);
     c.specified_seed_option->setObjectName(object_names::kSpecifiedSeedOption);
     twips.Place(c.specified_seed_option, 240, 660, 2415, 315);
-    c.seed_box = NumberBox(c.seed_frame, object_names::kSeedBox);
+    c.seed_box = OneLineBox(c.seed_frame, object_names::kSeedBox);
     twips.Place(c.seed_box, 240, 1080, 2415, 315);
 
     c.map_name_frame = new QGroupBox(QStringLiteral("Map Name"), client);
@@ -218,10 +295,10 @@ void MainWindow::BuildControls() {
     c.name_after_seed_option->setObjectName(object_names::kNameAfterSeedOption);
     twips.Place(c.name_after_seed_option, 240, 300, 2415, 315);
     c.specified_name_option =
-        new QRadioButton(QStringLiteral("Specify: (no extension)"), c.map_name_frame);
+        new QRadioButton(QStringLiteral("Specify: (no e&xtension)"), c.map_name_frame);
     c.specified_name_option->setObjectName(object_names::kSpecifiedNameOption);
     twips.Place(c.specified_name_option, 240, 660, 2415, 315);
-    c.map_name_box = NumberBox(c.map_name_frame, object_names::kMapNameBox);
+    c.map_name_box = OneLineBox(c.map_name_frame, object_names::kMapNameBox);
     twips.Place(c.map_name_box, 240, 1080, 2415, 315);
 
     c.preview_frame = new QGroupBox(QStringLiteral("Map Preview"), client);
@@ -247,6 +324,10 @@ void MainWindow::BuildControls() {
     c.play_button = new QPushButton(QStringLiteral(" PLAY!"), client);
     c.play_button->setObjectName(object_names::kPlayButton);
     twips.Place(c.play_button, 6840, 6960, 1815, 375);
+    auto* enter_presses = new EnterPressesButton(this);
+    for (QPushButton* button : {c.generate_button, c.compile_button, c.play_button}) {
+        button->installEventFilter(enter_presses);
+    }
     connect(c.generate_button, &QPushButton::clicked, this, [this] { GenerateClicked(); });
     connect(c.compile_button, &QPushButton::clicked, this, [this] { CompileClicked(); });
     connect(c.play_button, &QPushButton::clicked, this, [this] { PlayClicked(); });
@@ -316,19 +397,37 @@ void MainWindow::BuildControls() {
     c.stop_compile_button->setObjectName(object_names::kStopCompileButton);
     c.stop_compile_button->setToolTip(QStringLiteral("Stops the compile and its tools"));
     c.stop_compile_button->hide();
+    c.stop_compile_button->installEventFilter(enter_presses);
     connect(c.stop_compile_button, &QPushButton::clicked, this, [this] { StopClicked(); });
     statusBar()->addPermanentWidget(c.compile_progress_bar);
     statusBar()->addPermanentWidget(c.compile_progress);
     statusBar()->addPermanentWidget(c.stop_compile_button);
 
-    // Fixed size, centred on the screen.
+    // The controls keep their places at their size; the window around them can be made
+    // smaller (the controls then scroll, the status bar with Stop stays in sight) or larger.
     client->setFixedSize(twips.Px(kClientWidthTwips), twips.Px(kClientHeightTwips));
-    setFixedSize(sizeHint());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed = frameGeometry();
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
+    scroll->setMinimumSize(client->size());
+    const QSize normal = sizeHint();
+    scroll->setMinimumSize(0, 0);
+    FitOnScreen(normal);
+}
+
+void MainWindow::FitOnScreen(QSize normal) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(normal);
+        return;
     }
+    // The title bar and the border are not ours before the window is shown: room for them.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QRect available = screen->availableGeometry();
+    const QSize room(available.width() - 2 * frame, available.height() - title - 2 * frame);
+    resize(normal.boundedTo(room));
+    QRect placed(QPoint(0, 0), size() + QSize(2 * frame, title + 2 * frame));
+    placed.moveCenter(available.center());
+    move(placed.topLeft().x() < available.left() ? available.left() : placed.topLeft().x(),
+         placed.topLeft().y() < available.top() ? available.top() : placed.topLeft().y());
 }
 
 SearchPlaces MainWindow::Places() const {
@@ -371,12 +470,14 @@ void MainWindow::ChooseCompileProfile(CompileProfile profile) {
 }
 
 void MainWindow::WriteConfig() {
+    if (const std::optional<QString> failure = SaveConfig()) ShowMessage(*failure);
+}
+
+std::optional<QString> MainWindow::SaveConfig() {
     // A config.txt the front end could not read as its own is not written over.
-    if (!config_may_write_over_) return;
+    if (!config_may_write_over_) return std::nullopt;
     const Folders kept = FoldersToKeep(config_read_, model_.State().folders, folder_choices_);
-    if (const std::optional<QString> failure = SaveConfigFile(environment_.files_dir, kept)) {
-        ShowMessage(*failure);
-    }
+    return SaveConfigFile(environment_.files_dir, kept);
 }
 
 bool MainWindow::EnsureFolders() {
@@ -387,9 +488,10 @@ bool MainWindow::EnsureFolders() {
 
 void MainWindow::ShowMessage(const QString& text) { prompts_->ShowMessage(this, text); }
 
-void MainWindow::ShowModel() {
+void MainWindow::ShowModel() { ShowState(model_.State()); }
+
+void MainWindow::ShowState(const FrontEndState& state) {
     const MainWindowControls& c = controls_;
-    const FrontEndState& state = model_.State();
     const SettingsTexts& settings = state.settings;
     const PipelineState& pipeline = state.pipeline;
     // The controls' own signals report changes made here too: they are not the user's edits.
@@ -419,6 +521,7 @@ void MainWindow::ShowModel() {
     }
     c.compile_profile_box->setCurrentIndex(
         c.compile_profile_box->findData(static_cast<int>(state.compile_profile)));
+    ShowCompileStatus(pipeline);
     showing_model_ = false;
 }
 
@@ -472,6 +575,14 @@ void MainWindow::BindSettingsControls() {
 }
 
 bool MainWindow::SaveDoFile() {
+    const std::optional<QString> failure = WriteDoFile();
+    if (!failure) return true;
+    // Not in the original design: without this the settings would be lost silently.
+    ShowMessage(*failure);
+    return false;
+}
+
+std::optional<QString> MainWindow::WriteDoFile() {
     FrontEndState& state = model_.MutableState();
     NormaliseNumberBoxes(state.settings);
     model_.NotifyChanged();
@@ -480,18 +591,26 @@ bool MainWindow::SaveDoFile() {
                    environment_.platform);
     const QString path = JoinPath(HostPlatform(), environment_.files_dir, kDoFileFileName);
     // A player's file that could not be read, nor kept aside, stays as it is at the close.
-    if (closing_ && !dofile_may_write_over_) return true;
+    if (closing_ && !dofile_may_write_over_) return std::nullopt;
     const std::optional<QString> reason = SaveWholeFile(path, QByteArray::fromStdString(text));
-    if (!reason) return true;
-    // Not in the original design: without this the settings would be lost silently.
-    ShowMessage(SaveFailureText(kDoFileFileName, *reason));
-    return false;
+    if (!reason) return std::nullopt;
+    return SaveFailureText(kDoFileFileName, *reason);
 }
 
 void MainWindow::LoadDoFile() {
     const QString path = JoinPath(HostPlatform(), environment_.files_dir, kDoFileFileName);
-    EnsureFileExists(path);
-    const QByteArray bytes = ReadWholeFile(path).value_or(QByteArray());
+    const OwnFile own = ReadOwnFile(path, kDoFileFileName);
+    if (own.missing || own.problem) {
+        // What the shipped dofile.txt holds; the file is written at the next GENERATE.
+        SettingsTexts shipped;
+        qlix::ApplyPreset(PresetKind::Default, shipped);
+        model_.MutableState().settings = shipped;
+        model_.NotifyChanged();
+        dofile_may_write_over_ = own.may_write_over;
+        if (own.problem) ShowMessage(*own.problem);
+        return;
+    }
+    const QByteArray& bytes = own.bytes;
     const LoadedDoFile loaded = ParseDoFileText(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     model_.MutableState().settings = loaded.texts;
@@ -554,11 +673,12 @@ void MainWindow::PlayClicked() { pipeline_->Play(); }
 
 void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
-void MainWindow::SetCompileProgress(const QString& text, std::optional<int> steps) {
-    controls_.compile_progress->setText(text);
-    controls_.compile_progress_bar->setVisible(steps.has_value());
-    controls_.stop_compile_button->setVisible(steps.has_value());
-    if (steps) controls_.compile_progress_bar->setValue(*steps);
+void MainWindow::ShowCompileStatus(const PipelineState& pipeline) {
+    const CompileStatus status = CompileStatusOf(pipeline, pipeline_->NowMs());
+    controls_.compile_progress->setText(status.text);
+    controls_.compile_progress_bar->setVisible(status.running);
+    controls_.stop_compile_button->setVisible(status.running);
+    if (status.running) controls_.compile_progress_bar->setValue(status.bar);
 }
 
 void MainWindow::StopClicked() { pipeline_->Stop(); }
@@ -593,8 +713,20 @@ bool MainWindow::Unload() {
     if (settings_dialog_) settings_dialog_->CloseForExit();
     controls_.tick_timer->stop();
     closing_ = true;
-    WriteConfig();
-    SaveDoFile();
+    QStringList failures;
+    for (const std::optional<QString>& failure : {SaveConfig(), WriteDoFile()}) {
+        if (failure) failures << *failure + u'.';
+    }
+    // Closing now would lose what could not be saved: the player may free some room and
+    // close again.
+    if (!failures.isEmpty() &&
+        !prompts_->AskChoice(this, failures.join(u'\n') + kExitLosesUnsavedSettings,
+                             QStringLiteral("Exit anyway"), QStringLiteral("Keep the window open"),
+                             false)) {
+        closing_ = false;
+        controls_.tick_timer->start();
+        return false;
+    }
     return true;
 }
 

@@ -49,6 +49,8 @@ inline const QString kExitLosesCompiledMap = QStringLiteral(
     "Quellix will not be able to run the compiled map if you exit now. Exit anyway?");
 inline const QString kExitLosesCompilingMap = QStringLiteral(
     "Quellix will lose track of the currently compiling map if you exit now. Exit anyway?");
+inline const QString kExitLosesUnsavedSettings = QStringLiteral(
+    "\n\nExit anyway and lose what could not be saved, or keep the window open and try again?");
 inline const QString kHelpFileName = QStringLiteral("help.txt");
 inline const QString kDoFileFileName = QStringLiteral("dofile.txt");
 
@@ -121,7 +123,7 @@ public:
     // Normalises the number boxes and writes dofile.txt whole; false when it could not be
     // written (the user has then been told).
     bool SaveDoFile();
-    // Reads dofile.txt (created empty when missing) into the controls.
+    // Reads dofile.txt into the controls; without one, the shipped settings.
     void LoadDoFile();
 
     void ApplyPreset(PresetKind kind);
@@ -149,9 +151,10 @@ public:
 
     MainWindowPipeline& Pipeline() { return *pipeline_; }
 
-    // The compile's line, and its progress over the four tools (0 to kProgressSteps) while it
-    // runs; nothing once it has ended, which hides the bar and Stop.
-    void SetCompileProgress(const QString& text, std::optional<int> steps);
+    // The controls show this state (the model's, or one the pipeline hands over).
+    void ShowState(const FrontEndState& state);
+    // The compile's line, and while it runs its progress bar and Stop, as the state says now.
+    void ShowCompileStatus(const PipelineState& pipeline);
     void StopClicked();
     // The pipeline buttons, their status boxes and the compile's line, on the screen: what a
     // window opened beside this one must not cover.
@@ -162,6 +165,8 @@ protected:
 
 private:
     void BuildControls();
+    // The window at its normal size, or as much of it as the screen holds, centred there.
+    void FitOnScreen(QSize normal);
     void BuildMenus();
     // The user's edits of the settings' controls go into the model.
     void BindSettingsControls();
@@ -175,6 +180,10 @@ private:
     void ChooseCompileProfile(CompileProfile profile);
     // config.txt written whole; the user is told when it could not be.
     void WriteConfig();
+    // The same without telling: why it could not be written.
+    std::optional<QString> SaveConfig();
+    // SaveDoFile without telling: why dofile.txt could not be written.
+    std::optional<QString> WriteDoFile();
 
     MainWindowEnvironment environment_;
     std::unique_ptr<WindowPrompts> own_prompts_;

@@ -48,8 +48,7 @@ MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
         watching_launcher_.log_path = LogPath();
     }
     progress_timer_.setInterval(kCompileProgressIntervalMs);
-    QObject::connect(&progress_timer_, &QTimer::timeout, &progress_timer_,
-                     [this] { ShowCompileProgress(); });
+    QObject::connect(&progress_timer_, &QTimer::timeout, &progress_timer_, [this] { Refresh(); });
 }
 
 StartOutcome MainWindowPipeline::WatchingLauncher::Start(const ProcessRequest& request) {
@@ -82,8 +81,15 @@ QString MainWindowPipeline::LogPath() const {
     return JoinPath(env_.platform, env_.files_dir, kPipelineLogFile);
 }
 
-// The pipeline has changed the model's state in place: the window shows it.
-void MainWindowPipeline::ShowState(const FrontEndState&) { model_.NotifyChanged(); }
+// The pipeline works on the model's own state, changed in place: the model tells the window,
+// which shows it. Any other state is shown as it is.
+void MainWindowPipeline::ShowState(const FrontEndState& state) {
+    if (&state == &model_.State()) {
+        model_.NotifyChanged();
+        return;
+    }
+    window_.ShowState(state);
+}
 
 void MainWindowPipeline::Generate() {
     ClickGenerate(model_.MutableState(), env_);
@@ -91,55 +97,34 @@ void MainWindowPipeline::Generate() {
 }
 
 void MainWindowPipeline::Compile() {
-    const bool was_running = CompileRunning(State());
     ClickCompile(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    if (!was_running && CompileRunning(State())) {
-        compile_clock_.start();
-        compile_shown_running_ = true;
-        progress_timer_.start();
-    }
-    ShowCompileProgress();
+    Refresh();
 }
 
-void MainWindowPipeline::ShowCompileProgress() {
-    if (!compile_shown_running_) return;
-    const qint64 elapsed = compile_clock_.elapsed();
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsKnown(State(), env_);
-    if (CompileRunning(State())) {
-        window_.SetCompileProgress(CompileRunningText(tools, elapsed),
-                                   tools ? CompileProgressSteps(*tools) : 0);
-        return;
+void MainWindowPipeline::Refresh() {
+    FollowCompile(model_.MutableState(), env_);
+    model_.NotifyChanged();
+    // The line's time goes on while the state stands still.
+    window_.ShowCompileStatus(State());
+    if (CompileRunning(State()) != progress_timer_.isActive()) {
+        if (CompileRunning(State())) {
+            progress_timer_.start();
+        } else {
+            progress_timer_.stop();
+        }
     }
-    compile_shown_running_ = false;
-    progress_timer_.stop();
-    if (State().compile_stopped) {
-        window_.SetCompileProgress(QStringLiteral("Compile stopped"), std::nullopt);
-        return;
-    }
-    // A compile that made no level may leave PLAY! the earlier level: that is not its own.
-    const QString compiled = State().compile_failed ? QString() : State().compiled_level;
-    // The tool the failure's message named: on Windows every tool runs and leaves its name in
-    // the tools' log, so the last one there is not the one that failed.
-    std::optional<ToolOutput> failed;
-    if (compiled.isEmpty() && !State().compile_failed_tool.isEmpty()) {
-        failed = ToolOutput{State().compile_failed_tool, {}};
-    }
-    window_.SetCompileProgress(CompileEndedText(compiled, failed, elapsed), std::nullopt);
 }
 
 void MainWindowPipeline::Stop() {
     StopCompile(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    ShowCompileProgress();
+    Refresh();
 }
 
 void MainWindowPipeline::StepMayHaveEnded() {
     // A window that has closed reports nothing more.
     if (!window_.isVisible()) return;
     CheckStepsNow(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    ShowCompileProgress();
+    Refresh();
 }
 
 void MainWindowPipeline::Play() {
@@ -157,8 +142,7 @@ void MainWindowPipeline::Tick() {
         }
     }
     TimerTick(model_.MutableState(), env_);
-    model_.NotifyChanged();
-    ShowCompileProgress();
+    Refresh();
 }
 
 void MainWindowPipeline::ShowLastPreview() {

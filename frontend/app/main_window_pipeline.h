@@ -3,7 +3,6 @@
 // The main window's side of the generate, compile and play pipeline: it runs the pipeline's
 // procedures on the front end's model and lets the window show what they made of it.
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -40,6 +39,8 @@ public:
     void ShowLogWindow();
 
     const PipelineState& State() const { return model_.State().pipeline; }
+    // The clock the compile's times are taken on.
+    qint64 NowMs() const { return env_.now_ms(); }
     QString PreviewPath() const;
     QString LogPath() const;
     PipelineFiles& Files() { return env_.files; }
@@ -76,8 +77,9 @@ private:
 
     // The generator run as a child has ended.
     void GeneratorFinished(const GeneratorExit& exit);
-    // The status bar's line while a compile runs and once it has ended.
-    void ShowCompileProgress();
+    // Follows the running compile's script and shows the model; the status line's refresh
+    // runs while a compile does.
+    void Refresh();
     // Places a window opened from here beside the main window.
     void PlaceBeside(QWidget& opened) const;
     std::function<void(QWidget&)> Placer() const;
@@ -91,10 +93,8 @@ private:
     QPointer<LevelPictureWindow> picture_;
     bool recheck_picture_ = false;
     StepWatcher watcher_;
-    // While a compile runs: its clock since COMPILE, and the line's refresh.
-    QElapsedTimer compile_clock_;
+    // While a compile runs: the status line's refresh.
     QTimer progress_timer_;
-    bool compile_shown_running_ = false;
     // Last, so that it goes first: a generator still running reports to nothing.
     std::unique_ptr<GeneratorProcess> generator_process_;
 };

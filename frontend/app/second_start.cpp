@@ -41,7 +41,25 @@ void TellAlreadyRunning(const FolderLock& lock, const QString& folder, WindowPro
     AllowSetForegroundWindow(ASFW_ANY);
 #endif
     const bool came_forward = AskToComeForward(folder, kComeForwardWaitMs, wait_step);
-    prompts.ShowMessage(nullptr, AlreadyRunningText(folder, came_forward, lock.Holder()));
+    prompts.ShowMessage(
+        nullptr, AlreadyRunningText(folder, came_forward, lock.Holder(), lock.LockFilePath()));
+}
+
+bool TakeFolder(FolderLock& lock, const QString& folder, WindowPrompts& prompts,
+                const std::function<void()>& wait_step) {
+    if (lock.Take()) return true;
+    if (const std::optional<QString> doubt = lock.DoubtAboutHolder()) {
+        if (!prompts.AskChoice(nullptr, TakeOverQuestion(folder, lock.LockFilePath(), *doubt),
+                               kTakeOverAnswer, kExitAnswer, true)) {
+            return false;
+        }
+        if (lock.TakeOver()) return true;
+        prompts.ShowMessage(nullptr, QStringLiteral("Could not take over ") + lock.LockFilePath() +
+                                         QStringLiteral(". Please remove it and start again."));
+        return false;
+    }
+    TellAlreadyRunning(lock, folder, prompts, wait_step);
+    return false;
 }
 
 }  // namespace qlix

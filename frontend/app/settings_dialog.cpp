@@ -84,7 +84,10 @@ SettingsDialog::SettingsDialog(Folders& folders, Platform platform, QString star
                    std::max(label3->height(), label3->heightForWidth(label3->width())));
     auto* label4 = new QLabel(texts.postscript, this);
     label4->setObjectName(object_names::kToolsInstallerLabel);
-    label4->adjustSize();
+    // Wrapped within the dialog's width, like the text above: cut off at the edge otherwise.
+    label4->setWordWrap(true);
+    label4->setFixedWidth(twips.Px(4455));
+    label4->setFixedHeight(label4->heightForWidth(label4->width()));
     label4->move(twips.Px(120),
                  std::max(twips.Px(2520), label3->geometry().bottom() + twips.Px(60)));
 
@@ -121,10 +124,18 @@ void SettingsDialog::Browse(bool looks_for_tools) {
 }
 
 void SettingsDialog::done(int result) {
-    const std::optional<QString> game_problem =
-        UnusableFolderName(game_folder_box_->text(), QStringLiteral("game folder"));
-    const std::optional<QString> tools_problem =
-        UnusableFolderName(tools_folder_box_->text(), QStringLiteral("compile tools folder"));
+    std::optional<QString> game_problem =
+        UnusableFolderName(game_folder_box_->text(), QStringLiteral("game folder"), platform_);
+    std::optional<QString> tools_problem = UnusableFolderName(
+        tools_folder_box_->text(), QStringLiteral("compile tools folder"), platform_);
+    // A folder that is not there would be passed over at the next action for one the search
+    // finds, without a word.
+    if (!closing_for_exit_ && !game_problem && !tools_problem) {
+        game_problem = MissingProgramProblem(game_folder_box_->text(), false, platform_);
+        if (!game_problem) {
+            tools_problem = MissingProgramProblem(tools_folder_box_->text(), true, platform_);
+        }
+    }
     if (!closing_for_exit_ && (game_problem || tools_problem)) {
         prompts_.ShowMessage(this, game_problem ? *game_problem : *tools_problem);
         (game_problem ? game_folder_box_ : tools_folder_box_)->setFocus();

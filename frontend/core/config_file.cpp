@@ -11,6 +11,7 @@ namespace qlix {
 namespace {
 
 constexpr qsizetype kMostIgnoredSize = 8;
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xef\xbb\xbf");
 
 }  // namespace
 
@@ -19,7 +20,10 @@ Folders ParseConfigBytes(const QByteArray& bytes) {
     if (bytes.size() <= kMostIgnoredSize) return folders;
     // Folder names: whatever bytes they hold come back unchanged when the file is written.
     // A file from another editor may end its lines with LF alone, or end with a line end.
-    QStringList lines = FromFileNameBytes(bytes).split(u'\n');
+    QStringList lines =
+        (bytes.startsWith(kUtf8Mark) ? QString::fromUtf8(bytes.mid(kUtf8Mark.size()))
+                                     : FromFileNameBytes(bytes))
+            .split(u'\n');
     for (QString& line : lines) {
         if (line.endsWith(u'\r')) line.chop(1);
     }
@@ -30,7 +34,12 @@ Folders ParseConfigBytes(const QByteArray& bytes) {
 }
 
 QByteArray ConfigBytes(const Folders& folders) {
-    return ToFileNameBytes(folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir);
+    const QString text = folders.game_dir + QStringLiteral("\r\n") + folders.tools_dir;
+    const QByteArray bytes = ToFileNameBytes(text);
+    if (FromFileNameBytes(bytes) == text) return bytes;
+    // A letter the code page has no form for (Ł in C:\Gry\Łuk on a Western system) would
+    // come back as another letter and name another folder: such a file is UTF-8, marked so.
+    return kUtf8Mark + text.toUtf8();
 }
 
 Folders ReadConfigFile(const QString& files_dir) {
@@ -49,22 +58,26 @@ bool ConfigBytesReadable(const QByteArray& bytes) {
 
 LoadedConfig LoadConfigFile(const QString& files_dir) {
     const QString path = JoinPath(HostPlatform(), files_dir, kConfigFileName);
-    EnsureFileExists(path);
     LoadedConfig loaded;
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
-    const bool read = opened && file.error() == QFileDevice::NoError;
-    if (read && ConfigBytesReadable(bytes)) {
-        loaded.folders = ParseConfigBytes(bytes);
+    const OwnFile own = ReadOwnFile(path, kConfigFileName);
+    if (own.missing) {
+        EnsureFileExists(path);
         return loaded;
     }
-    if (read) loaded.folders = ParseConfigBytes(bytes);
+    if (own.problem) {
+        loaded.problem = own.problem;
+        loaded.may_write_over = own.may_write_over;
+        return loaded;
+    }
+    if (ConfigBytesReadable(own.bytes)) {
+        loaded.folders = ParseConfigBytes(own.bytes);
+        return loaded;
+    }
+    loaded.folders = ParseConfigBytes(own.bytes);
     const std::optional<QString> backup_failure = KeepBackup(path);
     loaded.may_write_over = !backup_failure.has_value();
-    loaded.problem = kConfigFileName + QStringLiteral(" could not be read as Quellix writes it") +
-                     (read ? QString() : QStringLiteral(" (") + file.errorString() + u')') +
-                     QStringLiteral(". ") + KeptBackupText(kConfigFileName, backup_failure);
+    loaded.problem = kConfigFileName + QStringLiteral(" could not be read as Quellix writes it. ") +
+                     KeptBackupText(kConfigFileName, backup_failure);
     return loaded;
 }
 

@@ -17,7 +17,9 @@ inline const QString kConfigFileName = QStringLiteral("config.txt");
 // Lines end in CR LF or LF alone, and a line end after the last line is no further line.
 Folders ParseConfigBytes(const QByteArray& bytes);
 
-// The file's bytes: the game folder, CR LF, the tools folder, no line end after it.
+// The file's bytes: the game folder, CR LF, the tools folder, no line end after it. In the
+// file-name encoding; where a folder holds a letter that encoding cannot hold, UTF-8 after the
+// byte-order mark, which ParseConfigBytes reads back.
 QByteArray ConfigBytes(const Folders& folders);
 
 // Whether config.txt's bytes read as the front end's own: at most two lines, no NUL byte.

@@ -248,6 +248,8 @@ QStringList GameSearchList(const SearchPlaces& places) {
             for (const QString& library : LibrariesOf(root)) {
                 // A library of relative name would be found from wherever we happen to be.
                 if (!library.startsWith(u'/')) continue;
+                // One Settings refuses (a double quote) is refused here too.
+                if (UnusableFolderName(library, QString(), Platform::Posix)) continue;
                 add(QDir::cleanPath(library) + kSteamGame);
             }
         }
@@ -295,15 +297,51 @@ QStringList ToolsSearchList(const SearchPlaces& places) {
     };
 }
 
-std::optional<QString> UnusableFolderName(const QString& folder, const QString& what) {
+std::optional<QString> UnusableFolderName(const QString& folder, const QString& what,
+                                          Platform platform) {
     const bool quote = folder.contains(u'"');
     const bool line_break = folder.contains(u'\n') || folder.contains(u'\r');
-    if (!quote && !line_break) return std::nullopt;
+    if (!quote && !line_break) {
+        if (platform != Platform::Windows || folder.size() <= kMostWindowsFolderLength) {
+            return std::nullopt;
+        }
+        return QStringLiteral("The ") + what +
+               QStringLiteral(
+                   " cannot be used: its name is %1 characters long, and the game "
+                   "and the compile tools reach no file in a folder of more than %2. "
+                   "Please choose a folder with a shorter name.")
+                   .arg(folder.size())
+                   .arg(kMostWindowsFolderLength);
+    }
     return QStringLiteral("The ") + what + QStringLiteral(" cannot be used: its name holds ") +
            (quote ? QStringLiteral("a double quote (\")") : QStringLiteral("a line break")) +
            QStringLiteral(
                ", which would break the level's texture line and the compile "
                "script. Please choose or rename a folder without it.");
+}
+
+std::optional<QString> MissingProgramProblem(const QString& folder, bool tools, Platform platform) {
+    if (folder.isEmpty()) return std::nullopt;
+    const QString what =
+        tools ? QStringLiteral("compile tools folder") : QStringLiteral("game folder");
+    const QString shown = platform == Platform::Windows ? QDir::toNativeSeparators(folder) : folder;
+    if (!IsFolder(folder)) {
+        return QStringLiteral("The ") + what + u' ' + shown + QStringLiteral(" does not exist.");
+    }
+    if (tools ? FolderHoldsTools(folder, platform) : FolderHoldsGame(folder, platform)) {
+        return std::nullopt;
+    }
+    QString names;
+    if (tools) {
+        for (const ToolSet& set : kToolSets) {
+            if (!names.isEmpty()) names += QStringLiteral(", ");
+            names += ToolFileName(set.csg, platform);
+        }
+    }
+    return QStringLiteral("The ") + what + u' ' + shown + QStringLiteral(" holds no ") +
+           (tools ? QStringLiteral("compile tools (") + names + u')'
+                  : GameExecutableName(platform)) +
+           u'.';
 }
 
 bool EnsureFolders(Folders& folders, const SearchPlaces& places, EnsureFoldersUi& ui) {

@@ -14,10 +14,12 @@
 
 namespace qlix {
 
-inline const QString kBothFoldersMissing =
-    QStringLiteral("Please specify locations of Half-Life executable and Zoner's HL Tools.");
+// The tools are named for every set Quellix takes, Zoner's and SDHLT alike.
+inline const QString kBothFoldersMissing = QStringLiteral(
+    "Please specify locations of Half-Life executable and the map compile tools (Zoner's HL "
+    "Tools or SDHLT).");
 inline const QString kToolsFolderMissing =
-    QStringLiteral("Please specify location of Zoner's HL Tools.");
+    QStringLiteral("Please specify location of the map compile tools (Zoner's HL Tools or SDHLT).");
 inline const QString kGameFolderMissing =
     QStringLiteral("Please specify location of Half-Life executable.");
 
@@ -62,10 +64,21 @@ QStringList GameSearchList(const SearchPlaces& places);
 // then the program folder. Posix: ~/.local/bin, posix_tool_dirs, then the program folder.
 QStringList ToolsSearchList(const SearchPlaces& places);
 
+// The longest folder name the game and the tools can reach files in on Windows: MAX_PATH (260)
+// less room for "\valve\maps\", a map name of 31 characters and ".bsp".
+inline constexpr qsizetype kMostWindowsFolderLength = 200;
+
 // Why the folder cannot be used, when it cannot: a double quote or a line break in its name
-// would end the level's wad line and the compile script's quoted names early. `what` names
+// would end the level's wad line and the compile script's quoted names early; on Windows a
+// name longer than kMostWindowsFolderLength leaves no room for the files in it. `what` names
 // the folder for the user ("game folder"). Nothing for a usable name.
-std::optional<QString> UnusableFolderName(const QString& folder, const QString& what);
+std::optional<QString> UnusableFolderName(const QString& folder, const QString& what,
+                                          Platform platform = HostPlatform());
+
+// Why a folder chosen in Settings cannot be the game folder (`tools` false) or the compile
+// tools folder: it does not exist, or it holds no game or no tool set. Nothing for an empty
+// box, which EnsureFolders searches for, and for a folder that holds its program.
+std::optional<QString> MissingProgramProblem(const QString& folder, bool tools, Platform platform);
 
 // What EnsureFolders needs from the window: an OK message box and the modal settings dialog,
 // which stores its two boxes into the folders when it closes.

@@ -34,7 +34,18 @@ public:
     // Who holds it, when another process does.
     std::optional<FolderHolder> Holder() const;
 
+    // When Take() was false: why this process cannot tell whether the holder still runs, so
+    // that the user decides. The lock was written on another machine (a portable folder on a
+    // USB stick), it is empty or damaged, or it is no regular file (a symbolic link, a
+    // folder). Nothing when a process on this machine that still runs holds it.
+    std::optional<QString> DoubtAboutHolder() const;
+    // Removes the lock file, whoever wrote it, and takes the folder; false when that failed.
+    bool TakeOver();
+    // The lock file, with the platform's separators.
+    QString LockFilePath() const;
+
 private:
+    QString path_;
     QLockFile lock_;
 };
 
@@ -48,8 +59,15 @@ bool AskToComeForward(const QString& folder, int timeout_ms,
 // request is answered (removed) by looking.
 bool TakeComeForwardRequest(const QString& folder);
 
+// What a start in a folder whose holder cannot be judged asks the user, `doubt` saying why
+// (DoubtAboutHolder); the answers are kTakeOverAnswer and kExitAnswer.
+QString TakeOverQuestion(const QString& folder, const QString& lock_file, const QString& doubt);
+inline const QString kTakeOverAnswer = QStringLiteral("Take over");
+inline const QString kExitAnswer = QStringLiteral("Exit");
+
 // What a second start tells the user.
 QString AlreadyRunningText(const QString& folder, bool came_forward,
-                           const std::optional<FolderHolder>& holder);
+                           const std::optional<FolderHolder>& holder,
+                           const QString& lock_file = QString());
 
 }  // namespace qlix

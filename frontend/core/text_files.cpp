@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 #include "platform/whole_file.h"
 
@@ -102,9 +103,47 @@ bool EnsureFileExists(const QString& path) {
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    FileStart start = ReadFileStart(NativePath(path), std::numeric_limits<std::size_t>::max());
+    if (start.failure) return std::nullopt;
+    return QByteArray::fromStdString(start.bytes);
+}
+
+OwnFile ReadOwnFile(const QString& path, const QString& file_name, std::size_t most_bytes) {
+    OwnFile own;
+    const FileStart start = ReadFileStart(NativePath(path), most_bytes);
+    if (start.missing) {
+        own.missing = true;
+        return own;
+    }
+    if (start.failure) {
+        own.problem = file_name + QStringLiteral(" could not be read (") +
+                      QString::fromLocal8Bit(*start.failure) +
+                      QStringLiteral("), so Quellix leaves it as it is.");
+        own.may_write_over = false;
+        return own;
+    }
+    if (start.whole) {
+        own.bytes = QByteArray::fromStdString(start.bytes);
+        return own;
+    }
+    // Read whole, a file of hundreds of megabytes would hold the window for many seconds
+    // before it shows, and then be copied again as a backup.
+    std::error_code error;
+    std::filesystem::rename(NativePath(path), NativePath(path + QStringLiteral(".bak")), error);
+    const bool moved = !error;
+    own.may_write_over = moved;
+    own.problem =
+        file_name +
+        QStringLiteral(
+            " is larger than Quellix ever writes it (over %1 KB), "
+            "so it was not read. ")
+            .arg(most_bytes / 1024) +
+        (moved ? QStringLiteral("It has been moved to ") + file_name +
+                     QStringLiteral(".bak, so nothing of it is lost.")
+               : QStringLiteral("It could not be moved to ") + file_name +
+                     QStringLiteral(".bak (") + QString::fromLocal8Bit(error.message().c_str()) +
+                     QStringLiteral("), so Quellix leaves it as it is."));
+    return own;
 }
 
 std::filesystem::path NativePath(const QString& path) {

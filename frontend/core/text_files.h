@@ -25,8 +25,28 @@ QString FromFileNameBytes(const QByteArray& bytes);
 
 // Creates an empty file when none exists; false when that failed.
 bool EnsureFileExists(const QString& path);
-// The whole file; nothing when it cannot be read.
+// The whole file; nothing when it cannot be read. A FIFO or a device of that name is not
+// read (nothing), so nothing waits for a writer.
 std::optional<QByteArray> ReadWholeFile(const QString& path);
+
+// The most that config.txt or dofile.txt can hold as the front end writes them: two folders,
+// the settings and two boxes are a few kilobytes.
+inline constexpr std::size_t kMostOwnFileBytes = 1024 * 1024;
+
+// One of the front end's own files as read at the start.
+struct OwnFile {
+    QByteArray bytes;
+    bool missing = false;  // there is none: the defaults hold, and nothing is said
+    // What the user is told when the file could not be read as it is: larger than the front
+    // end ever writes it (it is then moved aside as NAME.bak, unread), not a regular file, or
+    // a disk that failed. Its bytes are then empty.
+    std::optional<QString> problem;
+    // False when the file was neither read nor moved aside: it must not be written over at
+    // the close.
+    bool may_write_over = true;
+};
+OwnFile ReadOwnFile(const QString& path, const QString& file_name,
+                    std::size_t most_bytes = kMostOwnFileBytes);
 // The path as the system's file functions take it, in the bytes of ToFileNameBytes.
 std::filesystem::path NativePath(const QString& path);
 

@@ -8,17 +8,8 @@
 namespace qlix {
 namespace {
 
-// Some file systems keep file times to two seconds only.
-constexpr int kTimeSlackSeconds = 2;
 // The tools' error file holds a few lines; this bounds what a stray file can make us read.
 constexpr qint64 kErrorFileBytes = 64 * 1024;
-
-bool WrittenSince(PipelineFiles& files, const QString& path,
-                  const std::optional<QDateTime>& since) {
-    const std::optional<QDateTime> modified = files.LastModified(path);
-    if (!modified) return false;
-    return !since || *modified >= since->addSecs(-kTimeSlackSeconds);
-}
 
 // The cause a tool wrote into its error file during this compile, and the tool's name when
 // the line starts with it ("sdHLRAD: Error: ...").
@@ -73,10 +64,10 @@ QString ToolOfVerdict(LevelVerdict verdict, const std::array<QString, kCompileTo
     }
 }
 
-LevelVerdict LevelInMaps(const QString& game_bsp, PipelineFiles& files,
+LevelVerdict LevelInFile(const QString& bsp, PipelineFiles& files,
                          const LevelExpectations& expected) {
-    const std::optional<qint64> size = files.Size(game_bsp);
-    const std::optional<QByteArray> header = files.ReadStart(game_bsp, kBspHeaderBytes);
+    const std::optional<qint64> size = files.Size(bsp);
+    const std::optional<QByteArray> header = files.ReadStart(bsp, kBspHeaderBytes);
     if (!size || !header) return LevelVerdict::TooShort;
     return CheckCompiledLevel(*header, *size, expected);
 }
@@ -86,60 +77,63 @@ QString EarlierLevelKeptText(const QString& game_bsp) {
            QStringLiteral(", is kept.");
 }
 
-CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
-                              const std::optional<std::vector<ToolOutput>>& tools) {
-    CompileJudgement judgement;
-    // compile.sh names the tool that failed and its status.
-    if (!record.failed_tool_file.isEmpty() &&
-        WrittenSince(files, record.failed_tool_file, record.started)) {
-        const std::optional<QByteArray> bytes = files.ReadStart(record.failed_tool_file, 256);
-        if (const std::optional<FailedToolRecord> failed =
-                bytes ? ParseFailedTool(*bytes) : std::nullopt) {
-            const ToolOutput* output = OutputOf(tools, failed->tool);
-            const FailureDetails details =
-                output ? CondenseToolOutput(output->lines) : FailureDetails{};
-            judgement.message = WithCause(failed->tool + QStringLiteral(" failed (exit status ") +
-                                              QString::number(failed->status) +
-                                              QStringLiteral("), so the compile stopped."),
-                                          details.cause);
-            judgement.details = details.last_lines.join(u'\n');
-            judgement.failed_tool = failed->tool;
-            return judgement;
-        }
-    }
+bool WrittenSince(PipelineFiles& files, const QString& path,
+                  const std::optional<QDateTime>& since) {
+    const std::optional<QDateTime> modified = files.LastModified(path);
+    if (!modified) return false;
+    return !since || *modified >= since->addSecs(-kFileTimeSlackSeconds);
+}
 
-    // What the tools made where they compile; a level there that is older than the compile
-    // is one no tool replaced.
-    const bool built_fresh =
-        record.built_bsp.isEmpty() || WrittenSince(files, record.built_bsp, record.started);
-    LevelVerdict verdict = LevelVerdict::TooShort;
-    if (built_fresh) {
-        verdict = record.built_bsp.isEmpty()
-                      ? LevelVerdict::Complete
-                      : LevelInMaps(record.built_bsp, files, record.expected);
+namespace {
+
+// compile.sh names the tool that failed and its status, written during this compile.
+std::optional<CompileJudgement> JudgeFailedToolRecord(
+    const CompileRecord& record, PipelineFiles& files,
+    const std::optional<std::vector<ToolOutput>>& tools) {
+    if (record.failed_tool_file.isEmpty() ||
+        !WrittenSince(files, record.failed_tool_file, record.started)) {
+        return std::nullopt;
     }
-    const bool game_fresh = WrittenSince(files, record.game_bsp, record.started);
-    if (verdict == LevelVerdict::Complete) {
-        if (!game_fresh) {
-            judgement.message = QStringLiteral(
-                                    "The level was compiled, but could not be copied "
-                                    "into the game: ") +
-                                record.game_bsp + u'.';
-            return judgement;
-        }
-        verdict = LevelInMaps(record.game_bsp, files, record.expected);
-        if (verdict == LevelVerdict::Complete) {
-            judgement.complete = true;
-            return judgement;
-        }
-        judgement.message = QStringLiteral("The level copied into the game is not complete: ") +
-                            record.game_bsp + u' ' + LevelVerdictText(verdict) + u'.';
+    const std::optional<QByteArray> bytes = files.ReadStart(record.failed_tool_file, 256);
+    const std::optional<FailedToolRecord> failed = bytes ? ParseFailedTool(*bytes) : std::nullopt;
+    if (!failed) return std::nullopt;
+    const ToolOutput* output = OutputOf(tools, failed->tool);
+    const FailureDetails details = output ? CondenseToolOutput(output->lines) : FailureDetails{};
+    CompileJudgement judgement;
+    judgement.message = WithCause(failed->tool + QStringLiteral(" failed (exit status ") +
+                                      QString::number(failed->status) +
+                                      QStringLiteral("), so the compile stopped."),
+                                  details.cause);
+    judgement.details = details.last_lines.join(u'\n');
+    judgement.failed_tool = failed->tool;
+    return judgement;
+}
+
+// A complete level where the tools compile: its copy in the game decides.
+CompileJudgement JudgeCopy(const CompileRecord& record, PipelineFiles& files) {
+    CompileJudgement judgement;
+    if (!WrittenSince(files, record.game_bsp, record.started)) {
+        judgement.message =
+            QStringLiteral("The level was compiled, but could not be copied into the game: ") +
+            record.game_bsp + u'.';
         return judgement;
     }
+    const LevelVerdict verdict = LevelInFile(record.game_bsp, files, record.expected);
+    if (verdict == LevelVerdict::Complete) {
+        judgement.complete = true;
+        return judgement;
+    }
+    judgement.message = QStringLiteral("The level copied into the game is not complete: ") +
+                        record.game_bsp + u' ' + LevelVerdictText(verdict) + u'.';
+    return judgement;
+}
 
+// The tool to name for a level the tools did not make whole: the one the error file names,
+// else the first whose output holds an error line, else the one whose work is missing.
+CompileJudgement JudgeMissingWork(const CompileRecord& record, PipelineFiles& files,
+                                  const std::optional<std::vector<ToolOutput>>& tools,
+                                  bool built_fresh, LevelVerdict verdict) {
     const std::optional<ErrorFileCause> from_file = CauseFromErrorFile(record, files);
-    // The tool to name: the one the error file names, else the first whose output holds an
-    // error line, else the one whose work is missing.
     std::optional<ToolOutput> output;
     if (tools) output = FailedTool(*tools);
     if (output && !std::any_of(output->lines.begin(), output->lines.end(), IsErrorLine)) {
@@ -158,10 +152,32 @@ CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
                           : QStringLiteral("The compile did not make ") + record.game_bsp + u'.';
     message += QStringLiteral(" ") + tool + QStringLiteral(" failed.");
     const FailureDetails details = output ? CondenseToolOutput(output->lines) : FailureDetails{};
+    CompileJudgement judgement;
     judgement.message = WithCause(message, from_file ? from_file->cause : details.cause);
     judgement.details = details.last_lines.join(u'\n');
     judgement.failed_tool = tool;
     return judgement;
+}
+
+}  // namespace
+
+CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
+                              const std::optional<std::vector<ToolOutput>>& tools) {
+    if (std::optional<CompileJudgement> failed = JudgeFailedToolRecord(record, files, tools)) {
+        return *failed;
+    }
+    // What the tools made where they compile; a level there that is older than the compile
+    // is one no tool replaced.
+    const bool built_fresh =
+        record.built_bsp.isEmpty() || WrittenSince(files, record.built_bsp, record.started);
+    LevelVerdict verdict = LevelVerdict::TooShort;
+    if (built_fresh) {
+        verdict = record.built_bsp.isEmpty()
+                      ? LevelVerdict::Complete
+                      : LevelInFile(record.built_bsp, files, record.expected);
+    }
+    if (verdict == LevelVerdict::Complete) return JudgeCopy(record, files);
+    return JudgeMissingWork(record, files, tools, built_fresh, verdict);
 }
 
 }  // namespace qlix

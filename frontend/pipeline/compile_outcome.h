@@ -19,10 +19,8 @@ namespace qlix {
 
 // What COMPILE notes for judging the compile once it has ended.
 struct CompileRecord {
-    QString built_bsp;  // the level where the tools compile
-    QString game_bsp;   // its copy in the game's maps folder
-    // Where the level that was in maps before is kept; empty when there was none.
-    QString backup;
+    QString built_bsp;                 // the level where the tools compile
+    QString game_bsp;                  // its copy in the game's maps folder
     std::optional<QDateTime> started;  // the light file's time
     QString failed_tool_file;          // compile.sh's record of a failed tool; empty on Windows
     QString error_file;                // the tools' own error file (base + ".err")
@@ -32,6 +30,12 @@ struct CompileRecord {
         QStringLiteral("hlrad")};
     LevelExpectations expected;
 };
+
+// Some file systems keep file times to two seconds only.
+inline constexpr int kFileTimeSlackSeconds = 2;
+
+// The file was written at `since` or later (any time when nothing is known of `since`).
+bool WrittenSince(PipelineFiles& files, const QString& path, const std::optional<QDateTime>& since);
 
 struct CompileJudgement {
     bool complete = false;
@@ -50,8 +54,8 @@ QString ToolOfVerdict(LevelVerdict verdict, const std::array<QString, kCompileTo
 CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
                               const std::optional<std::vector<ToolOutput>>& tools);
 
-// The level as it stands in the game's maps folder.
-LevelVerdict LevelInMaps(const QString& game_bsp, PipelineFiles& files,
+// The level a .bsp file holds: where the tools compile, or in the game's maps folder.
+LevelVerdict LevelInFile(const QString& bsp, PipelineFiles& files,
                          const LevelExpectations& expected = {});
 
 // The line added to a failure message when the earlier level went back into maps.

@@ -23,8 +23,8 @@ bool DiskFiles::Exists(const QString& path) {
 }
 
 // A complete new copy or the old file as it was.
-bool DiskFiles::WriteWhole(const QString& path, const QByteArray& bytes) {
-    return !SaveWholeFile(path, bytes).has_value();
+std::optional<QString> DiskFiles::WriteWhole(const QString& path, const QByteArray& bytes) {
+    return SaveWholeFile(path, bytes);
 }
 
 bool DiskFiles::Remove(const QString& path) {

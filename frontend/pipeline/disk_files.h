@@ -9,7 +9,7 @@ namespace qlix {
 class DiskFiles final : public PipelineFiles {
 public:
     bool Exists(const QString& path) override;
-    bool WriteWhole(const QString& path, const QByteArray& bytes) override;
+    std::optional<QString> WriteWhole(const QString& path, const QByteArray& bytes) override;
     bool Remove(const QString& path) override;
     bool MakeFolder(const QString& path) override;
     std::optional<QByteArray> ReadStart(const QString& path, qint64 max_bytes) override;

@@ -9,9 +9,6 @@
 
 namespace qlix {
 
-// A compile was started and has not been seen to end: its delay runs or it is watched.
-bool CompileRunning(const PipelineState& state);
-
 // Runs the checks a tick would run for the steps that are under way, without counting a
 // tick: temp_script_ticks and the compile's delay are not counted down. A compile found ended
 // ends its delay with it, so that no later tick reports it a second time.

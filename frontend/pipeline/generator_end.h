@@ -30,6 +30,9 @@ inline constexpr int kGeneratorCouldNotWrite = 2;
 // bytes, each line ended (CR LF or LF).
 bool PreviewIsComplete(const QByteArray& preview);
 
+// A level is well under a few megabytes; this bounds what a stray file can make us read.
+inline constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
+
 // Whether a .map text is complete: not empty, every brace that opens a block closed again, and
 // the last line the closing brace of the last entity.
 bool MapIsComplete(const QByteArray& map);

@@ -8,11 +8,20 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <optional>
 
 namespace qlix {
 
 struct FrontEndState;
+
+// A compile's step has started, has come further, or has ended.
+enum class StepEvent { Started, Progressed, Ended };
+struct CompileStepReport {
+    std::size_t step = 0;  // its index in the compile's plan
+    StepEvent event = StepEvent::Started;
+    std::optional<double> fraction;  // how far it is, 0 to 1, when it tells
+};
 
 // The main window as the pipeline sees it.
 class PipelineHost {
@@ -43,6 +52,8 @@ public:
     virtual void PreviewArrived(const QString& preview_path) = 0;
     // Output the user would have watched in a console window went to this log file instead.
     virtual void ShowLog(const QString& log_path) = 0;
+    // The running compile's steps as they go; the state already holds them.
+    virtual void CompileStepChanged(const CompileStepReport& report) { (void)report; }
 };
 
 // File operations on full paths.
@@ -51,8 +62,9 @@ public:
     virtual ~PipelineFiles() = default;
 
     virtual bool Exists(const QString& path) = 0;
-    // Creates or replaces the file with exactly these bytes; false when that failed.
-    virtual bool WriteWhole(const QString& path, const QByteArray& bytes) = 0;
+    // Creates or replaces the file with exactly these bytes. Nothing when it did; otherwise
+    // why not, in the system's words ("Permission denied"), and the old file is as it was.
+    virtual std::optional<QString> WriteWhole(const QString& path, const QByteArray& bytes) = 0;
     // True when the file is gone afterwards, also when it was never there.
     virtual bool Remove(const QString& path) = 0;
     // Creates the folder and those above it that are missing; true when it is there afterwards.

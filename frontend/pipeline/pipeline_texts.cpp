@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "frontend/core/text_files.h"
+#include "frontend/pipeline/compile_plan.h"
 #include "frontend/pipeline/log_follower.h"
 
 #ifdef _WIN32
@@ -14,7 +15,6 @@ namespace qlix {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QChar kQuote = u'"';
 
 // The characters the command interpreter gives a meaning of its own; a name holding them
 // would change what the lines of compile.bat do.
@@ -41,15 +41,6 @@ QString TrimBlanksAndCut(const QString& typed) {
     const qsizetype inner_blank = text.indexOf(u' ');
     if (inner_blank >= 0) text.truncate(inner_blank);
     return text;
-}
-
-// A folder in double quotes on a batch line. Quotes keep blanks, & and the like literal, but
-// the batch still expands %...% inside them: a folder named with a % would name another
-// folder, so each % is doubled, which the batch reads back as one.
-QString Quoted(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'%', QStringLiteral("%%"));
-    return kQuote + escaped + kQuote;
 }
 
 }  // namespace
@@ -106,31 +97,11 @@ std::optional<QString> WithoutExtension(const QString& status_text) {
     return status_text.left(status_text.size() - 4);
 }
 
-QString ToolLine(const QString& tool, const char* options, const QString& base) {
-    QString line = tool + u' ';
-    if (options[0] != '\0') line += QString::fromLatin1(options) + u' ';
-    return line + base;
-}
-
 QStringList CompileBatLines(const QString& base, const CompileFolders& folders,
                             CompileProfile profile) {
-    const ToolOptions options = CompileProfileOptions(profile);
-    const QString maps = folders.game_dir + QStringLiteral("\\valve\\maps");
-    return {
-        QStringLiteral("@echo off"),
-        QStringLiteral("copy ") + base + QStringLiteral(".map ") + Quoted(folders.tools_dir),
-        QStringLiteral("if not exist ") + Quoted(maps + QStringLiteral("\\nul")) +
-            QStringLiteral(" md ") + Quoted(maps),
-        QStringLiteral("cd /d ") + Quoted(folders.tools_dir),
-        ToolLine(QString::fromLatin1(folders.tools.csg), options.csg, base),
-        ToolLine(QString::fromLatin1(folders.tools.bsp), options.bsp, base),
-        ToolLine(QString::fromLatin1(folders.tools.vis), options.vis, base),
-        ToolLine(QString::fromLatin1(folders.tools.rad), options.rad, base),
-        QStringLiteral("copy ") + base + QStringLiteral(".bsp ") + Quoted(maps),
-        QStringLiteral("del ") + base + QStringLiteral(".rad"),
-        QStringLiteral("cd /d ") + Quoted(folders.files_dir),
-        QStringLiteral("del batch.tmp"),
-    };
+    const std::optional<CompilePlan> plan =
+        PlanCompile(Platform::Windows, base + QStringLiteral(".map"), folders, profile);
+    return plan ? CompileBatLinesOf(*plan) : QStringList();
 }
 
 QString CompileBatText(const QString& base, const CompileFolders& folders, CompileProfile profile) {
@@ -143,49 +114,11 @@ QString CompileWorkDir(const QString& files_dir) {
 
 QString CompileShText(const QString& base, const CompileFolders& folders, const QString& work_dir,
                       CompileProfile profile) {
-    const ToolOptions options = CompileProfileOptions(profile);
-    const QString maps = ShellQuote(folders.game_dir + QStringLiteral("/valve/maps"));
-    const QString work = ShellQuote(work_dir);
-    const QString program = ShellQuote(folders.files_dir);
-    const QString name = ShellQuote(base);
-    // A tools folder typed without its leading / counts from the program folder, where the
-    // script starts out.
-    const QDir files_dir(folders.files_dir);
-    const auto tool = [&](const char* tool_name) {
-        return ShellQuote(files_dir.filePath(
-            JoinPath(Platform::Posix, folders.tools_dir, QString::fromLatin1(tool_name))));
-    };
-    // Line for line what compile.bat does, but in the work folder, with LF line ends (sh
-    // takes a CR for part of a word). The first cd stands for the batch being started in the
-    // program folder: a terminal emulator may start it elsewhere. A tool that fails stops the
-    // script before anything reaches the game: the level there stays the one that worked.
-    const QString failed = ShellQuote(kFailedToolFile);
-    const auto stop_on_failure = [&](const char* tool_name) {
-        return QStringLiteral(" || { status=$?; printf '%s %s\\n' ") +
-               ShellQuote(QString::fromLatin1(tool_name)) + QStringLiteral(" \"$status\" > ") +
-               failed + QStringLiteral("; cd -- ") + program +
-               QStringLiteral("; rm -f -- batch.tmp; exit 1; }");
-    };
-    const auto tool_line = [&](const char* tool_name, const char* tool_options) {
-        return ToolLine(tool(tool_name), tool_options, name) + stop_on_failure(tool_name);
-    };
-    const QStringList lines = {
-        QStringLiteral("#!/bin/sh"),
-        QStringLiteral("cd -- ") + program + QStringLiteral(" || exit 1"),
-        QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".map")) + u' ' + work,
-        QStringLiteral("[ -d ") + maps + QStringLiteral(" ] || mkdir -p -- ") + maps,
-        QStringLiteral("cd -- ") + work,
-        QStringLiteral("rm -f -- ") + failed,
-        tool_line(folders.tools.csg, options.csg),
-        tool_line(folders.tools.bsp, options.bsp),
-        tool_line(folders.tools.vis, options.vis),
-        tool_line(folders.tools.rad, options.rad),
-        QStringLiteral("cp -- ") + ShellQuote(base + QStringLiteral(".bsp")) + u' ' + maps,
-        QStringLiteral("rm -f -- ") + ShellQuote(base + QStringLiteral(".rad")),
-        QStringLiteral("cd -- ") + program,
-        QStringLiteral("rm -f -- batch.tmp"),
-    };
-    return lines.join(u'\n') + u'\n';
+    std::optional<CompilePlan> plan =
+        PlanCompile(Platform::Posix, base + QStringLiteral(".map"), folders, profile);
+    if (!plan) return QString();
+    plan->compile_dir = work_dir;
+    return CompileShTextOf(*plan);
 }
 
 std::optional<FailedToolRecord> ParseFailedTool(const QByteArray& bytes) {

@@ -18,7 +18,8 @@ namespace qlix {
 
 // The files of the pipeline, in the program folder unless noted.
 inline const QString kMapPreviewFile = QStringLiteral("map_prev.txt");
-inline const QString kBatchMarkerFile = QStringLiteral("batch.tmp");
+// Its presence means a compile runs; the script deletes it last. Named so on every platform.
+inline const QString kCompileMarkerFile = QStringLiteral("batch.tmp");
 inline const QString kHelpFile = QStringLiteral("help.txt");
 // Where the output of programs without a visible console window goes (POSIX).
 inline const QString kPipelineLogFile = QStringLiteral("quellix.log");
@@ -57,17 +58,15 @@ struct CompileFolders : Folders {
 };
 
 // The twelve lines of compile.bat for the map base name (file name without ".map"), naming the
-// tools of folders.tools with the profile's options. A % in a folder is written %%, so that
-// the batch reads the folder as it is. The folder changes are cd /d, which also change the
-// drive: the tools may sit on another drive than the programs.
+// tools of folders.tools with the profile's options, as the compile's plan renders them
+// (compile_plan.h). A % in a folder is written %%, so that the batch reads the folder as it is.
+// The folder changes are cd /d, which also change the drive: the tools may sit on another drive
+// than the programs.
 QStringList CompileBatLines(const QString& base, const CompileFolders& folders,
                             CompileProfile profile = CompileProfile::Normal);
 // The lines joined by CR LF, no line end after the last.
 QString CompileBatText(const QString& base, const CompileFolders& folders,
                        CompileProfile profile = CompileProfile::Normal);
-
-// A tool's line: its name, its options, the map's base name, one blank between each.
-QString ToolLine(const QString& tool, const char* options, const QString& base);
 
 // The folder compile.sh compiles in, files_dir + "/compile". The tools may be installed
 // where the user cannot write (/usr/bin), so the map, the light file and what the tools make

@@ -9,8 +9,6 @@ namespace qlix {
 namespace {
 
 constexpr qint64 kPreviewBytes = 64 * 1024;
-// A level is well under a few megabytes; this bounds what a stray file can make us read.
-constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
@@ -36,7 +34,7 @@ RememberedLevels FindRememberedLevels(Platform platform, const QString& files_di
     const std::optional<QDateTime> map_time = files.LastModified(map);
     const std::optional<QDateTime> bsp_time = files.LastModified(bsp);
     if (map_time && bsp_time && *bsp_time >= *map_time &&
-        LevelInMaps(bsp, files) == LevelVerdict::Complete) {
+        LevelInFile(bsp, files) == LevelVerdict::Complete) {
         found.compiled_level = *base + QStringLiteral(".bsp");
     }
     return found;

@@ -9,6 +9,10 @@
 #include <ostream>
 #include <string_view>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "frontend/core/text_files.h"
 #include "tests/support/case_names.h"
 
@@ -128,6 +132,51 @@ TEST(ConfigBytesTest, ANameInTheSystemsEncodingReadsAsItsCharacters) {
 #else
     const Folders folders = ParseConfigBytes("/opt/caf\xc3\xa9\r\n/opt/zhlt");
     EXPECT_EQ(folders.game_dir, QStringLiteral("/opt/caf\u00e9"));
+#endif
+}
+
+// A letter the code page has no form for (Ł on a Western Windows) would come back as another
+// letter, naming another folder, which the next start replaces by the search's: it reads back.
+TEST(ConfigBytesTest, ALetterWithoutAFormInTheCodePageReadsBack) {
+    const Folders folders{QStringLiteral("C:\\Gry\\\u0141uk\\Half-Life"),
+                          QStringLiteral("C:\\Narz\u0119dzia\\zhlt")};
+    EXPECT_EQ(ParseConfigBytes(ConfigBytes(folders)), folders);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(WriteConfigFile(dir.path(), folders));
+    EXPECT_EQ(ReadConfigFile(dir.path()), folders);
+    // Names the code page holds are written in it, as they always were.
+    const Folders plain{QStringLiteral("C:\\sierra\\half-life"), QStringLiteral("C:\\zhlt")};
+    EXPECT_EQ(ConfigBytes(plain), QByteArray("C:\\sierra\\half-life\r\nC:\\zhlt"));
+}
+
+// The start reads config.txt without waiting on a FIFO of that name and without reading a
+// file larger than any config.txt, telling the user; a large one is moved aside whole.
+TEST(ConfigFileTest, AFifoOrAHugeFileIsNotReadAndSaysSo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("config.txt"));
+    QByteArray huge(3 * 1024 * 1024, 'x');
+    huge.replace(0, 4, "/hl\n");
+    ASSERT_TRUE(WriteWholeFile(path, huge));
+    const LoadedConfig large = LoadConfigFile(dir.path());
+    ASSERT_TRUE(large.problem.has_value());
+    EXPECT_EQ(
+        *large.problem,
+        QStringLiteral("config.txt is larger than Quellix ever writes it (over 1024 KB), so it "
+                       "was not read. It has been moved to config.txt.bak, so nothing of it "
+                       "is lost."));
+    EXPECT_TRUE(large.may_write_over);
+    EXPECT_EQ(large.folders, Folders{});
+    EXPECT_EQ(ReadWholeFile(path + QStringLiteral(".bak")), huge);
+#ifndef _WIN32
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const LoadedConfig fifo = LoadConfigFile(dir.path());
+    ASSERT_TRUE(fifo.problem.has_value());
+    EXPECT_EQ(*fifo.problem, QStringLiteral("config.txt could not be read (Not a regular file), so "
+                                            "Quellix leaves it as it is."));
+    EXPECT_FALSE(fifo.may_write_over);
 #endif
 }
 

@@ -390,6 +390,45 @@ TEST_F(FoldersTest, ALongLibraryFileListsEachLibraryOnceAndIsReadAgainWhenChange
               QStringLiteral("/elsewhere/steamapps/common/Half-Life"));
 }
 
+// A library whose name holds a double quote is passed over by the search, as Settings refuses
+// it: found, it would break the level's texture line and every compile.
+TEST_F(FoldersTest, ASteamLibraryWithAQuoteIsPassedOver) {
+    if (kPlatform != Platform::Posix) GTEST_SKIP() << "Linux places";
+    const QByteArray quoted = Path("games/My \"Games\"").toUtf8();
+    quoted.size();
+    QByteArray escaped = quoted;
+    escaped.replace("\"", "\\\"");
+    WriteFile(Path("home/.steam/steam/steamapps/libraryfolders.vdf"),
+              "\"libraryfolders\" { \"0\" { \"path\" \"" + escaped +
+                  "\" } \"1\" { \"path\" \"/plain\" } }");
+    MakeFile(QString::fromUtf8(quoted) + "/steamapps/common/Half-Life/hl_linux");
+    const QStringList game = GameSearchList(places_);
+    EXPECT_FALSE(game.contains(QString::fromUtf8(quoted) + "/steamapps/common/Half-Life"));
+    EXPECT_TRUE(game.contains(QStringLiteral("/plain/steamapps/common/Half-Life")));
+    MakeFile(Path("usr/bin/hlcsg"));
+    Folders folders;
+    EXPECT_FALSE(EnsureFolders(folders, places_, ui_));
+    EXPECT_EQ(ui_.messages, std::vector<QString>{kGameFolderMissing});
+}
+
+// On Windows a folder whose name leaves no room for the level in it is refused at once.
+TEST(UnusableFolderNameTest, RefusesWindowsFoldersTooLongForTheirFiles) {
+    const QString game = QStringLiteral("game folder");
+    const QString longest = QStringLiteral("C:\\") + QString(kMostWindowsFolderLength - 3, u'g');
+    EXPECT_EQ(UnusableFolderName(longest, game, Platform::Windows), std::nullopt);
+    const std::optional<QString> too_long =
+        UnusableFolderName(longest + u'g', game, Platform::Windows);
+    ASSERT_TRUE(too_long.has_value());
+    EXPECT_EQ(*too_long,
+              QStringLiteral("The game folder cannot be used: its name is 201 characters "
+                             "long, and the game and the compile tools reach no file in "
+                             "a folder of more than 200. Please choose a folder with a "
+                             "shorter name."));
+    // Elsewhere a long path is no problem.
+    EXPECT_EQ(UnusableFolderName(QStringLiteral("/") + QString(400, u'g'), game, Platform::Posix),
+              std::nullopt);
+}
+
 TEST(UnusableFolderNameTest, RefusesQuotesAndLineBreaksSayingWhy) {
     const QString game = QStringLiteral("game folder");
     EXPECT_EQ(UnusableFolderName(QStringLiteral("/opt/Half-Life 1 'x' & y"), game), std::nullopt);

@@ -140,17 +140,71 @@ TEST(SaveDoFileTest, DefaultPresetWritesTheShippedFile) {
               expected);
 }
 
-TEST(SaveDoFileTest, NormalisesBoxesThatAreNotNumbers) {
+// Each box is written as what the file gives back: the window's next start shows it, and the
+// generator reads the same number.
+struct NormaliseCase {
+    const char* typed;
+    const char* limit_box;  // written for the monster-limit box (frequency alike)
+    const char* kind_box;   // written for a monster-kind box
+    friend std::ostream& operator<<(std::ostream& out, const NormaliseCase& c) {
+        return out << '"' << c.typed << '"';
+    }
+};
+
+class NormaliseTest : public ::testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(NormaliseTest, WritesWhatIsReadBack) {
     SettingsTexts texts;
-    texts.monster_boxes[0] = "";
-    texts.monster_boxes[3] = "lots";
-    texts.monster_boxes[5] = " 3.5 ";
-    texts.frequency_box = "1e3";
+    texts.monster_boxes[0] = GetParam().typed;
+    texts.monster_boxes[3] = GetParam().typed;
+    texts.frequency_box = GetParam().typed;
     NormaliseNumberBoxes(texts);
-    EXPECT_EQ(texts.monster_boxes[0], "100");
-    EXPECT_EQ(texts.monster_boxes[3], "0");
-    EXPECT_EQ(texts.monster_boxes[5], " 3.5 ");  // a number is kept as typed
-    EXPECT_EQ(texts.frequency_box, "100");
+    EXPECT_EQ(texts.monster_boxes[0], GetParam().limit_box);
+    EXPECT_EQ(texts.monster_boxes[3], GetParam().kind_box);
+    EXPECT_EQ(texts.frequency_box, GetParam().limit_box);
+
+    // Written and read back, every box holds what it was normalised to, and every later box
+    // keeps its own value.
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(texts, "", Platform::Posix));
+    EXPECT_EQ(loaded.texts.monster_boxes, texts.monster_boxes);
+    EXPECT_EQ(loaded.texts.frequency_box, texts.frequency_box);
+    EXPECT_EQ(loaded.texts.weapons, texts.weapons);
+    EXPECT_FALSE(loaded.read_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, NormaliseTest,
+    ::testing::Values(NormaliseCase{"", "100", "0"}, NormaliseCase{"lots", "100", "0"},
+                      NormaliseCase{"abc", "100", "0"}, NormaliseCase{"12abc", "100", "0"},
+                      NormaliseCase{"1e3", "100", "0"},
+                      // The reader's marks: -1 is a line without a number, -2 in a monster row
+                      // the end of the file.
+                      NormaliseCase{"-1", "100", "0"}, NormaliseCase{" 3.5 ", "4", "4"},
+                      NormaliseCase{"007", "7", "7"}, NormaliseCase{"32767", "32767", "32767"},
+                      NormaliseCase{"99999999999", "32767", "32767"},
+                      NormaliseCase{"-5", "-5", "-5"}, NormaliseCase{"-40000", "-9999", "-9999"}),
+    test::NameByMember<&NormaliseCase::typed>());
+
+TEST(SaveDoFileTest, MinusTwoInAMonsterBoxIsWrittenAsLetters) {
+    SettingsTexts texts;
+    texts.monster_boxes[2] = "-2";
+    texts.frequency_box = "-2";  // how a file without one shows it: read back as it is
+    NormaliseNumberBoxes(texts);
+    EXPECT_EQ(texts.monster_boxes[2], "0");
+    EXPECT_EQ(texts.frequency_box, "-2");
+    EXPECT_EQ(ParseDoFileText(DoFileText(texts, "", Platform::Posix)).texts.frequency_box, "-2");
+}
+
+// A line break pasted into the seed or the name box would move the lines after it.
+TEST(SaveDoFileTest, LineBreaksInTheSeedAndNameNeverReachTheFile) {
+    SettingsTexts texts;
+    texts.seed_specified = true;
+    texts.seed_text = "12\r\n34";
+    texts.map_name = "my\nmap\r";
+    const LoadedDoFile loaded = ParseDoFileText(DoFileText(texts, "", Platform::Posix));
+    EXPECT_EQ(loaded.texts.seed_text, "1234");
+    EXPECT_EQ(loaded.texts.map_name, "mymap");
+    EXPECT_TRUE(loaded.texts.seed_specified);
 }
 
 struct WadCase {

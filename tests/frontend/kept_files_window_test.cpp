@@ -13,12 +13,18 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "fake_prompts.h"
 #include "frontend/app/main_window.h"
 #include "frontend/app/second_start.h"
 #include "frontend/app/settings_dialog.h"
+#include "frontend/core/presets.h"
 #include "frontend/core/single_instance.h"
 #include "frontend/core/text_files.h"
 #include "tests/support/full_disk.h"
@@ -66,7 +72,8 @@ protected:
     // The shipped settings with a value of the test's own, as the window writes them.
     QByteArray SettingsWithSevenAlienGrunts() const {
         SettingsTexts texts;
-        texts.monster_boxes[1] = "7";
+        // Not = "7": GCC 12 for Windows warns wrongly of overlap in that assignment.
+        texts.monster_boxes[1] = std::string(1, '7');
         return QByteArray::fromStdString(
             DoFileText(texts, ToFileNameBytes(files_dir_).toStdString(), kPlatform));
     }
@@ -214,13 +221,44 @@ TEST_F(KeptFilesTest, AFullDiskKeepsDoFileAndConfigTxtAndSaysSo) {
     EXPECT_TRUE(window->Controls().generate_button->isEnabled());
     EXPECT_EQ(Bytes(File("dofile.txt")), dofile);
 
+    // Closing would lose the edit: the player is asked, and by default the window stays.
+    const QString question = QStringLiteral(
+                                 "Could not save config.txt: No space left on device.\n"
+                                 "Could not save dofile.txt: No space left on device.") +
+                             kExitLosesUnsavedSettings;
+    prompts_.answers = {false};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts_.questions, std::vector<QString>{question});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Controls().tick_timer->isActive());
+    EXPECT_EQ(window->Controls().monster_boxes[1]->text(), QStringLiteral("9"));
+
+    prompts_.answers = {true};
     EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts_.questions, (std::vector<QString>{question, question}));
     EXPECT_EQ(prompts_.messages,
-              (std::vector<QString>{"Could not save dofile.txt: No space left on device",
-                                    "Could not save config.txt: No space left on device",
-                                    "Could not save dofile.txt: No space left on device"}));
+              std::vector<QString>{"Could not save dofile.txt: No space left on device"});
     EXPECT_EQ(Bytes(File("dofile.txt")), dofile);
     EXPECT_EQ(Bytes(File("config.txt")), config);
+}
+
+// Room made again, the next close saves the edit.
+TEST_F(KeptFilesTest, AFullDiskExitKeptOpenSavesOnceThereIsRoom) {
+    const test::SmallDisk disk(256 * 1024);
+    QLIX_SKIP_WITHOUT(disk);
+    UseFolder(QString::fromStdString(disk.Path().string()));
+    Put(File("dofile.txt"), SettingsWithSevenAlienGrunts());
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    disk.Fill();
+    window->Controls().monster_boxes[1]->setText(QStringLiteral("9"));
+    prompts_.answers = {false};
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(QFile::remove(QString::fromStdString((disk.Path() / ".filler").string())));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(Bytes(File("dofile.txt")).indexOf("\r\n9\t// monster_alien_grunt\r\n"), -1);
 }
 
 // A second start in the same folder opens no second main window: the first comes forward and
@@ -265,6 +303,109 @@ TEST_F(KeptFilesTest, ASecondStartThatGetsNoAnswerSaysWhereQuellixRuns) {
         QStringLiteral("It runs as process %1").arg(QCoreApplication::applicationPid())))
         << prompts_.messages[0].toStdString();
     EXPECT_FALSE(QFile::exists(File(kComeForwardFile)));
+}
+
+// A lock this machine cannot judge (written elsewhere, empty, a link) names its file and asks;
+// Take over is the default answer. Exit leaves the lock as it was.
+TEST_F(KeptFilesTest, ALockThatCannotBeJudgedNamesItsFileAndOffersTakeOver) {
+    UseFolder(root_.filePath("program"));
+    const QString lock_file = File(kInstanceLockFile);
+    struct Lock {
+        std::function<void()> make;
+        QString doubt;
+    };
+    std::vector<Lock> locks = {
+        {[&] { Put(lock_file, "99999\nQuellix\notherhost\n"); },
+         QStringLiteral("was written by process 99999 on otherhost, another computer")},
+        {[&] { Put(lock_file, ""); }, QStringLiteral("is empty or damaged")},
+    };
+#ifndef _WIN32
+    // Windows makes a shortcut file, no link.
+    locks.push_back({[&] { ASSERT_TRUE(QFile::link(File("nowhere"), lock_file)); },
+                     QStringLiteral("is not a regular file")});
+#endif
+    for (const Lock& lock : locks) {
+        QFile::remove(lock_file);
+        lock.make();
+        const QString question = TakeOverQuestion(files_dir_, Native(lock_file), lock.doubt);
+        EXPECT_TRUE(question.contains(Native(lock_file) + u' ' + lock.doubt));
+        prompts_.questions.clear();
+        prompts_.answers = {false};
+        {
+            FolderLock refused(files_dir_);
+            EXPECT_FALSE(TakeFolder(refused, files_dir_, prompts_));
+            EXPECT_EQ(prompts_.questions, std::vector<QString>{question});
+            EXPECT_TRUE(QFileInfo(lock_file).exists() || QFileInfo(lock_file).isSymLink());
+        }
+        prompts_.answers = {true};
+        FolderLock taken(files_dir_);
+        EXPECT_TRUE(TakeFolder(taken, files_dir_, prompts_)) << lock.doubt.toStdString();
+        // The folder is this process's now: a further start finds it held.
+        FolderLock further(files_dir_);
+        EXPECT_FALSE(further.Take());
+        EXPECT_EQ(further.DoubtAboutHolder(), std::nullopt);
+    }
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// The window starts without waiting on a FIFO named dofile.txt or config.txt, and does not read
+// a dofile.txt larger than any it writes; a file of random bytes is damaged, as the generator
+// finds it.
+TEST_F(KeptFilesTest, DoFilesThatAreNoSettingsAreNotTakenAsSettings) {
+    UseFolder(root_.filePath("program"));
+    SettingsTexts shipped;
+    ApplyPreset(PresetKind::Default, shipped);
+
+    QByteArray huge(2 * 1024 * 1024, '\n');
+    huge.prepend(kDoFileHeader);
+    Put(File("dofile.txt"), huge);
+    {
+        auto window = MakeWindow();
+        window->Load();
+        EXPECT_EQ(prompts_.messages,
+                  std::vector<QString>{QStringLiteral(
+                      "dofile.txt is larger than Quellix ever writes it (over 1024 KB), so it was "
+                      "not read. It has been moved to dofile.txt.bak, so nothing of it is lost.")});
+        EXPECT_EQ(window->Model().State().settings, shipped);
+        EXPECT_EQ(Bytes(File("dofile.txt.bak")), huge);
+    }
+
+    prompts_.messages.clear();
+    QByteArray random(64 * 1024, '\0');
+    std::uint32_t state = 1;
+    for (char& byte : random) {
+        state = state * 214013u + 2531011u;
+        byte = static_cast<char>(state >> 16);
+    }
+    Put(File("dofile.txt"), random);
+    {
+        auto window = MakeWindow();
+        window->Load();
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_TRUE(prompts_.messages[0].startsWith(QString::fromLatin1(kDoFileReadError)));
+        EXPECT_EQ(Bytes(File("dofile.txt.bak")), random);
+    }
+#ifndef _WIN32
+    prompts_.messages.clear();
+    for (const char* name : {"dofile.txt", "config.txt"}) {
+        QFile::remove(File(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(File(name)).constData(), 0644), 0);
+    }
+    {
+        auto window = MakeWindow();
+        window->Load();
+        EXPECT_EQ(prompts_.messages,
+                  (std::vector<QString>{
+                      QStringLiteral("config.txt could not be read (Not a regular file), so "
+                                     "Quellix leaves it as it is."),
+                      QStringLiteral("dofile.txt could not be read (Not a regular file), so "
+                                     "Quellix leaves it as it is.")}));
+        EXPECT_EQ(window->Model().State().settings, shipped);
+        window->show();
+        EXPECT_TRUE(window->close());
+    }
+    EXPECT_TRUE(QFileInfo(File("dofile.txt")).isFile() == false);
+#endif
 }
 
 // A lock left by a Quellix that crashed is taken over.

@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,8 +27,10 @@
 #include "frontend/app/about_box.h"
 #include "frontend/app/folder_browser.h"
 #include "frontend/app/main_window.h"
+#include "frontend/app/prompts.h"
 #include "frontend/app/settings_dialog.h"
 #include "frontend/core/app_info.h"
+#include "frontend/core/presets.h"
 #include "frontend/core/text_files.h"
 #include "tests/support/platform_notes.h"
 
@@ -96,12 +101,14 @@ protected:
 TEST_F(WindowTest, ShowsItsControlsAsDesigned) {
     auto window = MakeWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quellix Front-End"));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // fixed size
+    // Resizable: smaller than its controls (they scroll then) and larger.
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
 
     auto* limit = Find<QLineEdit>(*window, "Text1_0");
     EXPECT_EQ(limit->text(), QStringLiteral("100"));
     EXPECT_TRUE(limit->alignment() & Qt::AlignRight);
-    EXPECT_EQ(Find<QLabel>(*window, "Label1_9")->text(), QStringLiteral("Human Assassins:"));
+    // The texts as designed, with the letter of their mnemonic marked.
+    EXPECT_EQ(Find<QLabel>(*window, "Label1_9")->text(), QStringLiteral("Huma&n Assassins:"));
     EXPECT_EQ(Find<QLineEdit>(*window, "Text1_1")->text(), QStringLiteral("5"));
     EXPECT_EQ(Find<QLineEdit>(*window, "Text1_13")->text(), QStringLiteral("30"));
     EXPECT_FALSE(Find<QLineEdit>(*window, "Text1_10")->isEnabled());
@@ -132,20 +139,36 @@ TEST_F(WindowTest, ShowsItsControlsAsDesigned) {
     EXPECT_LT(Find<QWidget>(*window, "Frame1")->x(), Find<QWidget>(*window, "Frame3")->x());
 }
 
-TEST_F(WindowTest, FirstStartCreatesTheFilesAndReportsTheEmptyDoFile) {
+// A folder unpacked without dofile.txt starts with what the shipped one holds, and says
+// nothing; the file is written at the first GENERATE or the close.
+TEST_F(WindowTest, FirstStartWithoutDoFileShowsTheShippedSettings) {
+    auto window = MakeWindow();
+    window->Load();
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray("<missing>"));
+    EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
+    EXPECT_EQ(window->Model().State().folders.game_dir, files_dir_);
+    SettingsTexts shipped;
+    ApplyPreset(PresetKind::Default, shipped);
+    EXPECT_EQ(window->Model().State().settings, shipped);
+    EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("100"));
+    EXPECT_EQ(window->Controls().monster_boxes[1]->text(), QStringLiteral("10"));
+    EXPECT_TRUE(window->Controls().weapon_boxes[3]->isChecked());
+    EXPECT_EQ(window->Controls().map_name_box->text(), QStringLiteral("quellix"));
+    EXPECT_TRUE(window->Controls().tick_timer->isActive());
+}
+
+TEST_F(WindowTest, AnEmptyDoFileIsReported) {
+    MakeFile(File("dofile.txt"));
     auto window = MakeWindow();
     window->Load();
     EXPECT_EQ(prompts_.messages,
               std::vector<QString>{
                   QStringLiteral("Error in dofile.txt, the file could not be read completely.")});
-    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
-    EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
-    EXPECT_EQ(window->Model().State().folders.game_dir, files_dir_);
     EXPECT_EQ(window->Controls().monster_boxes[5]->text(), QStringLiteral("100"));
     EXPECT_EQ(window->Controls().frequency_box->text(), QStringLiteral("-2"));
     EXPECT_TRUE(window->Controls().weapon_boxes[3]->isChecked());
     EXPECT_EQ(window->Controls().map_name_box->text(), QStringLiteral(" "));
-    EXPECT_TRUE(window->Controls().tick_timer->isActive());
 }
 
 TEST_F(WindowTest, LoadingRestoresASavedStateExactly) {
@@ -286,7 +309,7 @@ TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
     EXPECT_FALSE(window->close());
     EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompilingMap});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray());
+    EXPECT_EQ(FileBytes(File("dofile.txt")), QByteArray("<missing>"));
     EXPECT_EQ(FileBytes(File("config.txt")), QByteArray());
 
     prompts_.answers = {true};
@@ -341,8 +364,10 @@ TEST_F(WindowTest, ButtonsStopWhenTheFoldersAreMissing) {
 }
 
 TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
+    const QString other_game = Native(root_.filePath(QStringLiteral("other")));
+    MakeFile(JoinPath(kPlatform, other_game, GameExecutableName(kPlatform)));
     auto window = MakeWindow();
-    prompts_.on_dialog = [](QDialog& dialog) {
+    prompts_.on_dialog = [&](QDialog& dialog) {
         auto* settings_dialog = qobject_cast<SettingsDialog*>(&dialog);
         ASSERT_NE(settings_dialog, nullptr);
         EXPECT_EQ(settings_dialog->windowTitle(), QStringLiteral("Settings"));
@@ -368,17 +393,58 @@ TEST_F(WindowTest, SettingsDialogStoresItsBoxesWhenClosedWithEsc) {
                                      "Half-Life. If you need to get them, go to "
                                      "https://github.com/seedee/SDHLT/releases"));
         }
-        settings_dialog->GameFolderBox()->setText(QStringLiteral("/typed/game"));
-        settings_dialog->ToolsFolderBox()->setText(QStringLiteral("not checked"));
+        settings_dialog->GameFolderBox()->setText(other_game);
+        settings_dialog->ToolsFolderBox()->setText(QString());
         dialog.reject();  // Esc
     };
     window->findChild<QAction*>(QStringLiteral("mnuSettings"))->trigger();
-    EXPECT_EQ(window->Model().State().folders.game_dir, QStringLiteral("/typed/game"));
-    EXPECT_EQ(window->Model().State().folders.tools_dir, QStringLiteral("not checked"));
+    EXPECT_EQ(window->Model().State().folders.game_dir, other_game);
+    EXPECT_EQ(window->Model().State().folders.tools_dir, QString());
+}
+
+// A folder that is not there, or does not hold its program, is refused with a word: taken, it
+// would be passed over at the next action for whatever the search finds.
+TEST_F(WindowTest, SettingsRefusesAFolderWithoutItsProgram) {
+    const QString empty = Native(root_.filePath(QStringLiteral("home")));
+    const QString missing = JoinPath(kPlatform, empty, QStringLiteral("Half-Life"));
+    struct Typed {
+        QString game;
+        QString tools;
+        QString message;
+    };
+    const std::vector<Typed> cases = {
+        {missing, files_dir_,
+         QStringLiteral("The game folder ") + missing + QStringLiteral(" does not exist.")},
+        {empty, files_dir_,
+         QStringLiteral("The game folder ") + empty + QStringLiteral(" holds no ") +
+             GameExecutableName(kPlatform) + u'.'},
+        {files_dir_, empty,
+         QStringLiteral("The compile tools folder ") + empty +
+             QStringLiteral(" holds no compile tools (") + ToolFileName("hlcsg", kPlatform) +
+             QStringLiteral(", ") + ToolFileName("hlcsg_x64", kPlatform) + QStringLiteral(", ") +
+             ToolFileName("sdHLCSG", kPlatform) + QStringLiteral(").")},
+    };
+    for (const Typed& typed : cases) {
+        Folders folders{files_dir_, files_dir_};
+        prompts_.messages.clear();
+        SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
+        dialog.show();
+        dialog.GameFolderBox()->setText(typed.game);
+        dialog.ToolsFolderBox()->setText(typed.tools);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.accept();
+        EXPECT_EQ(finished.count(), 0) << typed.message.toStdString();
+        EXPECT_EQ(prompts_.messages, std::vector<QString>{typed.message});
+        EXPECT_EQ(folders, (Folders{files_dir_, files_dir_}));
+        // Emptied, the box is searched for at the next action.
+        (typed.game == files_dir_ ? dialog.ToolsFolderBox() : dialog.GameFolderBox())->clear();
+        dialog.accept();
+        EXPECT_EQ(finished.count(), 1);
+    }
 }
 
 TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
-    Folders folders{QStringLiteral("old game"), QStringLiteral("old tools")};
+    Folders folders{files_dir_, QString()};
     SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
     prompts_.on_dialog = [&](QDialog& shown) {
         auto* browser = qobject_cast<FolderBrowser*>(&shown);
@@ -388,8 +454,8 @@ TEST_F(WindowTest, SettingsBrowseFillsTheBoxOfTheFolderFound) {
     };
     dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     EXPECT_EQ(dialog.ToolsFolderBox()->text(), files_dir_);
-    EXPECT_EQ(dialog.GameFolderBox()->text(), QStringLiteral("old game"));
-    EXPECT_EQ(folders.tools_dir, QStringLiteral("old tools"));  // stored only when it closes
+    EXPECT_EQ(dialog.GameFolderBox()->text(), files_dir_);
+    EXPECT_EQ(folders.tools_dir, QString());  // stored only when it closes
     dialog.accept();
     EXPECT_EQ(folders.tools_dir, files_dir_);
 }
@@ -529,18 +595,109 @@ TEST(QtPromptsTest, MessageBoxesCarryTheApplicationTitle) {
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
 }
 
+// What a player types into a number box is what dofile.txt gives back: digits only, 0 to
+// 32767; a box left empty shows what is saved for it.
+TEST_F(WindowTest, NumberBoxesTakeOnlyWhatTheFileGivesBack) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    QLineEdit* grunts = window->Controls().monster_boxes[1];
+    QLineEdit* limit = window->Controls().monster_boxes[0];
+    const std::vector<std::pair<QString, QString>> typed = {
+        {"-1", "1"},        {"12abc", "12"}, {"abc", ""}, {"99999999999", "9999"},
+        {"32767", "32767"}, {"3.5", "35"}};
+    for (const auto& [keys, shown] : typed) {
+        grunts->clear();
+        QTest::keyClicks(grunts, keys);
+        EXPECT_EQ(grunts->text(), shown) << keys.toStdString();
+    }
+    EXPECT_EQ(grunts->toolTip(), QStringLiteral("A whole number from 0 to 32767"));
+    // Left empty (Enter, or the cursor leaving it), a box says what it will be saved as.
+    grunts->clear();
+    QTest::keyClick(grunts, Qt::Key_Return);
+    EXPECT_EQ(grunts->text(), QStringLiteral("0"));
+    limit->clear();
+    QTest::keyClick(limit, Qt::Key_Return);
+    EXPECT_EQ(limit->text(), QStringLiteral("100"));
+    // A line break pasted into the seed box is refused.
+    window->Controls().seed_box->clear();
+    window->Controls().seed_box->insert(QStringLiteral("12\n34"));
+    EXPECT_EQ(window->Controls().seed_box->text(), QString());
+}
+
+// Enter on the focused button presses it, as Space does.
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    for (QPushButton* button :
+         {window->Controls().generate_button, window->Controls().compile_button,
+          window->Controls().play_button}) {
+        button->setEnabled(true);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(clicked.wait(1000) || clicked.count() == 1) << button->text().toStdString();
+        if (button == window->Controls().play_button) break;  // PLAY! may close the window
+        window->Model().NotifyChanged();
+    }
+}
+
+// Each number box is reached by Alt and the underlined letter of its label.
+TEST_F(WindowTest, EveryNumberBoxHasItsMnemonic) {
+    auto window = MakeWindow();
+    QSet<QChar> letters;
+    std::vector<QLabel*> labels(window->Controls().monster_labels.begin(),
+                                window->Controls().monster_labels.end());
+    labels.push_back(window->Controls().frequency_label);
+    for (QLabel* label : labels) {
+        const qsizetype mark = label->text().indexOf(u'&');
+        ASSERT_GE(mark, 0) << label->text().toStdString();
+        const QChar letter = label->text()[mark + 1].toUpper();
+        EXPECT_FALSE(letters.contains(letter)) << label->text().toStdString();
+        letters.insert(letter);
+        EXPECT_NE(label->buddy(), nullptr);
+    }
+    // The menus keep theirs.
+    for (const QChar menu : {u'F', u'P', u'V', u'H'}) EXPECT_FALSE(letters.contains(menu));
+}
+
+// Smaller than the window's normal size, the screen still holds all of it: its controls
+// scroll, the status bar stays at its bottom.
+TEST_F(WindowTest, TheWindowFitsTheScreen) {
+    auto window = MakeWindow();
+    window->Load();
+    window->show();
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_LE(window->height(), available.height());
+    EXPECT_LE(window->width(), available.width());
+    window->resize(400, 300);
+    EXPECT_EQ(window->size(), QSize(400, 300));
+    EXPECT_TRUE(window->statusBar()->isVisible());
+    EXPECT_LE(window->statusBar()->geometry().bottom(), window->height());
+}
+
+TEST(MessageTextTest, LongPathsMayBreakAfterTheirSeparators) {
+    const QString path = QStringLiteral("C:\\") + QString(60, u'a') + QStringLiteral("\\maps");
+    const QString broken = WithBreakablePaths(QStringLiteral("Could not write ") + path + u'.');
+    EXPECT_EQ(QString(broken).remove(QChar(0x200B)),
+              QStringLiteral("Could not write ") + path + u'.');
+    EXPECT_EQ(broken.count(QChar(0x200B)), 2);
+    EXPECT_EQ(WithBreakablePaths(QStringLiteral("Short C:\\a\\b words")),
+              QStringLiteral("Short C:\\a\\b words"));
+}
+
 TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         Folders folders;
         SettingsDialog dialog(folders, kPlatform, files_dir_, prompts_);
         dialog.show();
-        dialog.GameFolderBox()->setText(QStringLiteral("typed game"));
-        dialog.ToolsFolderBox()->setText(QStringLiteral("typed tools"));
+        dialog.GameFolderBox()->setText(files_dir_);
+        dialog.ToolsFolderBox()->setText(files_dir_);
         QSignalSpy finished(&dialog, &QDialog::finished);
         QTest::keyClick(dialog.ToolsFolderBox(), key);
         EXPECT_EQ(finished.count(), 1) << key;
-        EXPECT_EQ(folders.game_dir, QStringLiteral("typed game")) << key;
-        EXPECT_EQ(folders.tools_dir, QStringLiteral("typed tools")) << key;
+        EXPECT_EQ(folders.game_dir, files_dir_) << key;
+        EXPECT_EQ(folders.tools_dir, files_dir_) << key;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/pipeline/compiled_level.h"
 #include "frontend/pipeline/pipeline_texts.h"
 #include "process_test_support.h"
+#include "stand_ins.h"
 #include "windows_stand_ins.h"
 
 namespace qlix {
@@ -59,8 +60,8 @@ TEST(BatchCodePage, AccentedFoldersAndToolsOnAnotherDriveCompileAndCopyTheLevel)
     cmd.start(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), QStringLiteral("compile.bat")});
     ASSERT_TRUE(cmd.waitForFinished(testing_support::kProgramDeadlineMs));
 
-    EXPECT_TRUE(
-        ReadWhole(tools_dir + QStringLiteral("\\calls.txt")).contains("|hlrad -bounce 2 cp"))
+    EXPECT_TRUE(ReadWhole(tools_dir + QStringLiteral("\\calls.txt"))
+                    .contains("|hlrad " + testing_support::PlannedArguments(3, "cp").toLocal8Bit()))
         << cmd.readAll().toStdString();
     const QByteArray bsp = ReadWhole(game_dir + QStringLiteral("\\valve\\maps\\cp.bsp"));
     EXPECT_EQ(CheckCompiledLevel(bsp.left(kBspHeaderBytes), bsp.size()), LevelVerdict::Complete);

@@ -4,10 +4,12 @@
 // marker is still seen to end, and the profile chooses the tools' lines.
 #include <gtest/gtest.h>
 
+#include "frontend/pipeline/compile_status.h"
 #include "frontend/pipeline/early_checks.h"
 #include "frontend/pipeline/pipeline.h"
 #include "level_bytes.h"
 #include "pipeline_fakes.h"
+#include "stand_ins.h"
 
 namespace qlix {
 namespace {
@@ -66,7 +68,7 @@ TEST_F(CompileEndTest, AnUnlitLevelIsReplacedByTheGoodOneItCopiedOver) {
     // The map waits for another COMPILE, the good level for PLAY!.
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(state.pipeline.compile_failed);
+    EXPECT_EQ(testing_support::EndOf(state.pipeline), CompileEnd::Failed);
 }
 
 TEST_F(CompileEndTest, AnIncompleteLevelWhereThereWasNoneIsTakenOutOfTheGame) {
@@ -111,7 +113,7 @@ TEST_F(CompileEndTest, StopEndsTheTreeRemovesTheMarkerAndKeepsTheEarlierLevel) {
     ClickCompile(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_TRUE(launcher.requests[0].stoppable);
-    const qint64 pid = state.pipeline.compile_pid;
+    const qint64 pid = state.pipeline.compile->progress.pid;
     ASSERT_NE(pid, 0);
     TimerTick(state, env);
     // Stopped while the batch was copying a level RAD had not finished.
@@ -120,7 +122,7 @@ TEST_F(CompileEndTest, StopEndsTheTreeRemovesTheMarkerAndKeepsTheEarlierLevel) {
     EXPECT_EQ(launcher.stopped, QList<qint64>({pid}));
     EXPECT_FALSE(files.Exists(Marker()));
     EXPECT_EQ(files.files[GameBsp()], kGoodLevel);
-    EXPECT_TRUE(state.pipeline.compile_stopped);
+    EXPECT_EQ(testing_support::EndOf(state.pipeline), CompileEnd::Stopped);
     EXPECT_TRUE(state.pipeline.compile_enabled);
     EXPECT_FALSE(CompileRunning(state.pipeline));
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
@@ -142,7 +144,7 @@ TEST_F(CompileEndTest, ABatchThatEndsWithoutDeletingItsMarkerIsSeenToEnd) {
     files.WriteWhole(GameBsp(), LevelBytes());
     Settle();
     EXPECT_TRUE(CompileRunning(state.pipeline));  // its process still runs
-    launcher.ended << state.pipeline.compile_pid;
+    launcher.ended << state.pipeline.compile->progress.pid;
     CheckStepsNow(state, env);
     EXPECT_FALSE(CompileRunning(state.pipeline));
     EXPECT_FALSE(files.Exists(Marker()));
@@ -153,7 +155,7 @@ TEST_F(CompileEndTest, ABatchThatEndsWithoutDeletingItsMarkerIsSeenToEnd) {
 TEST_F(CompileEndTest, ABatchThatDiedEarlyIsReportedSo) {
     ClickCompile(state, env);
     Settle();
-    launcher.ended << state.pipeline.compile_pid;
+    launcher.ended << state.pipeline.compile->progress.pid;
     CheckStepsNow(state, env);
     EXPECT_FALSE(CompileRunning(state.pipeline));
     ASSERT_EQ(host.messages.size(), 1);
@@ -185,28 +187,37 @@ TEST_F(CompileEndTest, AFailedFirstToolIsNamedThoughTheOthersRanAfterIt) {
         "The compile did not make " + GameBsp() +
         ". hlcsg failed.\n\nError: Could not open wad file \\HL\\valve\\halflife.wad"))
         << host.messages[0].toStdString();
-    EXPECT_EQ(state.pipeline.compile_failed_tool, QStringLiteral("hlcsg"));
-    EXPECT_EQ(CompileEndedText(QString(), ToolOutput{state.pipeline.compile_failed_tool, {}}, 7000),
-              QStringLiteral("No level: hlcsg failed after 0:07"));
+    EXPECT_EQ(state.pipeline.compile->outcome->failed_tool, QStringLiteral("hlcsg"));
+    const CompileStatus status = CompileStatusOf(state.pipeline, env.now_ms());
+    EXPECT_TRUE(status.text.startsWith("No level: hlcsg failed after 0:"))
+        << status.text.toStdString();
+    EXPECT_FALSE(status.running);
 }
 
 TEST_F(CompileEndTest, TheProfileChoosesTheLinesOfVisAndRad) {
     state.compile_profile = CompileProfile::Quick;
     ClickCompile(state, env);
     const QByteArray batch = files.files[QStringLiteral("C:\\Quellix\\compile.bat")];
-    EXPECT_TRUE(batch.contains("\r\nhlvis -fast quellix\r\nhlrad -fast -bounce 1 quellix\r\n"))
-        << batch.toStdString();
+    using testing_support::PlannedArguments;
+    const QString quick_lines =
+        QStringLiteral("\r\nhlvis ") + PlannedArguments(2, "quellix", CompileProfile::Quick) +
+        QStringLiteral("\r\nhlrad ") + PlannedArguments(3, "quellix", CompileProfile::Quick) +
+        QStringLiteral("\r\n");
+    EXPECT_NE(PlannedArguments(3, "quellix", CompileProfile::Quick),
+              PlannedArguments(3, "quellix"));
+    EXPECT_TRUE(batch.contains(quick_lines.toLocal8Bit())) << batch.toStdString();
     EXPECT_TRUE(batch.contains("\r\ncd /d \"D:\\zhlt\"\r\n"));
 }
 
 // On Windows the tools' output stays in their console; their own log tells which began last.
 TEST_F(CompileEndTest, WindowsProgressCountsTheToolsTheirLogShowsBegun) {
     ClickCompile(state, env);
-    EXPECT_EQ(CompileToolsKnown(state.pipeline, env)->size(), 0u);
+    EXPECT_EQ(CompileToolsKnown(*state.pipeline.compile, env)->size(), 0u);
     files.WriteWhole(QStringLiteral("D:\\zhlt\\quellix.log"),
                      "-----  BEGIN  hlcsg -----\r\nx\r\n-----   END   hlcsg -----\r\n"
                      "-----  BEGIN  hlbsp -----\r\n-----  BEGIN  hlvis -----\r\n");
-    const std::optional<std::vector<ToolOutput>> tools = CompileToolsKnown(state.pipeline, env);
+    const std::optional<std::vector<ToolOutput>> tools =
+        CompileToolsKnown(*state.pipeline.compile, env);
     ASSERT_TRUE(tools);
     ASSERT_EQ(tools->size(), 3u);
     EXPECT_EQ(CompileRunningText(tools, 5000),
@@ -214,7 +225,7 @@ TEST_F(CompileEndTest, WindowsProgressCountsTheToolsTheirLogShowsBegun) {
     EXPECT_EQ(CompileProgressSteps(*tools), kProgressSteps / 2);
     // A log of an earlier compile says nothing of this one.
     files.times[QStringLiteral("D:\\zhlt\\quellix.log")] = files.now.addSecs(-600);
-    EXPECT_EQ(CompileToolsKnown(state.pipeline, env)->size(), 0u);
+    EXPECT_EQ(CompileToolsKnown(*state.pipeline.compile, env)->size(), 0u);
 }
 
 // The real tools rewrite their counters thousands of times: RAD's output alone is larger than

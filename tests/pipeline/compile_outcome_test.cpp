@@ -109,11 +109,11 @@ TEST_F(JudgeCompileTest, AnOldFailureRecordOrOneThatSaysNothingIsNotThisCompiles
     EXPECT_TRUE(JudgeCompile(record, files, std::nullopt).complete);
 }
 
-TEST(LevelInMaps, ReadsTheHeaderAndSizeOfTheFile) {
+TEST(LevelInFileTest, ReadsTheHeaderAndSizeOfTheFile) {
     FakeFiles files;
-    EXPECT_EQ(LevelInMaps(QStringLiteral("/none.bsp"), files), LevelVerdict::TooShort);
+    EXPECT_EQ(LevelInFile(QStringLiteral("/none.bsp"), files), LevelVerdict::TooShort);
     files.files[QStringLiteral("/cut.bsp")] = Level().left(200);
-    EXPECT_EQ(LevelInMaps(QStringLiteral("/cut.bsp"), files), LevelVerdict::LumpOutside);
+    EXPECT_EQ(LevelInFile(QStringLiteral("/cut.bsp"), files), LevelVerdict::LumpOutside);
     EXPECT_EQ(ToolOfVerdict(LevelVerdict::NoVisibility, CompileRecord{}.tool_names),
               QStringLiteral("hlvis"));
 }

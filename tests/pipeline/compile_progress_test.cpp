@@ -171,6 +171,8 @@ struct FractionCase {
     double fraction;  // < 0: none
 };
 
+void PrintTo(const FractionCase& c, std::ostream* out) { *out << c.name; }
+
 class ToolStep : public testing::TestWithParam<FractionCase> {};
 
 TEST_P(ToolStep, FractionComesFromTheToolsCounterOrPercentages) {

@@ -52,6 +52,8 @@ struct LevelCase {
     LevelVerdict verdict;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
+
 class CompiledLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(CompiledLevel, IsJudgedByItsVersionLumpsAndTheDataOfTheToolsThatRan) {

@@ -36,12 +36,26 @@ TEST(DiskFilesTest, FindsFilesInFoldersWhoseNamesAreNotUtf8) {
     // Written whole into the same folder.
     const QString light =
         FromFileNameBytes(QByteArray::fromStdString(folder)) + QStringLiteral("/quellix.rad");
-    EXPECT_TRUE(files.WriteWhole(light, "LITEPANEL1"));
+    EXPECT_EQ(files.WriteWhole(light, "LITEPANEL1"), std::nullopt);
     std::ifstream written(folder + "/quellix.rad");
     std::string text;
     std::getline(written, text);
     EXPECT_EQ(text, "LITEPANEL1");
 #endif
+}
+
+// A write that fails says why in the system's words, and leaves nothing behind.
+TEST(DiskFilesTest, AWriteThatFailsSaysWhy) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString light = root.filePath(QStringLiteral("no such folder/quellix.rad"));
+    DiskFiles files;
+    const std::optional<QString> why = files.WriteWhole(light, "LITEPANEL1");
+    ASSERT_TRUE(why.has_value());
+    EXPECT_FALSE(why->isEmpty());
+    EXPECT_FALSE(files.Exists(light));
+    // The same words as the whole-file writer gives the front end's own files.
+    EXPECT_EQ(why, SaveWholeFile(light, "LITEPANEL1"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace qlix {
 namespace {
 
+using testing_support::DelayTicks;
 using testing_support::FakeFiles;
 using testing_support::FakeHost;
 using testing_support::FakeLauncher;
@@ -75,7 +76,7 @@ struct Seen {
 Seen SeenIn(const World& world) {
     const PipelineState& s = world.state.pipeline;
     return {s.generate_enabled, s.compile_enabled, s.play_enabled,
-            s.generated_map,    s.compiled_level,  s.compiling_level,
+            s.generated_map,    s.compiled_level,  CompilingLevel(s),
             s.preview_pending,  CompileRunning(s), world.host.messages};
 }
 
@@ -128,19 +129,19 @@ TEST_P(EarlyChecks, GiveTheStatesOfTheTickPathAndLeaveTheTicksNothingToDo) {
         round.clicks(by_events);
         round.processes(by_events);
         const std::int16_t temp_ticks = by_events.state.pipeline.temp_script_ticks;
-        const std::int16_t delay_ticks = by_events.state.pipeline.compile_delay_ticks;
+        const std::int16_t delay_ticks = DelayTicks(by_events.state.pipeline);
         const bool was_pending = by_events.state.pipeline.preview_pending;
         CheckStepsNow(by_events.state, by_events.env);
         // No tick was counted: the temp batch's count only starts when a preview arrives, and
         // a compile still running keeps its delay.
         if (was_pending && !by_events.state.pipeline.preview_pending &&
             by_events.state.settings.notepad_preview) {
-            EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, kTempBatTicks);
+            EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, kTempScriptTicks);
         } else {
             EXPECT_EQ(by_events.state.pipeline.temp_script_ticks, temp_ticks);
         }
         if (CompileRunning(by_events.state.pipeline)) {
-            EXPECT_EQ(by_events.state.pipeline.compile_delay_ticks, delay_ticks);
+            EXPECT_EQ(DelayTicks(by_events.state.pipeline), delay_ticks);
         }
         EXPECT_EQ(SeenIn(by_events), SeenIn(by_ticks));
     }
@@ -191,17 +192,17 @@ TEST(EarlyCompileCheck, EndsTheCompileWithoutWaitingForTheFifthTick) {
     w.state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(w.state, w.env);
     TimerTick(w.state, w.env);
-    ASSERT_EQ(w.state.pipeline.compile_delay_ticks, kCompileDelayTicks - 1);
+    ASSERT_EQ(DelayTicks(w.state.pipeline), kCompileDelayTicks - 1);
     CheckStepsNow(w.state, w.env);
-    EXPECT_EQ(w.state.pipeline.compile_delay_ticks, kCompileDelayTicks - 1);
+    EXPECT_EQ(DelayTicks(w.state.pipeline), kCompileDelayTicks - 1);
     EXPECT_FALSE(w.state.pipeline.compile_enabled);
 
     w.EndCompile(QStringLiteral("quellix"), true);
     CheckStepsNow(w.state, w.env);
     EXPECT_EQ(w.state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(w.state.pipeline.compile_enabled);
-    EXPECT_EQ(w.state.pipeline.compile_delay_ticks, 0);
-    EXPECT_FALSE(w.state.pipeline.compile_watch);
+    EXPECT_EQ(DelayTicks(w.state.pipeline), 0);
+    EXPECT_FALSE(CompileRunning(w.state.pipeline));
 }
 
 // The failure is reported once, even when ticks run while its message box is open.
@@ -239,7 +240,7 @@ TEST(CompileFailureMessage, QuotesTheLastLinesOfTheToolThatFailed) {
         w.state.folders.tools_dir = QStringLiteral("/opt/zhlt");
         w.state.pipeline.generated_map = QStringLiteral("quellix.map");
         ClickCompile(w.state, w.env);
-        EXPECT_EQ(w.state.pipeline.compile_tools_prefix, QStringLiteral("/opt/zhlt/"));
+        EXPECT_EQ(w.state.pipeline.compile->plan.tools_prefix, QStringLiteral("/opt/zhlt/"));
         // compile.sh stopped at hlbsp, which failed, and said so in its work folder.
         w.files.files["/home/u/quellix/quellix.log"] =
             "> /bin/sh -x /home/u/quellix/compile.sh\n"

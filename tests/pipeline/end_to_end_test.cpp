@@ -25,6 +25,19 @@
 namespace qlix {
 namespace {
 
+// What the stand-in tools record of the four calls: the program as `before` ends with, then the
+// arguments the compile's plan gives it.
+QByteArray ToolCalls(const QByteArray& before, const char* base) {
+    static const char* const kTools[] = {"hlcsg", "hlbsp", "hlvis", "hlrad"};
+    QByteArray calls;
+    for (int i = 0; i < 4; ++i) {
+        calls += before + kTools[i] + ' ' +
+                 testing_support::PlannedArguments(i, QString::fromLatin1(base)).toLocal8Bit() +
+                 '\n';
+    }
+    return calls;
+}
+
 using testing_support::FakeHost;
 using testing_support::MakeStandInGame;
 using testing_support::MakeStandInTools;
@@ -141,7 +154,7 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     ASSERT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     for (int tick = 1; tick <= 4; ++tick) {
         TimerTick(state, env);
-        EXPECT_FALSE(state.pipeline.compile_watch);
+        EXPECT_GT(testing_support::DelayTicks(state.pipeline), 0);
     }
     ASSERT_TRUE(WaitUntil([&] {
         TimerTick(state, env);
@@ -153,9 +166,7 @@ TEST_P(EndToEnd, GenerateCompileAndPlayWithTheRealGenerator) {
     // left their folder as it was.
     const QString work_dir = files_dir + "/compile";
     const QByteArray tools = tools_dir.toLocal8Bit();
-    EXPECT_EQ(ReadWhole(work_dir + "/calls.txt"), tools + "/hlcsg e2e\n" + tools + "/hlbsp e2e\n" +
-                                                      tools + "/hlvis e2e\n" + tools +
-                                                      "/hlrad -bounce 2 e2e\n");
+    EXPECT_EQ(ReadWhole(work_dir + "/calls.txt"), ToolCalls(tools + '/', "e2e"));
     EXPECT_EQ(ReadWhole(work_dir + "/light_seen.txt"), "LITEPANEL1      240 250 220 4000");
     EXPECT_FALSE(QFile::exists(work_dir + "/e2e.rad"));
     EXPECT_TRUE(
@@ -235,9 +246,7 @@ TEST(WindowsEndToEnd, GenerateCompileAndPlayThroughCmdExe) {
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("e2e.bsp"));
     EXPECT_FALSE(QFile::exists(files_dir + "\\batch.tmp"));
     const QByteArray tools = tools_dir.toLocal8Bit();
-    EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"), tools + "|hlcsg e2e\n" + tools +
-                                                        "|hlbsp e2e\n" + tools + "|hlvis e2e\n" +
-                                                        tools + "|hlrad -bounce 2 e2e\n");
+    EXPECT_EQ(ReadWhole(tools_dir + "\\calls.txt"), ToolCalls(tools + '|', "e2e"));
     EXPECT_EQ(ReadWhole(tools_dir + "\\light_seen.txt"), "LITEPANEL1      240 250 220 4000");
     EXPECT_FALSE(QFile::exists(tools_dir + "\\e2e.rad"));
     const QByteArray bsp = ReadWhole(game_dir + "\\valve\\maps\\e2e.bsp");

@@ -29,6 +29,8 @@ struct FileCase {
     bool complete;
 };
 
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
 class PreviewCompleteness : public testing::TestWithParam<FileCase> {};
 
 TEST_P(PreviewCompleteness, NeedsTheNameTheSeedAndEveryPictureLine) {

@@ -61,6 +61,10 @@ public:
         calls << QStringLiteral("Log");
         logs << path;
     }
+    std::vector<CompileStepReport> step_reports;  // in order
+    void CompileStepChanged(const CompileStepReport& report) override {
+        step_reports.push_back(report);
+    }
 };
 
 class FakeFiles : public PipelineFiles {
@@ -77,11 +81,13 @@ public:
     std::map<QString, QDateTime> times;
 
     bool Exists(const QString& path) override { return files.count(path) != 0; }
-    bool WriteWhole(const QString& path, const QByteArray& bytes) override {
-        if (unwritable.contains(path)) return false;
+    // What an unwritable file's write says, as Windows words it.
+    QString write_failure = QStringLiteral("Access is denied.");
+    std::optional<QString> WriteWhole(const QString& path, const QByteArray& bytes) override {
+        if (unwritable.contains(path)) return write_failure;
         files[path] = bytes;
         times[path] = now;
-        return true;
+        return std::nullopt;
     }
     bool Remove(const QString& path) override {
         removed << path;
@@ -158,5 +164,16 @@ public:
         return outcome;
     }
 };
+
+// The running compile's ticks left before its end is looked for; 0 when none runs.
+inline std::int16_t DelayTicks(const PipelineState& state) {
+    return CompileRunning(state) ? state.compile->progress.delay_ticks : std::int16_t{0};
+}
+
+// How the last compile ended; nothing while it runs or before the first.
+inline std::optional<CompileEnd> EndOf(const PipelineState& state) {
+    if (!state.compile || !state.compile->outcome) return std::nullopt;
+    return state.compile->outcome->end;
+}
 
 }  // namespace qlix::testing_support

@@ -9,9 +9,17 @@
 namespace qlix {
 namespace {
 
+using testing_support::DelayTicks;
 using testing_support::FakeFiles;
 using testing_support::FakeHost;
 using testing_support::FakeLauncher;
+
+// The file the running compile's plan judges after its script: the level the tools made, or
+// its copy in the game.
+QString JudgedFile(const PipelineState& state, CompileStepKind kind) {
+    const CompileStep* step = state.compile ? FindStep(state.compile->plan, kind) : nullptr;
+    return step ? step->file : QString();
+}
 
 const QString kGenerateMessage =
     QStringLiteral("No map in queue, please GENERATE a map and try again.");
@@ -107,6 +115,8 @@ struct GenerateCase {
     const char* seed_box;  // the seed box afterwards
     bool random_after;
 };
+
+void PrintTo(const GenerateCase& c, std::ostream* out) { *out << c.name; }
 
 SettingsTexts Typed(bool seed_random, const char* seed, bool name_after_seed, const char* name,
                     bool console = false) {
@@ -252,6 +262,8 @@ struct GeneratorEndCase {
     const char* message_part;  // empty: the level is offered
 };
 
+void PrintTo(const GeneratorEndCase& c, std::ostream* out) { *out << c.name; }
+
 class GeneratorEndTest : public PipelineTest,
                          public testing::WithParamInterface<GeneratorEndCase> {};
 
@@ -338,7 +350,7 @@ TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
 }
 
 TEST_F(PipelineTest, TempBatAlreadyGoneAtCleanUpIsNoFault) {
-    RunThroughTempBat(state, env, QStringLiteral("help.txt"));
+    OpenDocument(state, env, QStringLiteral("help.txt"));
     EXPECT_EQ(files.files[TempBat()], QByteArray("@echo off\r\nstart help.txt"));
     files.files.erase(TempBat());
     Ticks(3);
@@ -429,12 +441,13 @@ TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) 
 
     EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
     EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
-    EXPECT_EQ(state.pipeline.compiling_level, QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(CompilingLevel(state.pipeline), QStringLiteral("quellix.bsp"));
     EXPECT_FALSE(state.pipeline.compile_enabled);
-    EXPECT_EQ(state.pipeline.compile_delay_ticks, 5);
+    EXPECT_EQ(DelayTicks(state.pipeline), 5);
     EXPECT_TRUE(host.messages.isEmpty());
     // The batch compiles in the tools folder and makes no folder of its own.
-    EXPECT_EQ(state.pipeline.compile_built_bsp, QStringLiteral("C:\\zhlt\\quellix.bsp"));
+    EXPECT_EQ(JudgedFile(state.pipeline, CompileStepKind::JudgeLevel),
+              QStringLiteral("C:\\zhlt\\quellix.bsp"));
     EXPECT_TRUE(files.folders.isEmpty());
 }
 
@@ -443,21 +456,22 @@ TEST_F(PipelineTest, CompileIsFirstCheckedOnTheFifthTick) {
     ClickCompile(state, env);
     FinishCompile(QStringLiteral("quellix"));  // a compile that ended at once
     Ticks(4);
-    EXPECT_FALSE(state.pipeline.compile_watch);
+    EXPECT_GT(DelayTicks(state.pipeline), 0);  // its end not looked for yet
     EXPECT_FALSE(state.pipeline.compile_enabled);
     EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
     Ticks(1);
-    EXPECT_FALSE(state.pipeline.compile_watch);
+    EXPECT_FALSE(CompileRunning(state.pipeline));
     EXPECT_TRUE(state.pipeline.compile_enabled);
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(state.pipeline.compiling_level.isEmpty());
+    EXPECT_TRUE(CompilingLevel(state.pipeline).isEmpty());
 }
 
 TEST_F(PipelineTest, CompileIsWatchedOnEveryTickUntilTheMarkerIsGone) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     Ticks(30);
-    EXPECT_TRUE(state.pipeline.compile_watch);
+    EXPECT_TRUE(CompileRunning(state.pipeline));
+    EXPECT_EQ(DelayTicks(state.pipeline), 0);  // its end is looked for on every tick
     EXPECT_FALSE(state.pipeline.compile_enabled);
     EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
     FinishCompile(QStringLiteral("quellix"));
@@ -526,9 +540,9 @@ TEST_P(CompileOutcome, ShowsTheLevelOnlyWhenTheCompileMadeIt) {
     files.Remove(Marker());
     Ticks(5);
 
-    EXPECT_FALSE(state.pipeline.compile_watch);
+    EXPECT_FALSE(CompileRunning(state.pipeline));
     EXPECT_TRUE(state.pipeline.compile_enabled);
-    EXPECT_TRUE(state.pipeline.compiling_level.isEmpty());
+    EXPECT_TRUE(CompilingLevel(state.pipeline).isEmpty());
     // The map waits under GENERATE again, for another COMPILE.
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
     if (end.compiled) {
@@ -583,9 +597,9 @@ TEST_F(PipelineTest, CompileThatCannotStartGivesBackBothStatusBoxes) {
               QStringList({"Could not start compile.bat.\nNo such file or directory"}));
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("older.bsp"));
-    EXPECT_TRUE(state.pipeline.compiling_level.isEmpty());
+    EXPECT_TRUE(CompilingLevel(state.pipeline).isEmpty());
     EXPECT_TRUE(state.pipeline.compile_enabled);
-    EXPECT_EQ(state.pipeline.compile_delay_ticks, 0);
+    EXPECT_EQ(DelayTicks(state.pipeline), 0);
     EXPECT_FALSE(files.Exists(Marker()));  // ours goes again, so nothing seems to be compiling
     Ticks(10);
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("older.bsp"));
@@ -604,7 +618,8 @@ TEST_F(PipelineTest, LightFileThatCannotBeWrittenStopsTheCompile) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
     files.unwritable << QStringLiteral("C:\\zhlt\\quellix.rad");
     ClickCompile(state, env);
-    EXPECT_EQ(host.messages, QStringList({"Could not write C:\\zhlt\\quellix.rad."}));
+    EXPECT_EQ(host.messages,
+              QStringList({"Could not write C:\\zhlt\\quellix.rad: Access is denied."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(files.Exists(Marker()));
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
@@ -615,7 +630,8 @@ TEST_F(PipelineTest, BatchThatCannotBeWrittenStopsTheCompileAndDropsTheMarker) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
     files.unwritable << InProgram(QStringLiteral("compile.bat"));
     ClickCompile(state, env);
-    EXPECT_EQ(host.messages, QStringList({"Could not write C:\\Quellix\\compile.bat."}));
+    EXPECT_EQ(host.messages,
+              QStringList({"Could not write C:\\Quellix\\compile.bat: Access is denied."}));
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(files.Exists(Marker()));
     EXPECT_TRUE(state.pipeline.compile_enabled);
@@ -706,6 +722,8 @@ struct ShortBoxCase {
     const char* message;
 };
 
+void PrintTo(const ShortBoxCase& c, std::ostream* out) { *out << c.name; }
+
 class ShortStatusBox : public PipelineTest, public testing::WithParamInterface<ShortBoxCase> {};
 
 // A box too short to hold a name and its extension holds no map to work on.
@@ -734,7 +752,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PipelineTest, TempBatThatCannotStartIsReportedAndStillCleanedUp) {
     launcher.fail = true;
-    RunThroughTempBat(state, env, QStringLiteral("help.txt"));
+    OpenDocument(state, env, QStringLiteral("help.txt"));
     EXPECT_EQ(host.messages, QStringList({"Could not start temp.bat.\nNo such file or directory"}));
     Ticks(2);
     EXPECT_FALSE(files.Exists(TempBat()));
@@ -803,9 +821,9 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
     EXPECT_TRUE(launcher.requests[0].stoppable);
     EXPECT_EQ(launcher.requests[0].working_dir, QStringLiteral("/home/u/quellix"));
     // Where compile.sh leaves the level.
-    EXPECT_EQ(state.pipeline.compile_built_bsp,
+    EXPECT_EQ(JudgedFile(state.pipeline, CompileStepKind::JudgeLevel),
               QStringLiteral("/home/u/quellix/compile/quellix.bsp"));
-    EXPECT_EQ(state.pipeline.compile_game_bsp,
+    EXPECT_EQ(JudgedFile(state.pipeline, CompileStepKind::JudgeCopy),
               QStringLiteral("/games/half-life/valve/maps/quellix.bsp"));
 }
 
@@ -879,7 +897,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PosixPipelineTest, TempShOpensTheDocumentAndGoesOnTheSecondTick) {
-    RunThroughTempBat(state, env, QStringLiteral("map_prev.txt"));
+    OpenDocument(state, env, QStringLiteral("map_prev.txt"));
     const QString temp = InProgram(QStringLiteral("temp.sh"));
     EXPECT_EQ(files.files[temp], QByteArray("#!/bin/sh\nxdg-open 'map_prev.txt'\n"));
     ASSERT_EQ(launcher.requests.size(), 1u);
@@ -896,6 +914,8 @@ struct GameProgramCase {
     std::vector<const char*> present;
     const char* program;
 };
+
+void PrintTo(const GameProgramCase& c, std::ostream* out) { *out << c.name; }
 
 class PosixGame : public PosixPipelineTest, public testing::WithParamInterface<GameProgramCase> {};
 

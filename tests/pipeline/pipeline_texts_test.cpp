@@ -8,10 +8,29 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "stand_ins.h"
 #include "tests/support/case_names.h"
 
 namespace qlix {
 namespace {
+
+using testing_support::PlannedArguments;
+using testing_support::PlannedShellArguments;
+
+// The four tools' lines in a batch: each program, then the arguments the plan gives it.
+QStringList BatchToolLines(const QStringList& programs, const QString& base,
+                           CompileProfile profile = CompileProfile::Normal) {
+    QStringList lines;
+    for (int i = 0; i < 4; ++i) lines << programs[i] + u' ' + PlannedArguments(i, base, profile);
+    return lines;
+}
+const QStringList kClassicTools{"hlcsg", "hlbsp", "hlvis", "hlrad"};
+
+// compile.sh's line for a tool up to its failure branch.
+QString ShellToolStart(const QString& program, int tool, const QString& base) {
+    return u'\'' + program + QStringLiteral("' ") + PlannedShellArguments(tool, base) +
+           QStringLiteral(" || ");
+}
 
 const CompileFolders kWindowsFolders{QStringLiteral("C:\\Sierra\\Half-Life"),
                                      QStringLiteral("C:\\Program Files\\zhlt"),
@@ -24,10 +43,10 @@ TEST(CompileBat, HasTheTwelveLinesForTheFoldersAndTheName) {
         "if not exist \"C:\\Sierra\\Half-Life\\valve\\maps\\nul\" md "
         "\"C:\\Sierra\\Half-Life\\valve\\maps\"",
         "cd /d \"C:\\Program Files\\zhlt\"",
-        "hlcsg quellix",
-        "hlbsp quellix",
-        "hlvis quellix",
-        "hlrad -bounce 2 quellix",
+        "",
+        "",
+        "",
+        "",  // the tools' lines, below
         "copy quellix.bsp \"C:\\Sierra\\Half-Life\\valve\\maps\"",
         "del quellix.rad",
         "cd /d \"C:\\Games\\Quellix\"",
@@ -35,7 +54,12 @@ TEST(CompileBat, HasTheTwelveLinesForTheFoldersAndTheName) {
     };
     const QStringList lines = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
     ASSERT_EQ(lines.size(), 12);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    for (int i = 0; i < 12; ++i) {
+        if (i < 4 || i >= 8) {
+            EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+        }
+    }
+    EXPECT_EQ(lines.mid(4, 4), BatchToolLines(kClassicTools, QStringLiteral("quellix")));
 }
 
 TEST(CompileBat, FoldersWithAPercentSignAreNotExpandedByTheBatch) {
@@ -65,12 +89,12 @@ TEST(CompileBat, NamesTheToolsOfTheSetFound) {
     folders.tools = kToolSets[2];
     QStringList lines = CompileBatLines(QStringLiteral("quellix"), folders);
     ASSERT_EQ(lines.size(), 12);
-    EXPECT_EQ(lines.mid(4, 4), (QStringList{"sdHLCSG quellix", "sdHLBSP quellix", "sdHLVIS quellix",
-                                            "sdHLRAD -bounce 2 quellix"}));
+    EXPECT_EQ(lines.mid(4, 4), BatchToolLines({"sdHLCSG", "sdHLBSP", "sdHLVIS", "sdHLRAD"},
+                                              QStringLiteral("quellix")));
     folders.tools = kToolSets[1];
     lines = CompileBatLines(QStringLiteral("quellix"), folders);
-    EXPECT_EQ(lines.mid(4, 4), (QStringList{"hlcsg_x64 quellix", "hlbsp_x64 quellix",
-                                            "hlvis_x64 quellix", "hlrad_x64 -bounce 2 quellix"}));
+    EXPECT_EQ(lines.mid(4, 4), BatchToolLines({"hlcsg_x64", "hlbsp_x64", "hlvis_x64", "hlrad_x64"},
+                                              QStringLiteral("quellix")));
     // Every other line is the classic batch's.
     const QStringList classic = CompileBatLines(QStringLiteral("quellix"), kWindowsFolders);
     EXPECT_EQ(lines.mid(0, 4), classic.mid(0, 4));
@@ -83,9 +107,11 @@ TEST(CompileSh, NamesTheToolsOfTheSetFound) {
     const QStringList lines =
         CompileShText(QStringLiteral("m"), folders, CompileWorkDir(folders.files_dir)).split(u'\n');
     ASSERT_GT(lines.size(), 9);
-    const QStringList expected{
-        "'/home/u/.local/bin/sdHLCSG' 'm' || ", "'/home/u/.local/bin/sdHLBSP' 'm' || ",
-        "'/home/u/.local/bin/sdHLVIS' 'm' || ", "'/home/u/.local/bin/sdHLRAD' -bounce 2 'm' || "};
+    const QStringList programs{"sdHLCSG", "sdHLBSP", "sdHLVIS", "sdHLRAD"};
+    QStringList expected;
+    for (int i = 0; i < 4; ++i) {
+        expected << ShellToolStart("/home/u/.local/bin/" + programs[i], i, QStringLiteral("m"));
+    }
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(lines[6 + i].startsWith(expected[i])) << lines[6 + i].toStdString();
     }
@@ -98,12 +124,16 @@ TEST(CompileBat, TheProfilesChangeOnlyTheLinesOfVisAndRad) {
               normal);
     const QStringList quick =
         CompileBatLines(QStringLiteral("quellix"), kWindowsFolders, CompileProfile::Quick);
-    EXPECT_EQ(quick[6], QStringLiteral("hlvis -fast quellix"));
-    EXPECT_EQ(quick[7], QStringLiteral("hlrad -fast -bounce 1 quellix"));
     const QStringList final_lines =
         CompileBatLines(QStringLiteral("quellix"), kWindowsFolders, CompileProfile::Final);
-    EXPECT_EQ(final_lines[6], QStringLiteral("hlvis -full quellix"));
-    EXPECT_EQ(final_lines[7], QStringLiteral("hlrad -extra -bounce 2 quellix"));
+    // The lines are the plan's for the profile (which the plan's test pins), and they differ.
+    for (const auto& [lines, profile] :
+         {std::pair{quick, CompileProfile::Quick}, std::pair{final_lines, CompileProfile::Final}}) {
+        EXPECT_EQ(lines.mid(4, 4),
+                  BatchToolLines(kClassicTools, QStringLiteral("quellix"), profile));
+        EXPECT_NE(lines[6], normal[6]);
+        EXPECT_NE(lines[7], normal[7]);
+    }
     for (const QStringList& lines : {quick, final_lines}) {
         EXPECT_EQ(lines.mid(0, 6), normal.mid(0, 6));
         EXPECT_EQ(lines.mid(8), normal.mid(8));
@@ -168,6 +198,10 @@ struct CleanCase {
     const char* typed;
     const char* cleaned;
 };
+
+void PrintTo(const CleanCase& c, std::ostream* out) {
+    *out << '"' << c.typed << "\" -> \"" << c.cleaned << '"';
+}
 
 class MapNameCleanUp : public testing::TestWithParam<CleanCase> {};
 
@@ -249,33 +283,36 @@ TEST(CompileSh, WorksInAFolderInsideTheProgramFolder) {
               QStringLiteral("/home/u/quellix/compile"));
 }
 
+// compile.sh's four tool lines for quellix with the tools in /usr/bin: each stops the script
+// when its tool fails.
+QString ToolFailureLines() {
+    QString lines;
+    for (int i = 0; i < 4; ++i) {
+        const QString tool = kClassicTools[i];
+        lines += ShellToolStart("/usr/bin/" + tool, i, QStringLiteral("quellix")) +
+                 QStringLiteral("{ status=$?; printf '%s %s\\n' '") + tool +
+                 QStringLiteral(
+                     "' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
+                     "rm -f -- batch.tmp; exit 1; }\n");
+    }
+    return lines;
+}
+
 TEST(CompileSh, DoesWhatTheBatchDoesLineForLineInTheWorkFolder) {
     const CompileFolders folders{"/games/hl", "/usr/bin", "/home/u/quellix"};
-    EXPECT_EQ(
-        CompileShText(QStringLiteral("quellix"), folders,
-                      QStringLiteral("/home/u/quellix/compile")),
-        QStringLiteral("#!/bin/sh\n"
-                       "cd -- '/home/u/quellix' || exit 1\n"
-                       "cp -- 'quellix.map' '/home/u/quellix/compile'\n"
-                       "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
-                       "cd -- '/home/u/quellix/compile'\n"
-                       "rm -f -- 'failed_tool.txt'\n"
-                       "'/usr/bin/hlcsg' 'quellix' || { status=$?; printf '%s %s\\n' "
-                       "'hlcsg' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
-                       "rm -f -- batch.tmp; exit 1; }\n"
-                       "'/usr/bin/hlbsp' 'quellix' || { status=$?; printf '%s %s\\n' "
-                       "'hlbsp' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
-                       "rm -f -- batch.tmp; exit 1; }\n"
-                       "'/usr/bin/hlvis' 'quellix' || { status=$?; printf '%s %s\\n' "
-                       "'hlvis' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
-                       "rm -f -- batch.tmp; exit 1; }\n"
-                       "'/usr/bin/hlrad' -bounce 2 'quellix' || { status=$?; printf '%s %s\\n' "
-                       "'hlrad' \"$status\" > 'failed_tool.txt'; cd -- '/home/u/quellix'; "
-                       "rm -f -- batch.tmp; exit 1; }\n"
-                       "cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
-                       "rm -f -- 'quellix.rad'\n"
-                       "cd -- '/home/u/quellix'\n"
-                       "rm -f -- batch.tmp\n"));
+    EXPECT_EQ(CompileShText(QStringLiteral("quellix"), folders,
+                            QStringLiteral("/home/u/quellix/compile")),
+              QStringLiteral("#!/bin/sh\n"
+                             "cd -- '/home/u/quellix' || exit 1\n"
+                             "cp -- 'quellix.map' '/home/u/quellix/compile'\n"
+                             "[ -d '/games/hl/valve/maps' ] || mkdir -p -- '/games/hl/valve/maps'\n"
+                             "cd -- '/home/u/quellix/compile'\n"
+                             "rm -f -- 'failed_tool.txt'\n") +
+                  ToolFailureLines() +
+                  QStringLiteral("cp -- 'quellix.bsp' '/games/hl/valve/maps'\n"
+                                 "rm -f -- 'quellix.rad'\n"
+                                 "cd -- '/home/u/quellix'\n"
+                                 "rm -f -- batch.tmp\n"));
 }
 
 struct ToolPathCase {
@@ -372,9 +409,12 @@ TEST(CompileSh, KeepsFoldersWithShellCharactersWhole) {
 
     EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/m.map")), "map");
     const QByteArray tools = folders.tools_dir.toLocal8Bit();
-    EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/calls.txt")),
-              tools + "/hlcsg m\n" + tools + "/hlbsp m\n" + tools + "/hlvis m\n" + tools +
-                  "/hlrad -bounce 2 m\n");
+    QByteArray calls;
+    for (int i = 0; i < 4; ++i) {
+        calls += tools + '/' + kClassicTools[i].toLatin1() + ' ' +
+                 PlannedArguments(i, QStringLiteral("m")).toLocal8Bit() + '\n';
+    }
+    EXPECT_EQ(ReadFile(work_dir + QStringLiteral("/calls.txt")), calls);
     EXPECT_EQ(ReadFile(folders.game_dir + QStringLiteral("/valve/maps/m.bsp")), "bsp");
     EXPECT_FALSE(QFile::exists(work_dir + QStringLiteral("/m.rad")));
     EXPECT_FALSE(QFile::exists(folders.tools_dir + QStringLiteral("/m.map")));

@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
+#include "frontend/pipeline/compile_plan.h"
 #include "level_bytes.h"
 #include "process_test_support.h"
 
@@ -17,6 +20,34 @@ namespace qlix::testing_support {
 // file it finds there. Nothing is written beside the tools, which may lie in a folder nobody
 // can write to.
 inline const QByteArray kRecordCall = "echo \"$0 $*\" >> calls.txt\n";
+
+// What the compile's plan gives a tool (0 to 3: hlcsg to hlrad) before the map's name, its
+// options joined by blanks: tests that see a tool's line take its options from here, and only
+// the plan's own test pins them, so that a new option changes that test alone.
+inline QString PlannedOptions(int tool, CompileProfile profile = CompileProfile::Normal) {
+    CompileFolders folders;
+    folders.files_dir = QStringLiteral("/q");
+    const std::optional<CompilePlan> plan =
+        PlanCompile(Platform::Posix, QStringLiteral("m.map"), folders, profile);
+    if (!plan) return QString();
+    QStringList options = ToolSteps(*plan)[static_cast<std::size_t>(tool)]->arguments;
+    options.removeLast();
+    return options.join(u' ');
+}
+
+// A tool's arguments as a batch line and the stand-ins' calls.txt show them: its options, then
+// the map's name.
+inline QString PlannedArguments(int tool, const QString& base,
+                                CompileProfile profile = CompileProfile::Normal) {
+    const QString options = PlannedOptions(tool, profile);
+    return options.isEmpty() ? base : options + u' ' + base;
+}
+
+// The same as compile.sh writes them: the map's name single-quoted.
+inline QString PlannedShellArguments(int tool, const QString& base,
+                                     CompileProfile profile = CompileProfile::Normal) {
+    return PlannedArguments(tool, QStringLiteral("'") + base + u'\'', profile);
+}
 
 // The last argument: the map's base name.
 inline const QByteArray kBaseName = "for base; do :; done\n";

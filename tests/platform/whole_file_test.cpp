@@ -15,7 +15,11 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 #endif
 
 namespace qlix {
@@ -125,7 +129,87 @@ TEST_F(WholeFileTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
 }
 #endif
 
+#ifndef _WIN32
+// A file made read-only is not replaced, not even by root, as Windows refuses it too.
+TEST_F(WholeFileTest, AReadOnlyFileIsKept) {
+    const fs::path file = folder_ / "quellix.map";
+    Put(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(ReplaceWholeFile(file, "new"), "Permission denied");
+    EXPECT_EQ(ReadFileBytes(file), "old");
+    EXPECT_EQ(test::FolderListing(folder_), "quellix.map\n");
+}
+
+// A FIFO is refused at once, whether or not anyone writes to it; so are a folder and a device.
+TEST_F(WholeFileTest, ReadingAFifoOrADeviceDoesNotWait) {
+    const fs::path fifo = folder_ / "config.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(ReadFileStart(fifo, 1024).failure, "Not a regular file");
+    EXPECT_EQ(ReadFileStart("/dev/zero", 1024).failure, "Not a regular file");
+    EXPECT_EQ(ReadFileStart(folder_, 1024).failure, "Is a directory");
+    const FileStart missing = ReadFileStart(folder_ / "dofile.txt", 1024);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_TRUE(missing.failure.has_value());
+}
+#endif
+
+// Up to the limit a file is read whole; beyond it, only its start.
+TEST_F(WholeFileTest, ReadingStopsAtTheLimitAndSaysSo) {
+    const fs::path file = folder_ / "dofile.txt";
+    Put(file, std::string(100000, 'x') + "end");
+    const FileStart whole = ReadFileStart(file, 100003);
+    EXPECT_TRUE(whole.whole);
+    EXPECT_FALSE(whole.failure);
+    EXPECT_EQ(whole.bytes.size(), 100003u);
+    const FileStart start = ReadFileStart(file, 100002);
+    EXPECT_FALSE(start.whole);
+    EXPECT_EQ(start.bytes, std::string(100000, 'x') + "en");
+}
+
+// The longest name a folder holds has room for its temporary beside it.
+TEST_F(WholeFileTest, NamesOfEveryLengthAreWritten) {
+    for (const std::size_t length : {236u, 237u, 250u, 255u}) {
+        const fs::path file = folder_ / std::string(length, 'n');
+        EXPECT_EQ(ReplaceWholeFile(file, "level"), std::nullopt) << length;
+        EXPECT_EQ(ReadFileBytes(file), "level") << length;
+        fs::remove(file);
+    }
+    EXPECT_EQ(test::FolderListing(folder_), "");
+}
+
 #ifdef __linux__
+// A writer killed part-way leaves its temporary; the next write into the folder, by another
+// process, removes it, and nothing else.
+TEST_F(WholeFileTest, AKilledWritersTemporaryIsRemovedByTheNextWriter) {
+    Put(folder_ / "notes.txt", "the player's");
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        // Far more than it can write before it is killed.
+        ReplaceWholeFile(folder_ / "quellix.map", std::string(std::size_t{1} << 28, 'm'));
+        std::_Exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    // Killed once its temporary is there.
+    std::string temporary;
+    for (int look = 0; look < 10000 && temporary.empty(); ++look) {
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path().filename().string().rfind(".qlix-", 0) == 0) {
+                temporary = entry.path().filename().string();
+            }
+        }
+        if (temporary.empty()) ::usleep(1000);
+    }
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_FALSE(temporary.empty());
+    ASSERT_TRUE(fs::exists(folder_ / temporary));
+
+    // This process has not written into the folder yet: its first write looks.
+    EXPECT_EQ(ReplaceWholeFile(folder_ / "config.txt", "folders"), std::nullopt);
+    EXPECT_EQ(test::FolderListing(folder_), "config.txt\nnotes.txt\n");
+}
+
 // A file-size limit stops the write part-way: the old file stays whole, no temporary is left.
 TEST_F(WholeFileTest, AWriteStoppedPartWayKeepsTheOldFile) {
     const fs::path file = folder_ / "quellix.map";

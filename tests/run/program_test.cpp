@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdlib>
@@ -352,6 +354,67 @@ TEST_F(GeneratorProgram, AnUnwritablePreviewIsReportedAndTheMapStays) {
     EXPECT_EQ(Console(), sound_console);
     EXPECT_EQ(ReadBytes(folder_ / "gen5.map"), sound_map);
 }
+
+// A level made read-only by its player stays as it is, on every system, and the run says so.
+TEST_F(GeneratorProgram, AReadOnlyOutputIsKeptAndReported) {
+    UseDefaultSettings();
+    std::ofstream(folder_ / "quellix.map", std::ios::binary) << "the player's level";
+    fs::permissions(folder_ / "quellix.map",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(Run("5 quellix.map"), 2);
+    EXPECT_EQ(Errors(), "qlix_gen: cannot write quellix.map: Permission denied\n");
+    EXPECT_EQ(ReadBytes(folder_ / "quellix.map"), "the player's level");
+    fs::permissions(folder_ / "quellix.map", fs::perms::owner_all);
+}
+
+// A name as long as a folder holds (255 bytes) has room for its temporary beside it.
+TEST_F(GeneratorProgram, ANameOfTheLongestLengthIsWritten) {
+    UseDefaultSettings();
+    const std::string name = std::string(251, 'n') + ".map";
+    ASSERT_EQ(Run("5 " + name), 0) << Errors();
+    EXPECT_NE(ReadBytes(folder_ / name).find("\"mapversion\" \"220\""), std::string::npos);
+}
+
+#ifndef _WIN32
+// A number no process has now: that of a child that has ended and been waited for.
+long long EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// Temporaries left by writers that were killed are removed by the next run; names of other
+// programs, and temporaries of writers still running, stay.
+TEST_F(GeneratorProgram, TemporariesOfKilledWritersAreRemovedByTheNextRun) {
+    UseDefaultSettings();
+    const std::string gone = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".qlix-" + gone + "-100.tmp",
+                                            ".quellix.map." + gone + "-1-0-4711-tmp"};
+    const std::vector<std::string> kept = {".qlix-" + running + "-100.tmp", ".qlix-notes.tmp",
+                                           ".quellix.map.tmp"};
+    for (const std::string& name : stale) std::ofstream(folder_ / name) << "part of a level";
+    for (const std::string& name : kept) std::ofstream(folder_ / name) << "not ours to remove";
+    ASSERT_EQ(Run("5 quellix.map"), 0) << Errors();
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+}
+
+// A FIFO named dofile.txt is not waited on: the run goes on as without the file.
+TEST_F(GeneratorProgram, AFifoNamedDoFileDoesNotHoldTheRun) {
+    ASSERT_EQ(::mkfifo((folder_ / "dofile.txt").c_str(), 0644), 0);
+    const std::string command = "cd '" + folder_.string() +
+                                "' && timeout 60 '" QLIX_GEN_PATH
+                                "' 5 quellix.map < /dev/null > console.txt 2> errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Errors();
+    EXPECT_EQ(Errors(), "qlix_gen: cannot read dofile.txt: Not a regular file\n");
+    EXPECT_TRUE(fs::exists(folder_ / "quellix.map"));
+}
+#endif
 
 // tools/generate.sh on this build's programs, from a scratch folder, writing into out/ there.
 class GenerateScript : public GeneratorProgram {

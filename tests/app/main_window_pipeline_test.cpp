@@ -19,16 +19,16 @@
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/levelpicture/level_picture_window.h"
-#include "pipeline_fakes.h"
 #include "pipeline_test_programs.h"
 #include "player_window.h"
-#include "process_test_support.h"
-#include "stand_ins.h"
 #include "test_paths.h"
+#include "tests/pipeline/pipeline_fakes.h"
+#include "tests/pipeline/process_test_support.h"
+#include "tests/pipeline/stand_ins.h"
+#include "tests/pipeline/windows_stand_ins.h"
 #include "tests/support/case_names.h"
 #include "tests/support/platform_notes.h"
 #include "window_fixture.h"
-#include "windows_stand_ins.h"
 
 namespace qlix {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
     Controls().compile_button->click();
     EXPECT_FALSE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(Controls().generated_map_box->text().isEmpty());
-    EXPECT_EQ(window->Model().State().pipeline.compiling_level, QStringLiteral("quellix.bsp"));
+    EXPECT_EQ(CompilingLevel(window->Model().State().pipeline), QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(QFile::exists(File("batch.tmp")));
     if (kWindows) {
         EXPECT_TRUE(ReadWhole(File("compile.bat")).startsWith("@echo off\r\n"));
@@ -144,7 +144,7 @@ TEST_F(PipelineWindowTest, CompileIsReportedUnderPlayOnTheFifthTick) {
     EXPECT_TRUE(Controls().compiled_level_box->text().isEmpty());
     Ticks(1);
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_TRUE(window->Model().State().pipeline.compiling_level.isEmpty());
+    EXPECT_TRUE(CompilingLevel(window->Model().State().pipeline).isEmpty());
     EXPECT_TRUE(Controls().compile_button->isEnabled());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
@@ -234,7 +234,8 @@ TEST_F(PipelineWindowTest, OutputWithoutConsoleShowsInTheLogWindow) {
 struct EndToEndCase {
     const char* name;
     Platform platform;
-    // Where the tools compile, and how the stand-in light tool records its call there.
+    // Where the tools compile, and how the stand-in light tool records its call there (before
+    // the arguments the compile's plan gives it).
     const char* compile_folder;  // below the program folder; empty: the tools folder
     const char* light_call;
     friend std::ostream& operator<<(std::ostream& out, const EndToEndCase& c) {
@@ -288,7 +289,9 @@ TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
         testing_support::AfterTheLevel(ReadWhole(in(maps, "window.bsp"))).startsWith("compiled {"));
     const QString compile_dir =
         *e2e.compile_folder == '\0' ? folders.tools_dir : in(folders.files_dir, e2e.compile_folder);
-    EXPECT_TRUE(ReadWhole(in(compile_dir, "calls.txt")).endsWith(e2e.light_call));
+    EXPECT_TRUE(ReadWhole(in(compile_dir, "calls.txt"))
+                    .endsWith(e2e.light_call +
+                              testing_support::PlannedArguments(3, "window").toLocal8Bit() + '\n'));
     if (platform == Platform::Posix) {
         // No terminal offscreen: the compile's output is in the log window.
         auto* log = window->findChild<LogWindow*>(QString(), Qt::FindDirectChildrenOnly);
@@ -311,11 +314,11 @@ TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
               (folders.game_dir + "\r\n" + folders.tools_dir).toLocal8Bit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platforms, WindowEndToEnd,
-    testing::Values(EndToEndCase{"Linux", Platform::Posix, "compile", "/hlrad -bounce 2 window\n"},
-                    EndToEndCase{"Windows", Platform::Windows, "", "|hlrad -bounce 2 window\n"}),
-    test::NameByField());
+INSTANTIATE_TEST_SUITE_P(Platforms, WindowEndToEnd,
+                         testing::Values(EndToEndCase{"Linux", Platform::Posix, "compile",
+                                                      "/hlrad "},
+                                         EndToEndCase{"Windows", Platform::Windows, "", "|hlrad "}),
+                         test::NameByField());
 
 }  // namespace
 }  // namespace qlix

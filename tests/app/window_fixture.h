@@ -15,9 +15,9 @@
 #include "frontend/app/prompts.h"
 #include "frontend/core/folders.h"
 #include "frontend/pipeline/pipeline_texts.h"
-#include "pipeline_fakes.h"
-#include "process_test_support.h"
 #include "test_paths.h"
+#include "tests/pipeline/pipeline_fakes.h"
+#include "tests/pipeline/process_test_support.h"
 
 namespace qlix::testing_support {
 

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,9 +18,9 @@
 
 #include "frontend/app/main_window.h"
 #include "frontend/app/main_window_pipeline.h"
-#include "level_bytes.h"
 #include "player_window.h"
-#include "process_test_support.h"
+#include "tests/pipeline/level_bytes.h"
+#include "tests/pipeline/process_test_support.h"
 #include "window_fixture.h"
 
 #ifdef _WIN32
@@ -33,6 +32,11 @@
 #endif
 
 namespace qlix {
+
+// The platform a window case runs for, by its name in a failure.
+void PrintTo(Platform platform, std::ostream* out) {
+    *out << (platform == Platform::Windows ? "Windows" : "Linux");
+}
 namespace {
 
 using testing_support::AnsweringPrompts;
@@ -138,10 +142,11 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
         })) << c.compile_progress->text().toStdString();
     }
 
-    QElapsedTimer stopping;
-    stopping.start();
+    // Stop's click itself ends the compile: the model says so before any event runs (how fast
+    // is pipeline_latency_bench's to measure).
     c.stop_compile_button->click();
-    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_EQ(testing_support::EndOf(window.Model().State().pipeline), CompileEnd::Stopped);
+    EXPECT_EQ(ReadWhole(level), good);
     EXPECT_TRUE(
         EventsUntil([&] { return windows ? !ProgramRuns(L"hlvis.exe") : !ProcessRuns(vis_pid); }));
     EXPECT_EQ(c.compile_progress->text(), QStringLiteral("Compile stopped"));
@@ -149,7 +154,7 @@ TEST_P(CompileWindowStop, EndsAHangingCompileAndKeepsTheLevelInTheGame) {
     EXPECT_FALSE(c.compile_progress_bar->isVisible());
     EXPECT_TRUE(c.compile_button->isEnabled());
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
-    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.files_dir, kBatchMarkerFile)));
+    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.files_dir, kCompileMarkerFile)));
     EXPECT_EQ(ReadWhole(level), good);
     EXPECT_FALSE(ReadWhole(JoinPath(GetParam(), compile_dir, "calls.txt")).contains("hlrad"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
@@ -258,7 +263,9 @@ TEST_F(CompileWindowTest, TheProfileChosenIsKeptBesideConfigTxtAndUsedByCompile)
     window->Controls().compile_button->click();
     const QByteArray script =
         ReadWhole(File(testing_support::kWindows ? "compile.bat" : "compile.sh"));
-    EXPECT_TRUE(script.contains("-fast -bounce 1")) << script.toStdString();
+    EXPECT_TRUE(
+        script.contains(testing_support::PlannedOptions(3, CompileProfile::Quick).toLocal8Bit()))
+        << script.toStdString();
 }
 
 }  // namespace

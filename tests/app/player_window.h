@@ -13,10 +13,10 @@
 #include "frontend/app/prompts.h"
 #include "frontend/core/paths.h"
 #include "pipeline_test_programs.h"
-#include "process_test_support.h"
-#include "stand_ins.h"
 #include "test_paths.h"
-#include "windows_stand_ins.h"
+#include "tests/pipeline/process_test_support.h"
+#include "tests/pipeline/stand_ins.h"
+#include "tests/pipeline/windows_stand_ins.h"
 
 namespace qlix::testing_support {
 

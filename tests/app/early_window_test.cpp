@@ -28,14 +28,14 @@
 #include "frontend/core/window_placement.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "frontend/pipeline/step_watcher.h"
-#include "pipeline_fakes.h"
 #include "pipeline_test_programs.h"
 #include "player_window.h"
-#include "process_test_support.h"
-#include "stand_ins.h"
 #include "test_paths.h"
+#include "tests/pipeline/pipeline_fakes.h"
+#include "tests/pipeline/process_test_support.h"
+#include "tests/pipeline/stand_ins.h"
+#include "tests/pipeline/windows_stand_ins.h"
 #include "window_fixture.h"
-#include "windows_stand_ins.h"
 
 namespace qlix {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(EarlyWindowTest, MarkerGoneShowsTheCompiledNameWithoutWaitingForTheFifthT
     ASSERT_TRUE(QFile::remove(File("batch.tmp")));
     ASSERT_TRUE(EventsUntil([&] { return Controls().compile_button->isEnabled(); }));
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));
-    EXPECT_EQ(window->Pipeline().State().compile_delay_ticks, 0);
+    EXPECT_EQ(testing_support::DelayTicks(window->Pipeline().State()), 0);
     EXPECT_TRUE(Controls().compile_progress->text().startsWith("Compiled quellix.bsp after 0:"));
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
@@ -232,7 +232,7 @@ TEST(EarlyWindowEndToEnd, StepsEndWithoutTicksAndTheStatusBarFollowsTheTools) {
     EXPECT_FALSE(QFile::exists(game_dir + "/valve/maps/quellix.bsp"));
     EXPECT_TRUE(c.compile_progress->text().startsWith("No level: hlrad failed after 0:"))
         << c.compile_progress->text().toStdString();
-    EXPECT_EQ(window.Pipeline().State().compile_delay_ticks, 0);
+    EXPECT_EQ(testing_support::DelayTicks(window.Pipeline().State()), 0);
 }
 
 #ifdef _WIN32
@@ -282,10 +282,13 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("quellix.bsp"));
     EXPECT_TRUE(testing_support::AfterTheLevel(ReadWhole(game_dir + "\\valve\\maps\\quellix.bsp"))
                     .startsWith("compiled"));
-    EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt").endsWith("|hlrad -bounce 2 quellix\n"));
+    EXPECT_TRUE(ReadWhole(tools_dir + "\\calls.txt")
+                    .endsWith("|hlrad " +
+                              testing_support::PlannedArguments(3, "quellix").toLocal8Bit() +
+                              "\n"));
     EXPECT_TRUE(c.compile_progress->text().startsWith("Compiled quellix.bsp after 0:"))
         << c.compile_progress->text().toStdString();
-    EXPECT_EQ(window.Pipeline().State().compile_delay_ticks, 0);
+    EXPECT_EQ(testing_support::DelayTicks(window.Pipeline().State()), 0);
     EXPECT_EQ(window.Pipeline().State().temp_script_ticks, 0);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
