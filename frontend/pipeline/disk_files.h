@@ -22,6 +22,7 @@ public:
                                                               const LevelToKeep& level) override;
     std::optional<QString> PutKeptLevelIntoGame(const KeptLevel& level, const QString& game_dir,
                                                 Platform platform) override;
+    std::optional<QString> ShortPath(const QString& path) override;
 };
 
 }  // namespace qlix
