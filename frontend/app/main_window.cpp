@@ -25,6 +25,7 @@
 
 #include "frontend/app/about_box.h"
 #include "frontend/app/compile_profiles_dialog.h"
+#include "frontend/app/eliding_label.h"
 #include "frontend/app/levels_window.h"
 #include "frontend/app/main_window_pipeline.h"
 #include "frontend/app/object_names.h"
@@ -388,7 +389,7 @@ void MainWindow::BuildControls() {
     connect(c.tick_timer, &QTimer::timeout, this, [this] { TimerTicked(); });
 
     // At the right, under the buttons, wide enough for the longest line it shows.
-    c.compile_progress = new QLabel(this);
+    c.compile_progress = new ElidingLabel(this);
     c.compile_progress->setObjectName(object_names::kCompileProgress);
     c.compile_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.compile_progress->setMinimumWidth(c.compile_progress->fontMetrics().horizontalAdvance(
@@ -716,7 +717,7 @@ void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
 void MainWindow::ShowCompileStatus(const PipelineState& pipeline) {
     const CompileStatus status = CompileStatusOf(pipeline, pipeline_->NowMs());
-    controls_.compile_progress->setText(status.text);
+    controls_.compile_progress->SetWholeText(status.text);
     controls_.compile_progress_bar->setVisible(status.running);
     controls_.stop_compile_button->setVisible(status.running);
     if (status.running) controls_.compile_progress_bar->setValue(status.bar);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "frontend/app/eliding_label.h"
 #include "frontend/core/compile_profile.h"
 #include "frontend/core/config_file.h"
 #include "frontend/core/folders.h"
@@ -106,7 +107,7 @@ struct MainWindowControls {
     std::array<QFrame*, 10> arrow_strokes{};  // two arrows, a shaft and four head strokes each
     QTimer* tick_timer = nullptr;             // the pipeline's tick, from Load to close
     // The status bar's line on the running compile: its tool, its time, how it ended.
-    QLabel* compile_progress = nullptr;
+    ElidingLabel* compile_progress = nullptr;
     // While a compile runs: how far it is over its four tools, and Stop.
     QProgressBar* compile_progress_bar = nullptr;
     QPushButton* stop_compile_button = nullptr;

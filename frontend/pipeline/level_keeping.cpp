@@ -30,6 +30,11 @@ std::optional<QString> SeedOfLevelCode(const QString& code) {
     return QString::fromStdString(LevelSeedText(content->seed));
 }
 
+QString KeptLevelDuringCompileText(const QString& name) {
+    return QStringLiteral("A compile is running: play ") + name +
+           QStringLiteral(" when it has ended.");
+}
+
 QString LevelNotKeptText(const QString& level, const QString& why) {
     return level + QStringLiteral(" is in the game, but it could not be kept in your levels: ") +
            why + u'.';
@@ -69,6 +74,12 @@ std::optional<QString> KeepCompiledLevel(Compile& compile, PipelineEnv& env) {
 
 void PlayKeptLevel(FrontEndState& state, PipelineEnv& env, const KeptLevel& level) {
     if (!env.host.EnsureFolders()) return;
+    // The compile would copy its level over a kept one of the same name, and closing the
+    // window would leave it unfollowed.
+    if (CompileRunning(state.pipeline)) {
+        Report(state, env, KeptLevelDuringCompileText(level.name));
+        return;
+    }
     if (const std::optional<QString> why =
             env.files.PutKeptLevelIntoGame(level, state.folders.game_dir, env.platform)) {
         Report(state, env,
@@ -83,6 +94,8 @@ void PlayKeptLevel(FrontEndState& state, PipelineEnv& env, const KeptLevel& leve
         Report(state, env, StartFailureText(request.program, outcome.error));
         return;
     }
+    // As after PLAY!: the window closes with nothing left to offer.
+    state.pipeline.compiled_level.clear();
     state.pipeline.play_enabled = false;
     env.host.ShowState(state);
     env.host.CloseWindow();

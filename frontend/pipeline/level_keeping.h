@@ -31,11 +31,12 @@ std::optional<QString> KeepCompiledLevel(Compile& compile, PipelineEnv& env);
 
 // The words for a level that is in the game but could not be kept.
 QString LevelNotKeptText(const QString& level, const QString& why);
+QString KeptLevelDuringCompileText(const QString& name);
 
 // Play in the Levels window: the kept level into the game's maps under its name, and the game
 // started on it as PLAY! starts it, the window closing as it does then. A level of that name
 // in the game is replaced only by a whole copy; on any failure the player reads why and the
-// window stays.
+// window stays. Not while a compile runs.
 void PlayKeptLevel(FrontEndState& state, PipelineEnv& env, const KeptLevel& level);
 
 }  // namespace qlix

@@ -153,6 +153,73 @@ TEST_F(Keeping, TheWorkFolderLosesTheEarlierCompilesFilesAtTheNextStart) {
     EXPECT_TRUE(files.Exists(kFiles + "/compile/quellix.rad"));  // this compile's own
 }
 
+// Play in the Levels window: the kept level into the game, the game started on it as PLAY!
+// starts it, the window closing with nothing left to offer; a failure leaves the window open.
+class PlayingFiles : public KeepingFiles {
+public:
+    std::optional<QString> put_failure;
+    QStringList put;
+    std::optional<QString> PutKeptLevelIntoGame(const KeptLevel& level, const QString& game_dir,
+                                                Platform platform) override {
+        (void)platform;
+        if (put_failure) return put_failure;
+        put << game_dir + u':' + level.name;
+        return std::nullopt;
+    }
+};
+
+TEST(PlayKept, PutsTheLevelIntoTheGameAndStartsItAsPlayDoes) {
+    FakeHost host;
+    PlayingFiles files;
+    FakeLauncher launcher;
+    PipelineEnv env{host, files, launcher, kFiles, Platform::Posix};
+    FrontEndState state;
+    state.folders.game_dir = QStringLiteral("/hl");
+    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
+    KeptLevel level;
+    level.name = QStringLiteral("castle");
+    PlayKeptLevel(state, env, level);
+    EXPECT_EQ(files.put, QStringList{QStringLiteral("/hl:castle")});
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].arguments,
+              GameRequest(Platform::Posix, kFiles, "/hl", "castle", files).arguments);
+    EXPECT_TRUE(launcher.requests[0].arguments.contains(QStringLiteral("castle")));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("Close")));
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
+}
+
+TEST(PlayKept, AFailureLeavesTheWindowOpenAndSaysWhy) {
+    FakeHost host;
+    PlayingFiles files;
+    FakeLauncher launcher;
+    PipelineEnv env{host, files, launcher, kFiles, Platform::Posix};
+    FrontEndState state;
+    state.folders.game_dir = QStringLiteral("/hl");
+    KeptLevel level;
+    level.name = QStringLiteral("castle");
+    files.put_failure = QStringLiteral("No space left on device");
+    PlayKeptLevel(state, env, level);
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_EQ(host.messages,
+              QStringList{QStringLiteral(
+                  "Could not put castle.bsp into the game: No space left on device.")});
+
+    files.put_failure.reset();
+    launcher.fail = true;
+    PlayKeptLevel(state, env, level);
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("Close")));
+    EXPECT_EQ(host.messages.size(), 2);
+}
+
+TEST_F(Keeping, PlayFromTheLevelsWaitsForARunningCompile) {
+    ClickCompile(state, env);
+    KeptLevel level;
+    level.name = QStringLiteral("castle");
+    PlayKeptLevel(state, env, level);
+    EXPECT_EQ(host.messages, QStringList{KeptLevelDuringCompileText("castle")});
+    EXPECT_EQ(launcher.requests.size(), 1u);  // the compile's script only
+}
+
 struct SeedCase {
     const char* name;
     bool specified;
