@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/pipeline/level_keeping.h"
 
+#include <string>
+
 #include "frontend/core/text_files.h"
 
 namespace qlix {
@@ -8,13 +10,13 @@ namespace qlix {
 std::optional<LevelSeed> GeneratedLevelSeed(const SettingsTexts& settings,
                                             const QByteArray& preview) {
     const std::optional<std::uint32_t> named = PreviewSeed(preview);
-    const QString typed = FromFileString(settings.seed_text);
-    if (!settings.seed_specified) {
-        if (named) return LevelSeed{*named};
-        return std::nullopt;
-    }
-    if (named && typed == QString::number(*named)) return LevelSeed{*named};
-    return LevelSeed{typed.toStdString()};
+    const std::string typed = FromFileString(settings.seed_text).toStdString();
+    const bool number = named && (!settings.seed_specified || typed == std::to_string(*named));
+    // Built in place: a variant with a string copied into an optional draws a false
+    // maybe-uninitialized warning from GCC 12 with the sanitizers on.
+    if (number) return std::optional<LevelSeed>(std::in_place, std::in_place_index<0>, *named);
+    if (!settings.seed_specified) return std::nullopt;
+    return std::optional<LevelSeed>(std::in_place, std::in_place_index<1>, typed);
 }
 
 QString GeneratedLevelCode(const SettingsTexts& settings, const QByteArray& preview) {
