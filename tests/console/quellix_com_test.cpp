@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "pipeline_test_programs.h"
 #include "tests/pipeline/process_test_support.h"
 #endif
 
@@ -32,15 +34,47 @@ QByteArray ShownAnswer(const char* argument) {
     return QByteArray::fromStdString(ConsoleAnswer(2, argv)).replace("\n", "\r\n");
 }
 
-// cmd.exe /c with its command line as typed at the prompt, in `folder`.
-QByteArray RunInPrompt(const QString& command, const QString& folder) {
+// cmd.exe /c with its command line as typed at the prompt.
+QByteArray RunInPrompt(const QString& command) {
     QProcess cmd;
-    cmd.setWorkingDirectory(folder);
     // The whole command in quotes, which cmd takes off; no other program splits it.
     cmd.setNativeArguments(QStringLiteral("/c \"") + command + u'"');
     cmd.start(QStringLiteral("cmd.exe"), {});
     if (!cmd.waitForFinished(testing_support::kProgramDeadlineMs)) return "(cmd did not end)";
     return cmd.readAllStandardOutput();
+}
+
+qsizetype CountOf(const QByteArray& text, const QByteArray& part) {
+    qsizetype count = 0;
+    for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// A player's prompt in `folder` (cmd.exe without /c, which does not wait for a program with a
+// window) given `line`: what it shows after its first prompt up to the next one.
+QByteArray TypedAtThePrompt(const QString& line, const QString& folder) {
+    QProcess cmd;
+    cmd.setWorkingDirectory(folder);
+    cmd.start(QStringLiteral("cmd.exe"), {});
+    if (!cmd.waitForStarted(testing_support::kProgramDeadlineMs)) return "(cmd did not start)";
+    const QByteArray prompt = folder.toLocal8Bit() + '>';
+    cmd.write(line.toLocal8Bit() + "\r\n");
+    QByteArray shown;
+    QDeadlineTimer deadline(testing_support::kProgramDeadlineMs);
+    // The next line only once the prompt is back, as a player types it.
+    while (CountOf(shown, prompt) < 2 && !deadline.hasExpired()) {
+        cmd.waitForReadyRead(100);
+        shown += cmd.readAllStandardOutput();
+    }
+    cmd.write("exit\r\n");
+    cmd.closeWriteChannel();
+    cmd.waitForFinished(testing_support::kProgramDeadlineMs);
+    const qsizetype first = shown.indexOf(prompt);
+    if (first < 0) return "(no prompt) " + shown;
+    const qsizetype from = first + prompt.size();
+    return shown.mid(from, shown.indexOf(prompt, from) - from);
 }
 
 QByteArray OutputOf(const QString& program, const QString& argument) {
@@ -57,13 +91,13 @@ TEST_P(QuellixComAnswer, ComesBeforeThePromptGoesOn) {
 #else
     const QString argument = QString::fromLatin1(GetParam());
     const QString com = QDir::toNativeSeparators(QStringLiteral(QLIX_CONSOLE_PROGRAM_PATH));
-    const QString folder = QFileInfo(com).absolutePath();
-    const QByteArray expected = ShownAnswer(GetParam()) + "AFTER\r\n";
-    // By its path, and typed as "Quellix" in its folder beside Quellix.exe.
-    EXPECT_EQ(RunInPrompt(QStringLiteral("\"%1\" %2 & echo AFTER").arg(com, argument), folder),
-              expected);
-    EXPECT_EQ(RunInPrompt(QStringLiteral("Quellix %1 & echo AFTER").arg(argument), folder),
-              expected);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(com).absolutePath());
+    EXPECT_EQ(RunInPrompt(QStringLiteral("\"%1\" %2 & echo AFTER").arg(com, argument)),
+              ShownAnswer(GetParam()) + "AFTER\r\n");
+    // Typed as "Quellix" in its folder, beside Quellix.exe, whose answer would come only after
+    // the prompt is back.
+    EXPECT_TRUE(TypedAtThePrompt(QStringLiteral("Quellix ") + argument, folder)
+                    .contains(ShownAnswer(GetParam())));
     EXPECT_EQ(OutputOf(com, argument), OutputOf(QStringLiteral(QLIX_FRONTEND_PATH), argument));
 #endif
 }
