@@ -96,8 +96,10 @@ TEST_P(QuellixComAnswer, ComesBeforeThePromptGoesOn) {
               ShownAnswer(GetParam()) + "AFTER\r\n");
     // Typed as "Quellix" in its folder, beside Quellix.exe, whose answer would come only after
     // the prompt is back.
-    EXPECT_TRUE(TypedAtThePrompt(QStringLiteral("Quellix ") + argument, folder)
-                    .contains(ShownAnswer(GetParam())));
+    const QByteArray before_next_prompt =
+        TypedAtThePrompt(QStringLiteral("Quellix ") + argument, folder);
+    EXPECT_TRUE(before_next_prompt.contains(ShownAnswer(GetParam())))
+        << before_next_prompt.toStdString();
     EXPECT_EQ(OutputOf(com, argument), OutputOf(QStringLiteral(QLIX_FRONTEND_PATH), argument));
 #endif
 }
