@@ -21,6 +21,7 @@
 #include "frontend/core/config_file.h"
 #include "frontend/core/folders.h"
 #include "frontend/core/presets.h"
+#include "frontend/core/processors.h"
 #include "frontend/pipeline/front_end_model.h"
 #include "settings/frontend_dofile.h"
 
@@ -38,6 +39,7 @@ class QTimer;
 
 namespace qlix {
 
+class LevelsWindow;
 class MainWindowPipeline;
 class SettingsDialog;
 class PipelineFiles;
@@ -69,6 +71,8 @@ struct MainWindowEnvironment {
     // The pipeline's file operations and process start; nullptr: the real ones.
     PipelineFiles* pipeline_files = nullptr;
     ProcessLauncher* launcher = nullptr;
+    // The processors the compile tools may use.
+    ProcessorCount processor_count = SystemProcessorCount;
 };
 
 struct MainWindowControls {
@@ -148,6 +152,10 @@ public:
     // The level picture of the last preview, and the pipeline log.
     void ShowLastPreview();
     void ShowLog();
+    // "Enter Level Code…": a sound code sets the settings and the seed, and the player is told
+    // either way. The Levels window of the kept levels, opened or raised.
+    void EnterLevelCode();
+    LevelsWindow& ShowLevels();
 
     MainWindowPipeline& Pipeline() { return *pipeline_; }
 
@@ -192,6 +200,7 @@ private:
     MainWindowControls controls_;
     bool showing_model_ = false;
     QPointer<SettingsDialog> settings_dialog_;
+    QPointer<LevelsWindow> levels_window_;
     std::unique_ptr<MainWindowPipeline> pipeline_;
     bool unloaded_ = false;
     // config.txt as read at the start, and which folders the player has since chosen in
