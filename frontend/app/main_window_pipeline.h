@@ -32,6 +32,11 @@ public:
     void Play();      // PLAY!
     void Stop();      // Stop, beside the compile's line
     void Tick();      // the tick timer
+    // At the start: a compile an earlier window left running is shown and followed, or, ended
+    // meanwhile, judged.
+    void TakeUpEarlierCompile();
+    // Whether the running compile will be found by the next window.
+    bool CompileRecorded();
     // A step may have ended (a file came or went, a process ended): its check runs now.
     void StepMayHaveEnded();
     // The level picture of the last preview, and the log window.
@@ -64,6 +69,7 @@ private:
         StartOutcome Start(const ProcessRequest& request) override;
         bool StopProcessTree(qint64 pid) override { return launcher_.StopProcessTree(pid); }
         bool HasEnded(qint64 pid) override { return launcher_.HasEnded(pid); }
+        bool Adopt(qint64 pid, const QString& script) override;
         StepWatcher* watcher = nullptr;
         // Runs the generator as a child, so that its exit is known; nullptr: the launcher
         // given starts it like any other process.
