@@ -318,6 +318,13 @@ void ClickPlay(FrontEndState& state, PipelineEnv& env) {
 void OpenDocument(FrontEndState& state, PipelineEnv& env, const QString& document) {
     const QString script_name = TempScriptName(env.platform);
     const QString script = InFilesDir(env, script_name);
+    // Without the desktop's opener the script would fail unseen; the user is told instead, and
+    // no script is left behind.
+    if (env.platform == Platform::Posix && !env.launcher.ProgramFound(kDocumentOpener)) {
+        env.files.Remove(script);
+        Report(state, env, NoDocumentOpenerText(InFilesDir(env, document)));
+        return;
+    }
     const QString text = env.platform == Platform::Windows
                              ? TempBatText(OpenDocumentCommand(document))
                              : TempShText(document);

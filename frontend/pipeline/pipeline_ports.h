@@ -139,6 +139,11 @@ public:
         (void)pid;
         return false;
     }
+    // Whether a program named without a folder (xdg-open) is found on the search path.
+    virtual bool ProgramFound(const QString& program) {
+        (void)program;
+        return true;
+    }
 };
 
 }  // namespace qlix

@@ -53,6 +53,7 @@ public:
     // it); Windows: the job object it was started in.
     bool StopProcessTree(qint64 pid) override;
     bool HasEnded(qint64 pid) override;
+    bool ProgramFound(const QString& program) override;
 
 private:
     // What a stoppable start keeps: the process group (POSIX) or the job and process handles
