@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "frontend/app/about_box.h"
+#include "frontend/app/compile_profiles_dialog.h"
 #include "frontend/app/main_window_pipeline.h"
 #include "frontend/app/object_names.h"
 #include "frontend/app/prompts.h"
@@ -184,6 +185,17 @@ void MainWindow::BuildMenus() {
     QAction* settings = file_menu->addAction(QStringLiteral("&Settings"));
     settings->setObjectName(object_names::kSettingsCommand);
     connect(settings, &QAction::triggered, this, [this] { OpenSettingsDialog(); });
+    QAction* profiles = file_menu->addAction(QStringLiteral("Compile &Profiles..."));
+    profiles->setObjectName(object_names::kCompileProfilesCommand);
+    connect(profiles, &QAction::triggered, this, [this] {
+        EditCompileProfiles(
+            this, environment_.files_dir,
+            ToolSetInFolder(model_.State().folders.tools_dir, environment_.platform)
+                .value_or(kClassicToolSet),
+            ToolThreadArguments(environment_.platform, environment_.processor_count(),
+                                ToolsMayRiseAboveDesktop()),
+            *prompts_);
+    });
     QAction* exit = file_menu->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(object_names::kExitCommand);
     connect(exit, &QAction::triggered, this, [this] { close(); });

@@ -21,6 +21,7 @@
 #include "frontend/core/config_file.h"
 #include "frontend/core/folders.h"
 #include "frontend/core/presets.h"
+#include "frontend/core/processors.h"
 #include "frontend/pipeline/front_end_model.h"
 #include "settings/frontend_dofile.h"
 
@@ -69,6 +70,8 @@ struct MainWindowEnvironment {
     // The pipeline's file operations and process start; nullptr: the real ones.
     PipelineFiles* pipeline_files = nullptr;
     ProcessLauncher* launcher = nullptr;
+    // The processors the compile tools may use.
+    ProcessorCount processor_count = SystemProcessorCount;
 };
 
 struct MainWindowControls {

@@ -37,6 +37,41 @@ ToolOptions CompileProfileOptions(CompileProfile profile) {
     return {"", "", "", "-bounce 2"};
 }
 
+QString CompileToolKey(CompileTool tool) {
+    switch (tool) {
+        case CompileTool::Csg:
+            return QStringLiteral("csg");
+        case CompileTool::Bsp:
+            return QStringLiteral("bsp");
+        case CompileTool::Vis:
+            return QStringLiteral("vis");
+        case CompileTool::Rad:
+            return QStringLiteral("rad");
+    }
+    return QStringLiteral("csg");
+}
+
+std::optional<CompileTool> CompileToolWithKey(const QString& key) {
+    for (const CompileTool tool : kCompileTools) {
+        if (CompileToolKey(tool) == key) return tool;
+    }
+    return std::nullopt;
+}
+
+const char* ToolName(const ToolSet& tools, CompileTool tool) {
+    switch (tool) {
+        case CompileTool::Csg:
+            return tools.csg;
+        case CompileTool::Bsp:
+            return tools.bsp;
+        case CompileTool::Vis:
+            return tools.vis;
+        case CompileTool::Rad:
+            return tools.rad;
+    }
+    return tools.csg;
+}
+
 CompileProfile ParseCompileProfile(const QByteArray& bytes) {
     return CompileProfileNamed(QString::fromLatin1(bytes.trimmed()))
         .value_or(CompileProfile::Normal);

@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <optional>
+
+#include "frontend/core/tool_sets.h"
 
 namespace qlix {
 
@@ -31,6 +34,27 @@ struct ToolOptions {
 // in their fast modes with one bounce, for a first try. Final: VIS's full pass and RAD's
 // oversampling.
 ToolOptions CompileProfileOptions(CompileProfile profile);
+
+// The four tools in the order they run.
+enum class CompileTool { Csg, Bsp, Vis, Rad };
+inline constexpr std::array<CompileTool, 4> kCompileTools{CompileTool::Csg, CompileTool::Bsp,
+                                                          CompileTool::Vis, CompileTool::Rad};
+// "csg", "bsp", "vis", "rad": the tool's word in the front end's files.
+QString CompileToolKey(CompileTool tool);
+std::optional<CompileTool> CompileToolWithKey(const QString& key);
+// The name the set calls the tool by.
+const char* ToolName(const ToolSet& tools, CompileTool tool);
+
+// One value for each tool.
+template <typename Value>
+struct PerTool {
+    std::array<Value, 4> of_tool{};
+    Value& operator[](CompileTool tool) { return of_tool[static_cast<std::size_t>(tool)]; }
+    const Value& operator[](CompileTool tool) const {
+        return of_tool[static_cast<std::size_t>(tool)];
+    }
+    friend bool operator==(const PerTool&, const PerTool&) = default;
+};
 
 inline const QString kCompileProfileFile = QStringLiteral("compile_profile.txt");
 
