@@ -70,6 +70,9 @@ private:
         bool StopProcessTree(qint64 pid) override { return launcher_.StopProcessTree(pid); }
         bool HasEnded(qint64 pid) override { return launcher_.HasEnded(pid); }
         bool Adopt(qint64 pid, const QString& script) override;
+        bool ProgramFound(const QString& program) override {
+            return launcher_.ProgramFound(program);
+        }
         StepWatcher* watcher = nullptr;
         // Runs the generator as a child, so that its exit is known; nullptr: the launcher
         // given starts it like any other process.

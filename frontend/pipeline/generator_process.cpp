@@ -109,7 +109,8 @@ std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& reques
 void GeneratorProcess::Ended(bool crashed, int status) {
     GeneratorExit exit;
     exit.crashed = crashed;
-    exit.status = crashed ? -1 : status;
+    // Qt gives the signal (POSIX) or the exception code (Windows) of a crash as its status.
+    exit.status = status;
     exit.console_output = process_->readAllStandardOutput().right(kMostKeptOutput);
     exit.error_output = process_->readAllStandardError().right(kMostKeptOutput);
     AppendToLog(output_log_, last_request_, exit.console_output + exit.error_output);
