@@ -26,6 +26,7 @@
 
 #include "frontend/app/about_box.h"
 #include "frontend/app/compile_profiles_dialog.h"
+#include "frontend/app/levels_window.h"
 #include "frontend/app/main_window_pipeline.h"
 #include "frontend/app/object_names.h"
 #include "frontend/app/prompts.h"
@@ -206,6 +207,10 @@ void MainWindow::BuildMenus() {
                 : ToolArguments(),
             *prompts_);
     });
+    QAction* enter_code = file_menu->addAction(QStringLiteral("Enter Level &Code…"));
+    enter_code->setObjectName(object_names::kEnterLevelCodeCommand);
+    enter_code->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(enter_code, &QAction::triggered, this, [this] { EnterLevelCode(); });
     QAction* exit = file_menu->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(object_names::kExitCommand);
     connect(exit, &QAction::triggered, this, [this] { close(); });
@@ -234,6 +239,9 @@ void MainWindow::BuildMenus() {
     QAction* log = view_menu->addAction(QStringLiteral("Pipeline &Log"));
     log->setObjectName(object_names::kLogCommand);
     connect(log, &QAction::triggered, this, [this] { ShowLog(); });
+    QAction* levels = view_menu->addAction(QStringLiteral("L&evels"));
+    levels->setObjectName(object_names::kLevelsCommand);
+    connect(levels, &QAction::triggered, this, [this] { ShowLevels(); });
 
     QMenu* help_menu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* help = help_menu->addAction(QStringLiteral("&What do I do?"));
@@ -736,6 +744,26 @@ QRect MainWindow::PipelineButtonsArea() const {
 void MainWindow::ShowLastPreview() { pipeline_->ShowLastPreview(); }
 
 void MainWindow::ShowLog() { pipeline_->ShowLogWindow(); }
+
+void MainWindow::EnterLevelCode() {
+    LevelCodeDialog dialog(this);
+    prompts_->RunDialog(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    const EnteredLevelCode entered =
+        qlix::EnterLevelCode(dialog.Code().toStdString(), model_.MutableState().settings);
+    model_.NotifyChanged();
+    ShowMessage(QString::fromStdString(entered.words));
+}
+
+LevelsWindow& MainWindow::ShowLevels() {
+    if (!levels_window_) {
+        levels_window_ = new LevelsWindow({environment_.files_dir, prompts_}, this);
+    }
+    levels_window_->show();
+    levels_window_->raise();
+    levels_window_->activateWindow();
+    return *levels_window_;
+}
 
 bool MainWindow::Unload() {
     const PipelineState& pipeline = model_.State().pipeline;

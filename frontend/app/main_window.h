@@ -40,6 +40,7 @@ class QTimer;
 
 namespace qlix {
 
+class LevelsWindow;
 class MainWindowPipeline;
 class SettingsDialog;
 class PipelineFiles;
@@ -157,6 +158,10 @@ public:
     // The level picture of the last preview, and the pipeline log.
     void ShowLastPreview();
     void ShowLog();
+    // "Enter Level Code…": a sound code sets the settings and the seed, and the player is told
+    // either way. The Levels window of the kept levels, opened or raised.
+    void EnterLevelCode();
+    LevelsWindow& ShowLevels();
 
     MainWindowPipeline& Pipeline() { return *pipeline_; }
 
@@ -201,6 +206,7 @@ private:
     MainWindowControls controls_;
     bool showing_model_ = false;
     QPointer<SettingsDialog> settings_dialog_;
+    QPointer<LevelsWindow> levels_window_;
     std::unique_ptr<MainWindowPipeline> pipeline_;
     bool unloaded_ = false;
     // config.txt as read at the start, and which folders the player has since chosen in

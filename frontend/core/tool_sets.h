@@ -49,4 +49,15 @@ inline std::optional<ToolSet> FindToolSet(Platform platform,
     return std::nullopt;
 }
 
+// The first tool of the set the folder lacks, as holds_file(file name) tells; nothing when
+// it holds all four.
+inline std::optional<QString> MissingTool(const ToolSet& set, Platform platform,
+                                          const std::function<bool(const QString&)>& holds_file) {
+    for (const char* tool : {set.csg, set.bsp, set.vis, set.rad}) {
+        const QString file = ToolFileName(tool, platform);
+        if (!holds_file(file)) return file;
+    }
+    return std::nullopt;
+}
+
 }  // namespace qlix

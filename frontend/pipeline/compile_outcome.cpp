@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/pipeline/compile_outcome.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "frontend/pipeline/pipeline_texts.h"
@@ -84,7 +85,40 @@ bool WrittenSince(PipelineFiles& files, const QString& path,
     return !since || *modified >= since->addSecs(-kFileTimeSlackSeconds);
 }
 
+QString EarlierLevelNotPutBackText(const QString& game_bsp, const QString& kept) {
+    return QStringLiteral("The level that was in the game before could not be put back into ") +
+           game_bsp + QStringLiteral("; it is kept in ") + kept + u'.';
+}
+
+QStringList ToolLinesInToolsLog(const QByteArray& tools_log, const QString& tool) {
+    static const QRegularExpression begin(QStringLiteral("^-+\\s+BEGIN\\s+(\\S+)\\s+-+\\s*$"));
+    QStringList lines;
+    bool in_tool = false;
+    for (const QString& line : OutputLines(tools_log)) {
+        const QRegularExpressionMatch match = begin.match(line);
+        if (match.hasMatch()) {
+            in_tool = match.captured(1).compare(tool, Qt::CaseInsensitive) == 0;
+            if (in_tool) lines.clear();  // the tool's last run in this log
+            continue;
+        }
+        if (in_tool) lines << line;
+    }
+    return lines;
+}
+
 namespace {
+
+// The tools' log read back for the failure's details: a few megabytes at most.
+constexpr qint64 kToolsLogBytes = 512 * 1024;
+
+// What the tool wrote into the tools' log during this compile.
+QStringList ToolLinesInLog(const CompileRecord& record, PipelineFiles& files, const QString& tool) {
+    if (record.tools_log.isEmpty() || !WrittenSince(files, record.tools_log, record.started)) {
+        return {};
+    }
+    const std::optional<QByteArray> log = files.ReadEnd(record.tools_log, kToolsLogBytes);
+    return log ? ToolLinesInToolsLog(*log, tool) : QStringList();
+}
 
 // compile.sh names the tool that failed and its status, written during this compile.
 std::optional<CompileJudgement> JudgeFailedToolRecord(
@@ -98,7 +132,9 @@ std::optional<CompileJudgement> JudgeFailedToolRecord(
     const std::optional<FailedToolRecord> failed = bytes ? ParseFailedTool(*bytes) : std::nullopt;
     if (!failed) return std::nullopt;
     const ToolOutput* output = OutputOf(tools, failed->tool);
-    const FailureDetails details = output ? CondenseToolOutput(output->lines) : FailureDetails{};
+    const FailureDetails details =
+        output ? CondenseToolOutput(output->lines)
+               : CondenseToolOutput(ToolLinesInLog(record, files, failed->tool));
     CompileJudgement judgement;
     judgement.message = WithCause(failed->tool + QStringLiteral(" failed (exit status ") +
                                       QString::number(failed->status) +
@@ -109,13 +145,25 @@ std::optional<CompileJudgement> JudgeFailedToolRecord(
     return judgement;
 }
 
+// Why a file cannot be written where `path` lies, in the system's words ("Permission
+// denied."), found by writing a file of our own beside it; empty when that worked.
+QString WhyNotWritable(PipelineFiles& files, const QString& path) {
+    const QString probe = path + QStringLiteral(".quellix-write-test");
+    const std::optional<QString> why = files.WriteWhole(probe, QByteArray());
+    files.Remove(probe);
+    if (!why || why->isEmpty()) return QString();
+    return why->endsWith(u'.') ? *why : *why + u'.';
+}
+
 // A complete level where the tools compile: its copy in the game decides.
 CompileJudgement JudgeCopy(const CompileRecord& record, PipelineFiles& files) {
     CompileJudgement judgement;
     if (!WrittenSince(files, record.game_bsp, record.started)) {
         judgement.message =
             QStringLiteral("The level was compiled, but could not be copied into the game: ") +
-            record.game_bsp + u'.';
+            record.game_bsp;
+        const QString why = WhyNotWritable(files, record.game_bsp);
+        judgement.message += why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why;
         return judgement;
     }
     const LevelVerdict verdict = LevelInFile(record.game_bsp, files, record.expected);
@@ -145,6 +193,21 @@ CompileJudgement JudgeMissingWork(const CompileRecord& record, PipelineFiles& fi
     } else if (output) {
         tool = output->name;
     }
+    // The batch runs every tool whatever the one before did: BSP's complaint about CSG's
+    // missing hull file names the wrong tool when CSG failed without a word.
+    const bool csg_made_nothing =
+        !record.csg_output.isEmpty() && !WrittenSince(files, record.csg_output, record.started);
+    QString cause = from_file ? from_file->cause : QString();
+    const bool later_tool_blamed =
+        from_file && !from_file->tool.isEmpty() &&
+        from_file->tool.compare(record.tool_names[0], Qt::CaseInsensitive) != 0;
+    if (csg_made_nothing && later_tool_blamed && !tools) {
+        cause = record.tool_names[0] + QStringLiteral(" did not make ") + record.csg_output +
+                (cause.isEmpty()
+                     ? QStringLiteral(".")
+                     : QStringLiteral("; ") + tool + QStringLiteral(" then said: ") + cause);
+        tool = record.tool_names[0];
+    }
     if (const ToolOutput* named = OutputOf(tools, tool)) output = *named;
     QString message = built_fresh
                           ? QStringLiteral("The compile did not make a complete level: ") +
@@ -153,10 +216,26 @@ CompileJudgement JudgeMissingWork(const CompileRecord& record, PipelineFiles& fi
     message += QStringLiteral(" ") + tool + QStringLiteral(" failed.");
     const FailureDetails details = output ? CondenseToolOutput(output->lines) : FailureDetails{};
     CompileJudgement judgement;
-    judgement.message = WithCause(message, from_file ? from_file->cause : details.cause);
+    judgement.message = WithCause(message, from_file ? cause : details.cause);
     judgement.details = details.last_lines.join(u'\n');
     judgement.failed_tool = tool;
     return judgement;
+}
+
+// Where the tools' output went to a console window that is gone, the details are what the
+// failed tool wrote into the tools' own log, else the log's last lines, else that there is none.
+QString ToolsLogDetails(const CompileRecord& record, PipelineFiles& files, const QString& tool) {
+    QStringList lines = ToolLinesInLog(record, files, tool);
+    if (lines.isEmpty() && !record.tools_log.isEmpty() &&
+        WrittenSince(files, record.tools_log, record.started)) {
+        const std::optional<QByteArray> log = files.ReadEnd(record.tools_log, kToolsLogBytes);
+        if (log) lines = OutputLines(*log);
+    }
+    const QStringList last = CondenseToolOutput(lines).last_lines;
+    if (!last.isEmpty()) return last.join(u'\n');
+    if (record.tools_log.isEmpty()) return QString();
+    return QStringLiteral("The tools wrote nothing into their log, ") + record.tools_log +
+           QStringLiteral(", during this compile.");
 }
 
 }  // namespace
@@ -176,8 +255,13 @@ CompileJudgement JudgeCompile(const CompileRecord& record, PipelineFiles& files,
                       ? LevelVerdict::Complete
                       : LevelInFile(record.built_bsp, files, record.expected);
     }
-    if (verdict == LevelVerdict::Complete) return JudgeCopy(record, files);
-    return JudgeMissingWork(record, files, tools, built_fresh, verdict);
+    CompileJudgement judgement = verdict == LevelVerdict::Complete
+                                     ? JudgeCopy(record, files)
+                                     : JudgeMissingWork(record, files, tools, built_fresh, verdict);
+    if (!judgement.complete && judgement.details.isEmpty() && !tools) {
+        judgement.details = ToolsLogDetails(record, files, judgement.failed_tool);
+    }
+    return judgement;
 }
 
 }  // namespace qlix

@@ -24,6 +24,12 @@ struct CompileRecord {
     std::optional<QDateTime> started;  // the light file's time
     QString failed_tool_file;          // compile.sh's record of a failed tool; empty on Windows
     QString error_file;                // the tools' own error file (base + ".err")
+    // What CSG makes for BSP (base + ".p0", its first hull) where the tools compile; empty
+    // when not asked.
+    QString csg_output;
+    // The tools' own log (base + ".log"): where the batch's tools leave their output for the
+    // failure's details, since their console's is gone with its window.
+    QString tools_log;
     // The four tools as the script names them.
     std::array<QString, kCompileToolCount> tool_names{
         QStringLiteral("hlcsg"), QStringLiteral("hlbsp"), QStringLiteral("hlvis"),
@@ -60,5 +66,11 @@ LevelVerdict LevelInFile(const QString& bsp, PipelineFiles& files,
 
 // The line added to a failure message when the earlier level went back into maps.
 QString EarlierLevelKeptText(const QString& game_bsp);
+// ... and when it could not: the game then holds no level of that name, and the copy stays.
+QString EarlierLevelNotPutBackText(const QString& game_bsp, const QString& kept);
+
+// What a tool wrote into the tools' own log: the lines after its "BEGIN" line up to the next
+// tool's; empty when it began none.
+QStringList ToolLinesInToolsLog(const QByteArray& tools_log, const QString& tool);
 
 }  // namespace qlix

@@ -36,15 +36,27 @@ void MoveToStep(CompileProgress& progress, PipelineEnv& env, std::size_t target)
 
 // The tool set the tools folder holds, found as EnsureFolders finds it; the classic names
 // when it holds none (the script then fails as the batch always did on missing tools).
-ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
+// compile.sh counts a folder typed without its leading / from the program folder.
+std::function<bool(const QString&)> HeldIn(PipelineEnv& env, const QString& tools_dir) {
     const bool windows = env.platform == Platform::Windows;
-    // compile.sh counts a folder typed without its leading / from the program folder.
     const QString folder = windows ? tools_dir : QDir(env.files_dir).filePath(tools_dir);
-    return FindToolSet(env.platform,
-                       [&](const QString& file) {
-                           return env.files.Exists(JoinPath(env.platform, folder, file));
-                       })
-        .value_or(kClassicToolSet);
+    return [&env, folder](const QString& file) {
+        return env.files.Exists(JoinPath(env.platform, folder, file));
+    };
+}
+
+ToolSet ToolSetOf(PipelineEnv& env, const QString& tools_dir) {
+    return FindToolSet(env.platform, HeldIn(env, tools_dir)).value_or(kClassicToolSet);
+}
+
+// The message for a tools folder that holds a set's first tool but not all four.
+std::optional<QString> MissingToolOf(PipelineEnv& env, const QString& tools_dir) {
+    const auto held = HeldIn(env, tools_dir);
+    const std::optional<ToolSet> set = FindToolSet(env.platform, held);
+    if (!set) return std::nullopt;
+    const std::optional<QString> missing = MissingTool(*set, env.platform, held);
+    if (!missing) return std::nullopt;
+    return MissingToolText(tools_dir, ToolFileName(set->csg, env.platform), *missing);
 }
 
 // The map names the game's textures in the game folder as it was at GENERATE; the tools
@@ -66,6 +78,9 @@ std::optional<QString> SetWadLine(const CompilePlan& plan, const CompileStep& st
 // goes back if the new one is not complete.
 std::optional<QString> KeepGameLevel(Compile& compile, const CompileStep& step, PipelineEnv& env) {
     if (!env.files.Exists(step.source)) return std::nullopt;
+    // A level the game cannot load is nothing to go back to; and it must not replace a whole
+    // one an earlier compile could not put back.
+    if (LevelInFile(step.source, env.files) != LevelVerdict::Complete) return std::nullopt;
     if (!env.files.Copy(step.source, step.file)) {
         return QStringLiteral("Could not keep a copy of ") + step.source + QStringLiteral(" in ") +
                step.file + QStringLiteral(", so the compile did not start.");
@@ -87,7 +102,15 @@ std::optional<QString> PlaceMarker(Compile& compile, const CompileStep& step, Pi
 std::optional<QString> WriteScript(const CompilePlan& plan, const CompileStep& step,
                                    PipelineEnv& env) {
     const std::optional<QByteArray> bytes = ScriptBytes(plan.platform, CompileScriptText(plan));
-    if (!bytes) return UnwritableInBatchText(CompileScriptName(plan.platform));
+    if (!bytes) {
+        for (const QString& folder : {plan.files_dir, plan.tools_dir, plan.game_dir}) {
+            if (const std::optional<QChar> letter = FirstLetterWithoutBatchForm(folder)) {
+                return UnreadableFolderInBatchText(CompileScriptName(plan.platform), folder,
+                                                   *letter);
+            }
+        }
+        return UnwritableInBatchText(CompileScriptName(plan.platform));
+    }
     if (const std::optional<QString> why = env.files.WriteWhole(step.file, *bytes)) {
         return WriteFailureText(step.file, *why);
     }
@@ -149,11 +172,15 @@ std::optional<QString> DoStep(Compile& compile, const CompileStep& step, Pipelin
 // The level the compile may have replaced goes back: the copy kept at COMPILE, or, when the
 // game had none, nothing at all instead of a level that is not complete. False when the kept
 // copy could not be put back (it then stays where it was kept).
+// What the compile put there goes first: on a full disk the cut copy holds the room the
+// kept level needs, and a level that is not whole must not stay in the game either way.
+// A level the compile did not reach is still the one the game had.
 bool PutBackGameLevel(const Compile& compile, const CompileStep& copy, PipelineEnv& env) {
     const CompileProgress& progress = compile.progress;
-    if (!progress.kept_level.isEmpty()) return env.files.Copy(progress.kept_level, copy.file);
-    if (WrittenSince(env.files, copy.file, progress.started)) env.files.Remove(copy.file);
-    return true;
+    if (!WrittenSince(env.files, copy.file, progress.started)) return true;
+    env.files.Remove(copy.file);
+    if (progress.kept_level.isEmpty()) return true;
+    return env.files.Copy(progress.kept_level, copy.file);
 }
 
 // Undoes one step; put_back_failed: the game's level could not be put back from its copy.
@@ -191,10 +218,14 @@ void GiveBackMap(PipelineState& pipeline, const Compile& compile) {
     }
 }
 
-void GiveBack(PipelineState& pipeline, Compile& compile) {
+// PLAY! offers the level it offered before only while the game holds it whole.
+void GiveBack(FrontEndState& state, Compile& compile, PipelineEnv& env) {
+    PipelineState& pipeline = state.pipeline;
     GiveBackMap(pipeline, compile);
-    if (pipeline.compiled_level.isEmpty())
-        pipeline.compiled_level = compile.progress.previous_level;
+    const QString previous = compile.progress.previous_level;
+    if (pipeline.compiled_level.isEmpty() && LevelOfferable(state, env, previous)) {
+        pipeline.compiled_level = previous;
+    }
     compile.progress.previous_level.clear();
     pipeline.compile_enabled = true;
 }
@@ -227,7 +258,7 @@ std::optional<QString> RunStepsBeforeScript(Compile& compile, PipelineEnv& env,
     return std::nullopt;
 }
 
-void UndoCompile(Compile& compile, PipelineEnv& env) {
+bool UndoCompile(Compile& compile, PipelineEnv& env) {
     const CompilePlan& plan = compile.plan;
     CompileProgress& progress = compile.progress;
     const bool script_started = progress.steps_done > StepIndex(plan, CompileStepKind::StartScript);
@@ -243,6 +274,7 @@ void UndoCompile(Compile& compile, PipelineEnv& env) {
     for (std::size_t i = std::min(reached, plan.steps.size()); i-- > 0;) {
         UndoStep(compile, plan.steps[i], script_started, put_back_failed, env);
     }
+    return !put_back_failed;
 }
 
 ScriptEnd ScriptEndOf(const Compile& compile, PipelineEnv& env) {
@@ -266,7 +298,10 @@ CompileRecord RecordOf(const Compile& compile) {
     }
     record.started = compile.progress.started;
     record.failed_tool_file = plan.failed_tool_file;
+    record.csg_output =
+        JoinPath(plan.platform, plan.compile_dir, plan.base + QStringLiteral(".p0"));
     record.error_file = plan.error_file;
+    record.tools_log = plan.tools_log;
     const std::vector<const CompileStep*> tools = ToolSteps(plan);
     for (std::size_t i = 0; i < tools.size() && i < record.tool_names.size(); ++i) {
         record.tool_names[i] = tools[i]->tool;
@@ -285,6 +320,12 @@ QString CompilingLevel(const PipelineState& state) {
 void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
     CompileFolders folders{state.folders, env.files_dir};
+    // A set without one of its tools would fail at that tool, the player told only that its
+    // work is missing: the tool is named now, before anything runs.
+    if (const std::optional<QString> missing = MissingToolOf(env, folders.tools_dir)) {
+        Report(state, env, *missing);
+        return;
+    }
     folders.tools = ToolSetOf(env, folders.tools_dir);
     PipelineState& pipeline = state.pipeline;
     // Fewer than five characters leave no name once the extension is taken off: such a box
@@ -306,7 +347,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     if (const std::optional<QString> failure = RunStepsBeforeScript(compile, env, started)) {
         // A compile that cannot go ahead gives back the map waiting in each status box.
         UndoCompile(compile, env);
-        GiveBack(pipeline, compile);
+        GiveBack(state, compile, env);
         Report(state, env, *failure);
         return;
     }
@@ -395,9 +436,9 @@ void CompileMadeTheLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd scrip
 void CompileMadeNoLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd script,
                         const CompileJudgement& judgement) {
     Compile& compile = *state.pipeline.compile;
-    const bool had_level = !compile.progress.kept_level.isEmpty();
-    UndoCompile(compile, env);
-    GiveBack(state.pipeline, compile);
+    const QString kept = compile.progress.kept_level;
+    const bool put_back = UndoCompile(compile, env);
+    GiveBack(state, compile, env);
     compile.outcome = Ended(env, CompileEnd::Failed, script, judgement.failed_tool);
     QString message = judgement.message;
     if (script == ScriptEnd::EndedEarly) {
@@ -406,9 +447,11 @@ void CompileMadeNoLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd script
                       "closed?).\n\n") +
                   message;
     }
-    if (had_level) {
+    if (!kept.isEmpty()) {
         const CompileStep* copy = FindStep(compile.plan, CompileStepKind::JudgeCopy);
-        message += QStringLiteral("\n\n") + EarlierLevelKeptText(copy ? copy->file : QString());
+        const QString game_bsp = copy ? copy->file : QString();
+        message += QStringLiteral("\n\n") + (put_back ? EarlierLevelKeptText(game_bsp)
+                                                      : EarlierLevelNotPutBackText(game_bsp, kept));
     }
     env.host.ShowState(state);
     env.host.ShowFailure(message, judgement.details);
@@ -449,7 +492,7 @@ void StopCompile(FrontEndState& state, PipelineEnv& env) {
     if (!CompileRunning(state.pipeline)) return;
     Compile& compile = *state.pipeline.compile;
     UndoCompile(compile, env);
-    GiveBack(state.pipeline, compile);
+    GiveBack(state, compile, env);
     compile.progress.delay_ticks = 0;
     compile.outcome = Ended(env, CompileEnd::Stopped);
     env.host.ShowState(state);

@@ -24,8 +24,8 @@ std::optional<QString> RunStepsBeforeScript(Compile& compile, PipelineEnv& env,
 // The one way back: undoes every step done so far, last first. A script still running is
 // stopped with everything it started; a level it may have copied into the game goes, and the
 // one the game had goes back; the copy kept of it, the marker of this compile and the light
-// file go.
-void UndoCompile(Compile& compile, PipelineEnv& env);
+// file go. False when the game's level could not be put back whole: its copy then stays.
+bool UndoCompile(Compile& compile, PipelineEnv& env);
 
 // How the script stands: running, ended (its marker gone), or ended before deleting its
 // marker (which then goes).

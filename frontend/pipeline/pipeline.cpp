@@ -280,12 +280,35 @@ void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
     env.host.PreviewArrived(preview);
 }
 
+bool LevelOfferable(const FrontEndState& state, PipelineEnv& env, const QString& name) {
+    const std::optional<QString> base = WithoutExtension(name);
+    if (!base) return false;
+    const QString bsp = GameMapsBsp(env.platform, state.folders.game_dir, *base);
+    return LevelInFile(bsp, env.files) == LevelVerdict::Complete;
+}
+
+void CheckOfferedLevel(FrontEndState& state, PipelineEnv& env) {
+    QString& offered = state.pipeline.compiled_level;
+    if (!offered.isEmpty() && !LevelOfferable(state, env, offered)) offered.clear();
+}
+
 void ClickPlay(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
 
+    if (state.pipeline.compiled_level.isEmpty() && CompileRunning(state.pipeline)) {
+        Report(state, env, CompileRunningForPlayText(CompilingLevel(state.pipeline)));
+        return;
+    }
     const std::optional<QString> map = WithoutExtension(state.pipeline.compiled_level);
     if (!map) {
         Report(state, env, QStringLiteral("No map in queue, please COMPILE a map and try again."));
+        return;
+    }
+    // The game folder may have changed since, or the level gone or been cut in the game.
+    if (!LevelOfferable(state, env, state.pipeline.compiled_level)) {
+        const QString bsp = GameMapsBsp(env.platform, state.folders.game_dir, *map);
+        state.pipeline.compiled_level.clear();
+        Report(state, env, LevelNotInGameText(bsp));
         return;
     }
 
@@ -341,6 +364,7 @@ void CleanUpTempScript(FrontEndState& state, PipelineEnv& env) {
 void TimerTick(FrontEndState& state, PipelineEnv& env) {
     if (state.pipeline.temp_script_ticks != 0) CleanUpTempScript(state, env);
     if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
+<<<<<<< HEAD
     if (CompileRunning(state.pipeline)) {
         // The compile's end is looked for from the tick that ends its delay on.
         std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
@@ -348,6 +372,14 @@ void TimerTick(FrontEndState& state, PipelineEnv& env) {
         if (delay == 0) CheckCompileDone(state, env);
     }
     AdvanceChain(state, env);
+=======
+    CheckOfferedLevel(state, env);
+    if (!CompileRunning(state.pipeline)) return;
+    // The compile's end is looked for from the tick that ends its delay on.
+    std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
+    if (delay > 0) --delay;
+    if (delay == 0) CheckCompileDone(state, env);
+>>>>>>> main
 }
 
 }  // namespace qlix

@@ -120,6 +120,13 @@ void TimerTick(FrontEndState& state, PipelineEnv& env);
 // The running generator has ended so: its level is taken, or the user told why not.
 void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit& exit);
 
+// PLAY! may offer the level `name` (e.g. quellix.bsp): the current game folder's maps hold
+// it whole.
+bool LevelOfferable(const FrontEndState& state, PipelineEnv& env, const QString& name);
+// The level PLAY! offers is withdrawn when the game folder no longer holds it whole (another
+// game folder was chosen, the file was removed or replaced).
+void CheckOfferedLevel(FrontEndState& state, PipelineEnv& env);
+
 // The parts of the tick, for tests.
 void CleanUpTempScript(FrontEndState& state, PipelineEnv& env);
 void CheckPreviewReady(FrontEndState& state, PipelineEnv& env);

@@ -22,8 +22,9 @@ bool IsInterpreterSpecial(QChar c) {
     return c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^' || c == u'%' || c == u'"';
 }
 
-// cmd splits a command's arguments at these as at blanks: "copy a=b.map" copies two files.
-bool SplitsBatchArguments(QChar c) { return c == u'=' || c == u';' || c == u','; }
+// cmd splits a command's arguments at these as at blanks ("copy a=b.map" copies two files),
+// and its copy joins the files around a + ("copy a+b.map" copies the file a with a b.map).
+bool SplitsBatchArguments(QChar c) { return c == u'=' || c == u';' || c == u',' || c == u'+'; }
 
 // Blanks are spaces only, as the boxes' own trimming knows them.
 // Path separators, the drive colon and control characters would put the map in another
@@ -180,6 +181,43 @@ QString ShellQuote(const QString& text) {
     QString quoted = text;
     quoted.replace(u'\'', QStringLiteral("'\\''"));
     return u'\'' + quoted + u'\'';
+}
+
+QString CompileRunningForPlayText(const QString& compiling) {
+    return QStringLiteral("A compile is running: PLAY! starts ") + compiling +
+           QStringLiteral(" once it has compiled.");
+}
+
+QString LevelNotInGameText(const QString& game_bsp) {
+    return QStringLiteral("The game folder does not hold the compiled level whole: ") + game_bsp +
+           QStringLiteral(". Please COMPILE a map and try again.");
+}
+
+QString MissingToolText(const QString& tools_dir, const QString& held, const QString& missing) {
+    return QStringLiteral("The compile tools folder ") + tools_dir + QStringLiteral(" holds ") +
+           held + QStringLiteral(" but not ") + missing +
+           QStringLiteral(
+               ", so the level cannot be compiled. Please choose a folder that holds "
+               "all four compile tools in Settings.");
+}
+
+std::optional<QChar> FirstLetterWithoutBatchForm(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A letter outside the first plane is one pair of halves, which have no form alone.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (!BatchFileBytes(text.mid(i, length))) return text[i];
+        i += length - 1;
+    }
+    return std::nullopt;
+}
+
+QString UnreadableFolderInBatchText(const QString& script_name, const QString& folder,
+                                    QChar letter) {
+    return QStringLiteral("Could not write ") + script_name + QStringLiteral(": the folder ") +
+           folder + QStringLiteral(" holds the letter ") + letter +
+           QStringLiteral(
+               ", which the command interpreter cannot read in a batch file. Move the game, "
+               "the compile tools or Quellix to a folder without it.");
 }
 
 }  // namespace qlix

@@ -121,4 +121,19 @@ std::optional<QByteArray> BatchFileBytes(const QString& text);
 // One word for /bin/sh: the text in single quotes, each embedded ' written as '\''.
 QString ShellQuote(const QString& text);
 
+// PLAY! while a compile runs and no level waits: the level comes when the compile ends.
+QString CompileRunningForPlayText(const QString& compiling);
+// PLAY! with a level the game folder does not hold whole (any more).
+QString LevelNotInGameText(const QString& game_bsp);
+
+// COMPILE with a tools folder that holds `held` (its set's first tool) but not `missing`.
+QString MissingToolText(const QString& tools_dir, const QString& held, const QString& missing);
+
+// The first letter of `text` that has no form in the console's code page (a batch's bytes);
+// nothing when every letter has one.
+std::optional<QChar> FirstLetterWithoutBatchForm(const QString& text);
+// The script cannot name `folder`: the message names the folder and the letter.
+QString UnreadableFolderInBatchText(const QString& script_name, const QString& folder,
+                                    QChar letter);
+
 }  // namespace qlix

@@ -171,7 +171,7 @@ TEST_F(PipelineWindowTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage
 
 TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
     ASSERT_TRUE(QFile::remove(File("dofile.txt")));
-    Arrange([](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
+    OfferCompiledLevel("quellix");
     Controls().play_button->click();
 
     ASSERT_EQ(launcher.requests.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(PipelineWindowTest, PlayClosesTheWindowAfterWritingConfigAndDoFile) {
 
 TEST_F(PipelineWindowTest, GameThatCannotStartKeepsTheWindowOpen) {
     launcher.fail = true;
-    Arrange([](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
+    OfferCompiledLevel("quellix");
     Controls().play_button->click();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Controls().compiled_level_box->text(), QStringLiteral("quellix.bsp"));

@@ -16,6 +16,7 @@
 #include "frontend/core/folders.h"
 #include "frontend/pipeline/pipeline_texts.h"
 #include "test_paths.h"
+#include "tests/pipeline/level_bytes.h"
 #include "tests/pipeline/pipeline_fakes.h"
 #include "tests/pipeline/process_test_support.h"
 
@@ -63,7 +64,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(files_dir));
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("home"))));
         WriteBytes(JoinPath(kPlatform, files_dir, GameExecutableName(kPlatform)), "");
-        WriteBytes(JoinPath(kPlatform, files_dir, ToolsExecutableName(kPlatform)), "");
+        for (const char* tool :
+             {kClassicToolSet.csg, kClassicToolSet.bsp, kClassicToolSet.vis, kClassicToolSet.rad}) {
+            WriteBytes(JoinPath(kPlatform, files_dir, ToolFileName(tool, kPlatform)), "");
+        }
         ASSERT_TRUE(QFile::copy(QStringLiteral(QLIX_DEFAULT_DOFILE), File("dofile.txt")));
 
         MainWindowEnvironment environment;
@@ -87,6 +91,14 @@ protected:
         return kWindows ? File(name) : File("compile/") + QString::fromLatin1(name);
     }
     const MainWindowControls& Controls() const { return window->Controls(); }
+    // PLAY! offers the level, whole in the game's maps folder (here below the program folder).
+    void OfferCompiledLevel(const char* base) {
+        QDir().mkpath(File("valve/maps"));
+        WriteBytes(File("valve/maps/") + QString::fromLatin1(base) + QStringLiteral(".bsp"),
+                   testing_support::LevelBytes());
+        const QString name = QString::fromLatin1(base) + QStringLiteral(".bsp");
+        Arrange([&](FrontEndState& state) { state.pipeline.compiled_level = name; });
+    }
     // Puts the window's model in the state a test starts from; the window shows it.
     void Arrange(const std::function<void(FrontEndState&)>& change) {
         change(window->Model().MutableState());

@@ -31,6 +31,21 @@ TEST(BatchCodePage, AFolderWithoutAFormInTheConsolesCodePageIsRefused) {
 #endif
 }
 
+TEST(BatchCodePage, TheRefusalNamesTheFolderAndTheLetter) {
+#ifndef _WIN32
+    GTEST_SKIP() << "batch files are Windows'; elsewhere the bytes are the file names' own";
+#else
+    // Greek and Cyrillic share no console code page: one of the two letters has no form.
+    const QString folder = QStringLiteral("C:\\Users\\\u03a9\u0416");
+    const std::optional<QChar> letter = FirstLetterWithoutBatchForm(folder);
+    ASSERT_TRUE(letter);
+    EXPECT_TRUE(*letter == QChar(0x03a9) || *letter == QChar(0x0416));
+    EXPECT_FALSE(FirstLetterWithoutBatchForm(QStringLiteral("C:\\Users\\Bob")));
+    EXPECT_TRUE(UnreadableFolderInBatchText(QStringLiteral("compile.bat"), folder, *letter)
+                    .contains(folder + QStringLiteral(" holds the letter ") + *letter));
+#endif
+}
+
 #ifdef _WIN32
 // Quellix below C:\users\José, the game in ...\Spiele\Müller\Half-Life without its maps folder,
 // the tools on a second drive.

@@ -56,6 +56,31 @@ TEST_F(JudgeCompileTest, ACompleteLevelWrittenSinceCompileIsSuccess) {
                              "/hl/valve/maps/quellix.bsp it was cut short."));
 }
 
+// The batch runs BSP after a CSG that failed without a word: BSP's complaint about the
+// missing hull names CSG, and the details come from the tools' own log.
+TEST_F(JudgeCompileTest, ACsgThatMadeNoHullIsBlamedNotTheToolAfterIt) {
+    record.failed_tool_file.clear();
+    record.csg_output = QStringLiteral("/q/compile/quellix.p0");
+    record.tools_log = QStringLiteral("/q/compile/quellix.log");
+    files.files[record.error_file] = "sdHLBSP: Error: Can't open quellix.p0\r\n";
+    files.files[record.tools_log] =
+        "-----  BEGIN  sdHLCSG -----\r\n-----  BEGIN  sdHLBSP -----\r\nError: Can't open "
+        "quellix.p0\r\n";
+    CompileJudgement judgement = JudgeCompile(record, files, std::nullopt);
+    EXPECT_EQ(judgement.failed_tool, QStringLiteral("sdHLCSG"));
+    EXPECT_EQ(judgement.message,
+              QStringLiteral("The compile did not make /hl/valve/maps/quellix.bsp. sdHLCSG "
+                             "failed.\n\nsdHLCSG did not make /q/compile/quellix.p0; sdHLBSP "
+                             "then said: Error: Can't open quellix.p0"));
+    // Show Details... has what the tools' log holds, here that CSG wrote nothing.
+    EXPECT_FALSE(judgement.details.isEmpty());
+    // With the hull made, BSP's own error is BSP's.
+    files.files[record.csg_output] = "hull";
+    judgement = JudgeCompile(record, files, std::nullopt);
+    EXPECT_EQ(judgement.failed_tool, QStringLiteral("sdHLBSP"));
+    EXPECT_EQ(judgement.details, QStringLiteral("Error: Can't open quellix.p0"));
+}
+
 TEST_F(JudgeCompileTest, AFailedToolIsNamedWithItsStatusAndCauseAndItsLastLinesAsDetails) {
     files.files[record.game_bsp] = Level();
     files.times[record.game_bsp] = files.now.addSecs(-600);  // the good level, untouched

@@ -63,6 +63,7 @@ class WayBack : public testing::TestWithParam<UndoCase> {
 protected:
     void SetUp() override {
         state.pipeline.compiled_level = QStringLiteral("older.bsp");
+        files.files[GameMapsBsp(env.platform, state.folders.game_dir, "older")] = kGoodLevel;
         files.files[InFiles("quellix.map")] = kMapWithOldWad;
         files.files[GameBsp()] = kGoodLevel;
         files.times[GameBsp()] = files.now.addSecs(-600);

@@ -48,6 +48,12 @@ protected:
     QString GameBsp(const QString& base) const {
         return state.folders.game_dir + QStringLiteral("\\valve\\maps\\") + base + ".bsp";
     }
+    // PLAY! offers the level, which the game's maps folder holds whole.
+    void OfferLevel(const QString& name) {
+        state.pipeline.compiled_level = name;
+        files.files[GameMapsBsp(env.platform, state.folders.game_dir, name.chopped(4))] =
+            testing_support::LevelBytes();
+    }
     // What the batch leaves when every step worked: the level in the tools folder and in the
     // game, and no marker.
     void FinishCompile(const QString& base) {
@@ -415,7 +421,7 @@ TEST_F(PipelineTest, CompileBeforeThePreviewArrivesGivesTheGenerateMessage) {
 
 TEST_F(PipelineTest, CompileWritesTheLightFileTheMarkerAndTheBatchThenStartsIt) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
-    state.pipeline.compiled_level = QStringLiteral("older.bsp");
+    OfferLevel(QStringLiteral("older.bsp"));
     bool marker_before_start = false;
     launcher.on_start = [&](const ProcessRequest&) {
         marker_before_start = files.Exists(Marker());
@@ -590,7 +596,7 @@ TEST_F(PipelineTest, FailedCompileLeavesANewerGenerationsMapWhereItIs) {
 
 TEST_F(PipelineTest, CompileThatCannotStartGivesBackBothStatusBoxes) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
-    state.pipeline.compiled_level = QStringLiteral("older.bsp");
+    OfferLevel(QStringLiteral("older.bsp"));
     launcher.fail = true;
     ClickCompile(state, env);
     EXPECT_EQ(host.messages,
@@ -647,8 +653,34 @@ TEST_F(PipelineTest, PlayWithoutACompiledMapGivesTheCompileMessage) {
     EXPECT_TRUE(state.pipeline.play_enabled);
 }
 
+TEST_F(PipelineTest, PlayDuringACompileSaysACompileRuns) {
+    GeneratorWrote(QStringLiteral("quellix.map"));
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    ASSERT_TRUE(CompileRunning(state.pipeline));
+    ClickPlay(state, env);
+    EXPECT_EQ(host.messages,
+              QStringList({CompileRunningForPlayText(QStringLiteral("quellix.bsp"))}));
+    EXPECT_EQ(launcher.requests.size(), 1u);  // the batch alone
+}
+
+TEST_F(PipelineTest, PlayOffersOnlyALevelTheGameFolderHoldsWhole) {
+    OfferLevel(QStringLiteral("quellix.bsp"));
+    // Another game folder, which holds no such level: the offer goes at the next tick.
+    state.folders.game_dir = QStringLiteral("D:\\Steam\\Half-Life");
+    Ticks(1);
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
+    // PLAY! itself looks too, also at a level cut short in the game since.
+    OfferLevel(QStringLiteral("quellix.bsp"));
+    files.files[GameBsp(QStringLiteral("quellix"))].chop(1);
+    ClickPlay(state, env);
+    EXPECT_EQ(host.messages, QStringList({LevelNotInGameText(GameBsp(QStringLiteral("quellix")))}));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_TRUE(state.pipeline.compiled_level.isEmpty());
+}
+
 TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
-    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
+    OfferLevel(QStringLiteral("quellix.bsp"));
     FrontEndState at_close;
     host.on_close = [&] { at_close = host.shown.back(); };
     ClickPlay(state, env);
@@ -665,7 +697,7 @@ TEST_F(PipelineTest, PlayStartsTheGameMinimisedThenClosesTheWindow) {
 }
 
 TEST_F(PipelineTest, GameThatCannotStartKeepsTheWindowAndTheMap) {
-    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
+    OfferLevel(QStringLiteral("quellix.bsp"));
     launcher.fail = true;
     ClickPlay(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not start C:\\Sierra\\Half-Life\\hl.exe.\n"
@@ -781,7 +813,9 @@ TEST_F(PosixPipelineTest, GeneratorIsTheOneInTheProgramFolder) {
 }
 
 TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
-    files.files[state.folders.tools_dir + QStringLiteral("/sdHLCSG")] = QByteArray();
+    for (const char* tool : {"sdHLCSG", "sdHLBSP", "sdHLVIS", "sdHLRAD"}) {
+        files.files[state.folders.tools_dir + u'/' + QString::fromLatin1(tool)] = QByteArray();
+    }
     state.pipeline.generated_map = QStringLiteral("quellix.map");
     ClickCompile(state, env);
     CompileFolders folders{state.folders, env.files_dir};
@@ -789,6 +823,20 @@ TEST_F(PosixPipelineTest, CompileNamesTheToolSetTheToolsFolderHolds) {
     EXPECT_EQ(
         files.files[InProgram(QStringLiteral("compile.sh"))],
         CompileShText(QStringLiteral("quellix"), folders, "/home/u/quellix/compile").toLocal8Bit());
+}
+
+TEST_F(PosixPipelineTest, ToolsFolderWithoutOneOfItsToolsIsNamedBeforeAnythingRuns) {
+    for (const char* tool : {"sdHLCSG", "sdHLBSP", "sdHLVIS"}) {
+        files.files[state.folders.tools_dir + u'/' + QString::fromLatin1(tool)] = QByteArray();
+    }
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    ClickCompile(state, env);
+    EXPECT_EQ(host.messages,
+              QStringList({MissingToolText(QStringLiteral("/opt/zhlt"), QStringLiteral("sdHLCSG"),
+                                           QStringLiteral("sdHLRAD"))}));
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("but not sdHLRAD")));
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
 }
 
 TEST_F(PosixPipelineTest, GeneratorIsStartedFromWhereItIsInstalled) {
@@ -829,12 +877,12 @@ TEST_F(PosixPipelineTest, CompileWritesCompileShAndRunsItThroughSh) {
 
 TEST_F(PosixPipelineTest, WorkFolderThatCannotBeMadeStopsTheCompile) {
     state.pipeline.generated_map = QStringLiteral("quellix.map");
-    state.pipeline.compiled_level = QStringLiteral("older.bsp");
+    OfferLevel(QStringLiteral("older.bsp"));
     files.unmakeable_folders << QStringLiteral("/home/u/quellix/compile");
     ClickCompile(state, env);
     EXPECT_EQ(host.messages, QStringList({"Could not create the folder /home/u/quellix/compile."}));
     EXPECT_TRUE(launcher.requests.empty());
-    EXPECT_TRUE(files.files.empty());
+    EXPECT_EQ(files.files.size(), 1u);  // only the level the game held
     EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
     EXPECT_EQ(state.pipeline.compiled_level, QStringLiteral("older.bsp"));
     EXPECT_TRUE(state.pipeline.compile_enabled);
@@ -921,7 +969,7 @@ class PosixGame : public PosixPipelineTest, public testing::WithParamInterface<G
 
 TEST_P(PosixGame, StartsThroughItsLauncherWithTheSameArguments) {
     for (const char* file : GetParam().present) files.files[QString::fromUtf8(file)] = "#!/bin/sh";
-    state.pipeline.compiled_level = QStringLiteral("quellix.bsp");
+    OfferLevel(QStringLiteral("quellix.bsp"));
     ClickPlay(state, env);
     ASSERT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.requests[0].program, QString::fromUtf8(GetParam().program));

@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CleanCase{"&&&&&abcdefghijklmnopqrstuvwxyz0", "abcdefghijklmnopqrstuvwxyz0"},
                     // cmd splits "copy a=b.map" at = ; and , as at blanks.
                     CleanCase{"a=b", "ab"}, CleanCase{"x;y,z", "xyz"}, CleanCase{"=;,", "quellix"},
+                    // and its copy joins the files around a +: "copy a+b.map" took the file a.
+                    CleanCase{"a+b", "ab"}, CleanCase{"+++", "quellix"},
                     // A leading minus would reach every tool as an option; inside it stays.
                     CleanCase{"-h", "h"}, CleanCase{"--x-y", "x-y"}, CleanCase{"&-z", "z"},
                     CleanCase{"---", "quellix"}),

@@ -2,6 +2,7 @@
 // A Windows stand-in for the compile tools and the game, copied under their names
 // (hlcsg.exe, hlbsp.exe, hlvis.exe, hlrad.exe, hl.exe). What it does follows its own name:
 //   every tool  appends "<folder it runs in>|<name> <arguments>" to calls.txt there
+//   hlcsg B     writes B.p0, its first hull, when B.map is there
 //   hlbsp B     writes B.bsp, when B.map is there: a level's header and lumps without
 //               visibility and light, then "compiled " and the first 64 bytes of B.map
 //   hlvis B     adds the visibility to B.bsp's header
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
             << name << ": Error: " << ReadBytes("fail_" + name) << "\r\n";
         return 1;
     }
+    if (name == "hlcsg" && fs::exists(base + ".map")) std::ofstream(base + ".p0") << "hull 0";
     if (name == "hlbsp" && fs::exists(base + ".map")) {
         std::ofstream(base + ".bsp", std::ios::binary)
             << LevelBytes(false, false) << "compiled " << ReadBytes(base + ".map").substr(0, 64);
