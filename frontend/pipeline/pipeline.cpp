@@ -364,7 +364,7 @@ void CleanUpTempScript(FrontEndState& state, PipelineEnv& env) {
 void TimerTick(FrontEndState& state, PipelineEnv& env) {
     if (state.pipeline.temp_script_ticks != 0) CleanUpTempScript(state, env);
     if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
-<<<<<<< HEAD
+    CheckOfferedLevel(state, env);
     if (CompileRunning(state.pipeline)) {
         // The compile's end is looked for from the tick that ends its delay on.
         std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
@@ -372,14 +372,6 @@ void TimerTick(FrontEndState& state, PipelineEnv& env) {
         if (delay == 0) CheckCompileDone(state, env);
     }
     AdvanceChain(state, env);
-=======
-    CheckOfferedLevel(state, env);
-    if (!CompileRunning(state.pipeline)) return;
-    // The compile's end is looked for from the tick that ends its delay on.
-    std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
-    if (delay > 0) --delay;
-    if (delay == 0) CheckCompileDone(state, env);
->>>>>>> main
 }
 
 }  // namespace qlix
