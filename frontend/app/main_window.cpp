@@ -404,7 +404,7 @@ void MainWindow::BuildControls() {
     c.compile_progress->setObjectName(object_names::kCompileProgress);
     c.compile_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.compile_progress->setMinimumWidth(c.compile_progress->fontMetrics().horizontalAdvance(
-        QStringLiteral("Compiling: hlrad_x64 (4 of 4), 10:00 since COMPILE")));
+        QStringLiteral("Compiling: hlrad_x64 (4 of 4), 10:00 since COMPILE, about 10:00 left")));
     // Its last character kept off the window's edge.
     const int edge = c.compile_progress->fontMetrics().averageCharWidth();
     c.compile_progress->setContentsMargins(0, 0, edge, 0);
