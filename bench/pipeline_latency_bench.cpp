@@ -30,6 +30,7 @@
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "tests/pipeline/stand_ins.h"
+#include "tests/support/platform_notes.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ BENCHMARK(BM_StopToToolsGone)
 }  // namespace
 
 int main(int argc, char** argv) {
+    qlix::test::LeaveOutPlatformNotes();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,20 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Where `cmake --install` puts things. "portable": one folder holding the programs,
-# dofile.txt and help.txt, which runs where it lies. "system": the Linux layout of the .deb
-# (programs in bin, shipped files in share/quellix, the menu entry, icon and metadata).
-set(QLIX_INSTALL_LAYOUT "portable" CACHE STRING "Install layout: portable or system")
-set_property(CACHE QLIX_INSTALL_LAYOUT PROPERTY STRINGS portable system)
-
-if(QLIX_INSTALL_LAYOUT STREQUAL "system")
-  include(GNUInstallDirs)
-  set(QLIX_PROGRAM_DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The front end finds these at ../share/quellix from its own folder.
-  set(QLIX_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/quellix)
-  set(QLIX_FRONTEND_OUTPUT_NAME quellix)
-elseif(QLIX_INSTALL_LAYOUT STREQUAL "portable")
-  set(QLIX_PROGRAM_DESTINATION .)
-  set(QLIX_DATA_DESTINATION .)
-  set(QLIX_FRONTEND_OUTPUT_NAME Quellix)
-else()
-  message(FATAL_ERROR "QLIX_INSTALL_LAYOUT must be portable or system, not ${QLIX_INSTALL_LAYOUT}")
-endif()
+# Where `cmake --install` puts things: two layouts of one build, as install components.
+# "portable" (what a plain `cmake --install build --prefix DIR` installs): one folder holding
+# the programs, dofile.txt and help.txt, which runs where it lies. "system" (only when asked
+# for, `--component system`): the Linux layout of the .deb, programs in bin with the window
+# as `quellix`, shipped files in share/quellix, the menu entry, icon, metadata and manual
+# pages (cmake/Packaging.cmake). The front end finds its shipped files in either at run time,
+# so both come from the same programs.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME portable)
+set(QLIX_PROGRAM_DESTINATION .)
+set(QLIX_DATA_DESTINATION .)
+# The window's name in the build and in the portable folder; the system layout renames it.
+set(QLIX_FRONTEND_OUTPUT_NAME Quellix)

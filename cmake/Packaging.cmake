@@ -1,15 +1,38 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The packages: a .deb of the system layout and a .tar.gz of the portable folder, made by
-# tools/package.sh from two builds, one per layout; on Windows the zip of the portable folder
-# (tools/windows_package.sh).
-if(QLIX_INSTALL_LAYOUT STREQUAL "system")
+# The packages, all from one build: on Linux the .deb of the system layout and the .tar.gz of
+# the portable folder (tools/package.sh: `cpack` makes both); on Windows the zip and the
+# installer of the portable folder (tools/windows_package.sh).
+
+# The licence, the third-party notices and the changelog, in every package: beside the
+# programs (the system layout keeps them in its documentation folder, below).
+install(FILES LICENSE THIRD-PARTY.md CHANGELOG.md DESTINATION .)
+
+# The system layout, installed only as its own component (cmake/InstallLayout.cmake).
+if(NOT WIN32)
+  include(GNUInstallDirs)
+  set(system COMPONENT system EXCLUDE_FROM_ALL)
+  install(TARGETS qlix_gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} ${system})
+  if(TARGET Quellix)
+    install(TARGETS qlix_render_preview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} ${system})
+    # Lower case, as Debian names its programs: installed as a target (stripped like the
+    # others), then renamed.
+    install(TARGETS Quellix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} ${system})
+    install(CODE "
+      set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+      file(RENAME \"\${bin}/$<TARGET_FILE_NAME:Quellix>\" \"\${bin}/quellix\")" ${system})
+  endif()
+  # The front end finds these at ../share/quellix from its own folder.
+  install(FILES data/dofile.txt data/help.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/quellix
+          ${system})
   set(packaging ${PROJECT_SOURCE_DIR}/packaging)
-  install(FILES ${packaging}/quellix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${packaging}/quellix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          ${system})
   install(FILES ${packaging}/quellix.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps ${system})
   install(FILES ${packaging}/org.quellix.Quellix.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo ${system})
+  install(FILES ${packaging}/copyright LICENSE THIRD-PARTY.md CHANGELOG.md
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix ${system})
 
   # Compressed the way Debian wants them: best compression, no name or time inside.
   find_program(QLIX_GZIP gzip REQUIRED)
@@ -24,21 +47,12 @@ if(QLIX_INSTALL_LAYOUT STREQUAL "system")
   endforeach()
   add_custom_target(qlix_packaging_files ALL DEPENDS ${compressed})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix ${system})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/quellix.6.gz
                 ${CMAKE_CURRENT_BINARY_DIR}/packaging/qlix_gen.6.gz
                 ${CMAKE_CURRENT_BINARY_DIR}/packaging/qlix_render_preview.6.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 ${system})
 endif()
-
-# The licence, the third-party notices and the changelog, in every package: beside the
-# programs, or in the package's documentation folder.
-if(QLIX_INSTALL_LAYOUT STREQUAL "system")
-  set(QLIX_NOTICES_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)
-else()
-  set(QLIX_NOTICES_DESTINATION .)
-endif()
-install(FILES LICENSE THIRD-PARTY.md CHANGELOG.md DESTINATION ${QLIX_NOTICES_DESTINATION})
 
 set(CPACK_PACKAGE_NAME quellix)
 set(CPACK_PACKAGE_VENDOR "The Quellix developers")
@@ -71,15 +85,25 @@ if(WIN32)
   set(CPACK_NSIS_INSTALLED_ICON_NAME Quellix.exe)
   set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/quellix.ico)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/quellix.ico)
+  # The maze on every page's header and on the welcome and finish pages
+  # (packaging/make_icons.sh draws them from the icon).
+  set(CPACK_PACKAGE_ICON ${PROJECT_SOURCE_DIR}/packaging/installer_header.bmp)
+  set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/packaging/installer_side.bmp)
+  set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${PROJECT_SOURCE_DIR}/packaging/installer_side.bmp)
+  # The finish page offers to start the window.
+  set(CPACK_NSIS_MUI_FINISHPAGE_RUN Quellix.exe)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   # A 64-bit installer, like the programs: it runs where they run (wine64 runs no 32-bit one).
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmake)
-elseif(QLIX_INSTALL_LAYOUT STREQUAL "system")
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # Its finish page says "Run Quellix", not the package's name with its version (in NSIS's
+  # single quotes: CPack writes this value into its configuration without escaping).
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode\n  !define MUI_FINISHPAGE_RUN_TEXT 'Run Quellix'")
+else()
+  # The .deb holds the system component, the .tar.gz the portable folder
+  # (packaging/cpack_options.cmake chooses the component and the prefix for each).
+  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_QLIX_BUILD_DIR ${PROJECT_BINARY_DIR})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # Not "games": that section wants its programs in /usr/games.
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -100,11 +124,9 @@ elseif(QLIX_INSTALL_LAYOUT STREQUAL "system")
       "qlix_gen writes the level as a brush-format .map file; the Quellix window\n"
       "edits the settings, compiles the level with the map compile tools and\n"
       "starts the game on it.")
-else()
-  set(CPACK_GENERATOR TGZ)
+  # The .tar.gz: one folder of that name, which runs where it is unpacked.
   set(CPACK_PACKAGE_FILE_NAME quellix-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
-  # One folder of that name, which runs where it is unpacked.
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmake)
 
 include(CPack)

@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQLIX_BUILD_BENCHMARKS=ON -DQLIX_BUILD_FRONTEND=OFF -DQLIX_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target qlix_bench qlix_gen -j"$(nproc)"
+cmake --build build-bench --target qlix_bench qlix_gen -j"${QLIX_JOBS:-$(nproc)}"
 taskset -c 0 build-bench/bench/qlix_bench --benchmark_min_time=0.5
 work=$(mktemp -d)
 cp data/dofile.txt "$work/"

@@ -73,10 +73,27 @@ useradd -m "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 stamp="$work/stamp"
 touch "$stamp"
-# It stays open (asking for the game and the tools) until the timeout ends it.
-runuser -u "$user" -- env QT_QPA_PLATFORM=offscreen HOME="$home" \
-  timeout 10 quellix </dev/null >/dev/null 2>&1 || true
 data="$home/.local/share/Quellix"
+# A first start: the window stays open (asking for the game and the tools), so it is ended
+# once it wrote the files named, or after 10 s.
+first_start() {
+  program=$1
+  shift
+  runuser -u "$user" -- env QT_QPA_PLATFORM=offscreen HOME="$home" \
+    timeout 10 "$program" </dev/null >/dev/null 2>&1 &
+  window=$!
+  tries=0
+  while [ "$tries" -lt 100 ] && kill -0 "$window" 2>/dev/null; do
+    missing=no
+    for file in "$@"; do [ -f "$file" ] || missing=yes; done
+    [ "$missing" = yes ] || break
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  kill "$window" 2>/dev/null || true
+  wait "$window" 2>/dev/null || true
+}
+first_start quellix "$data/dofile.txt" "$data/config.txt"
 for file in dofile.txt config.txt; do
   [ -f "$data/$file" ] || fail "quellix wrote no $data/$file"
 done
@@ -87,9 +104,9 @@ written=$(find /usr -newer "$stamp" \( -user "$user" -o -name config.txt -o -nam
 
 # The portable folder runs where it is unpacked, with its files beside the programs.
 chown -R "$user" "$work"/quellix-*
-runuser -u "$user" -- env QT_QPA_PLATFORM=offscreen HOME="$home" \
-  timeout 10 "$work"/quellix-*/Quellix </dev/null >/dev/null 2>&1 || true
-[ -f "$work"/quellix-*/config.txt ] || fail "the portable Quellix wrote no config.txt beside it"
+portable=$(ls -d "$work"/quellix-*/)
+first_start "$portable/Quellix" "$portable/config.txt"
+[ -f "$portable/config.txt" ] || fail "the portable Quellix wrote no config.txt beside it"
 
 # The read-only folder test needs a user that permissions stop.
 tests=build/tests/frontend/frontend_core_tests

@@ -1,21 +1,29 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Cross-builds qlix_gen.exe with mingw-w64, runs it under wine on a few seeds and settings
-# files, and checks that map_prev.txt and the .map match the Linux build's byte for byte.
+# Runs qlix_gen.exe (mingw-w64) under wine on a few seeds and settings files, and checks that
+# map_prev.txt and the .map match the Linux build's byte for byte. The Linux side is the
+# Release build (tools/build_release.sh); the Windows side the one Windows build of
+# tools/windows_env.sh when Qt for Windows is at hand (QLIX_WINDOWS_QT or the cached Qt),
+# otherwise a build of the generator alone, which needs only mingw-w64.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cmake -S . -B build-linux-gen -DCMAKE_BUILD_TYPE=Release -DQLIX_BUILD_FRONTEND=OFF -DQLIX_BUILD_TESTS=OFF >/dev/null
-cmake --build build-linux-gen --target qlix_gen -j"$(nproc)"
-cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DQLIX_BUILD_FRONTEND=OFF -DQLIX_BUILD_TESTS=OFF -DQLIX_WERROR=ON >/dev/null
-cmake --build build-mingw --target qlix_gen -j"$(nproc)"
+tools/build_release.sh qlix_gen
+. tools/windows_env.sh
+cached_qt=${XDG_CACHE_HOME:-$HOME/.cache}/quellix/qt6.4.2-mingw/qt-mingw/lib/cmake/Qt6
+if [ -n "${QLIX_WINDOWS_QT:-}" ] || [ -d "$cached_qt" ]; then
+  windows_prepare qlix_gen
+else
+  build=$windows_root/generator
+  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DQLIX_BUILD_FRONTEND=OFF -DQLIX_BUILD_TESTS=OFF \
+    -DQLIX_WERROR=ON >/dev/null
+  cmake --build "$build" --target qlix_gen -j"${QLIX_JOBS:-$(nproc)}"
+  windows_wine
+fi
 
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine=$(command -v wine)
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true; "$wineserver" -w' EXIT
 failures=0
 for settings in data/dofile.txt tests/data/settings/nothing.txt tests/data/settings/realistic.txt \
                 tests/data/settings/garbage.txt missing; do
@@ -25,8 +33,8 @@ for settings in data/dofile.txt tests/data/settings/nothing.txt tests/data/setti
       rm -f "$work/$side"/*
       [ "$settings" = missing ] || cp "$settings" "$work/$side/dofile.txt"
     done
-    (cd "$work/linux" && "$root/build-linux-gen/generator/qlix_gen" "$seed" out.map </dev/null >/dev/null)
-    (cd "$work/windows" && "$wine" "$root/build-mingw/generator/qlix_gen.exe" "$seed" out.map </dev/null >/dev/null 2>&1)
+    (cd "$work/linux" && "$root/build-release/generator/qlix_gen" "$seed" out.map </dev/null >/dev/null)
+    (cd "$work/windows" && "$wine" "$build/generator/qlix_gen.exe" "$seed" out.map </dev/null >/dev/null 2>&1)
     for file in map_prev.txt out.map; do
       if ! cmp -s "$work/linux/$file" "$work/windows/$file"; then
         echo "DIFFERENT: $file for seed $seed with $settings"
@@ -35,7 +43,6 @@ for settings in data/dofile.txt tests/data/settings/nothing.txt tests/data/setti
     done
   done
 done
-rm -rf "$work"
 if [ "$failures" -ne 0 ]; then
   echo "$failures files differ between the Linux and Windows builds"
   exit 1

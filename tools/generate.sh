@@ -15,10 +15,10 @@ root=$(pwd)
 build="${QLIX_BUILD:-}"
 if [ -z "$build" ]; then
   tools/setup.sh
-  # Its own build folder, so its Release options never mix with the test build's.
-  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build-release --target qlix_gen qlix_render_preview -j"$(nproc)"
-  build="$root/build-release"
+  # The folder and options of tools/test.sh, so that either command's build serves the other.
+  cmake -S . -B build -DQLIX_WERROR=ON >/dev/null
+  cmake --build build --target qlix_gen qlix_render_preview -j"${QLIX_JOBS:-$(nproc)}"
+  build="$root/build"
 fi
 case "$build" in /*) ;; *) build="$caller/$build" ;; esac
 out="${QLIX_OUT:-$root/out}"

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the Windows scripts (windows_test.sh, windows_package.sh): Qt for Windows,
-# GoogleTest for mingw, a wine prefix, and the cross build itself. Everything lands in
-# build-windows/ of the source tree.
+# Sourced by the Windows scripts (windows_test.sh, compare_windows.sh, windows_package.sh):
+# Qt for Windows, GoogleTest for mingw, one wine prefix, and one cross build of everything
+# that all three use (windows_prepare). Everything lands in build-windows/ of the source tree.
 #   QLIX_WINDOWS_QT: Qt 6.4.2 for mingw-w64, as its .tar.xz archive or an unpacked folder
 #   (the folder holding lib/cmake/Qt6, or one holding qt-mingw/). Unset: Qt is built from
 #   Debian's qt6-base source by tools/build_qt_mingw.sh into a cache folder (slow, once).
@@ -83,12 +83,13 @@ windows_wine() {
   # One server for the whole run: left to itself it ends when no program runs for a moment,
   # and a test program starting just then loses its connection.
   "$wineserver" -p || true
-  trap '"$wineserver" -k 2>/dev/null || true' EXIT
+  # Killed at the end and waited for: a server still ending writes the prefix's *.reg files.
+  trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w' EXIT
   # Wine's background services start with the first program and live as long as the server;
   # started here, they hold no test program's output open.
   DISPLAY= "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
   winepath=""
-  for dir in "$qt_dir/bin" $(windows_runtime_dirs); do
+  for dir in ${qt_dir:+"$qt_dir/bin"} $(windows_runtime_dirs); do
     winepath="$winepath${winepath:+;}Z:$(printf '%s' "$dir" | tr / '\\')"
   done
   export WINEPATH="$winepath"
@@ -101,16 +102,30 @@ windows_build_googletest() {
   cmake -S /usr/src/googletest -B "$windows_root/googletest-build" \
     -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$gtest_dir" >/dev/null
-  cmake --build "$windows_root/googletest-build" -j"$(nproc)" >/dev/null
+  cmake --build "$windows_root/googletest-build" -j"${QLIX_JOBS:-$(nproc)}" >/dev/null
   cmake --install "$windows_root/googletest-build" >/dev/null
 }
 
-# windows_build FOLDER CMAKE-OPTIONS...: configures and builds build-windows/FOLDER.
+# windows_build FOLDER [TARGET...]: configures build-windows/FOLDER (every program and test
+# suite, Release, warnings as errors) and builds the targets named, or everything. Sets build.
 windows_build() {
   build=$windows_root/$1
   shift
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DQLIX_WERROR=ON "-DCMAKE_PREFIX_PATH=$qt_dir;$windows_root/googletest" \
-    "$@" >/dev/null
-  cmake --build "$build" -j"$(nproc)"
+    >/dev/null
+  if [ $# -gt 0 ]; then set -- --target "$@"; fi
+  cmake --build "$build" -j"${QLIX_JOBS:-$(nproc)}" "$@"
+}
+
+# windows_prepare [TARGET...]: Qt, GoogleTest, the wine prefix and the one Windows build
+# (build-windows/build) that the tests, the byte comparison and the packages share.
+windows_prepare() {
+  windows_find_qt
+  windows_build_googletest
+  windows_wine
+  # The test programs are listed under wine as they are built: offscreen, no display.
+  export QT_QPA_PLATFORM=offscreen
+  unset DISPLAY
+  windows_build build "$@"
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Windows programs and packs them twice, as the zip a player unpacks and runs and
+# Packs the Windows programs of the one Windows build (tools/windows_env.sh) twice, as the zip a player unpacks and runs and
 # as the installer Quellix-VERSION-win64.exe, and prints both paths. Then checks what a player
 # gets: stripped programs and DLLs (no debug sections, the unpacked zip at most 25 MB),
 # Quellix.exe's icon and version resource, the licence and notices in both, and under wine
@@ -11,8 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 . tools/windows_env.sh
 fail() { echo "windows_package: $*" >&2; exit 1; }
-windows_find_qt
-windows_build package -DQLIX_BUILD_TESTS=OFF >&2
+windows_prepare >&2
 rm -rf "$build/package"
 (cd "$build" && cpack -G "ZIP;NSIS" >&2)
 zip=$(ls "$build"/package/Quellix-*-win64.zip)
@@ -52,7 +51,8 @@ tr -d '\000' <"$folder/Quellix.exe" | grep -aq "ProductVersion$version" ||
   fail "Quellix.exe has no version resource for $version"
 echo "windows_package: the unpacked zip takes $size bytes; no debug sections" >&2
 
-# The installer under wine, in a prefix of its own so nothing of it stays in the tests' one.
+# The installer under wine, in a prefix of its own: what the uninstall must leave is a prefix
+# in which nothing but the installer ran, and the first start must find no files of the tests.
 installer_prefix=$windows_root/wineprefix-installer
 rm -rf "$installer_prefix"
 (
@@ -63,6 +63,7 @@ rm -rf "$installer_prefix"
   [ -n "$wine" ] || wine=/usr/lib/wine/wine64
   wineserver=$(dirname "$wine")/wineserver
   [ -x "$wineserver" ] || wineserver=wineserver
+  trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w' EXIT
   "$wine" wineboot -i >/dev/null 2>&1 || true
   "$wineserver" -w
   drive_c=$WINEPREFIX/drive_c
@@ -77,11 +78,21 @@ rm -rf "$installer_prefix"
     fail "the installer made no Start-menu entry"
   answer=$("$wine" 'C:\Program Files\Quellix\Quellix.exe' --version 2>/dev/null | tr -d '\r')
   [ "$answer" = "Quellix $version" ] || fail "the installed Quellix.exe answered '$answer'"
-  # Its first start (offscreen; it waits on its question for the folders until it is ended):
-  # its files go to the user's AppData, none into Program Files.
+  # Its first start (offscreen; it waits on its question for the folders until it is ended,
+  # here once it wrote dofile.txt and config.txt, or after 20 s): its files go to the user's
+  # AppData, none into Program Files.
   QT_QPA_PLATFORM=offscreen timeout 20 "$wine" 'C:\Program Files\Quellix\Quellix.exe' \
-    </dev/null >/dev/null 2>&1 || true
+    </dev/null >/dev/null 2>&1 &
+  window=$!
+  tries=0
+  while [ "$tries" -lt 200 ] && kill -0 "$window" 2>/dev/null &&
+        [ "$(find "$drive_c/users" -ipath '*/AppData/Roaming/Quellix/*' \
+               \( -name dofile.txt -o -name config.txt \) | wc -l)" -lt 2 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
   "$wineserver" -k 2>/dev/null || true
+  wait "$window" 2>/dev/null || true
   "$wineserver" -w
   user_files=$(find "$drive_c/users" -ipath '*/AppData/Roaming/Quellix' -type d)
   for file in dofile.txt config.txt; do
@@ -98,7 +109,6 @@ rm -rf "$installer_prefix"
          grep -iv '^\./users/[^/]*/appdata/roaming/quellix' | grep -i quellix || true)
   [ -z "$left" ] || fail "the uninstaller left: $left"
   [ -f "$user_files/dofile.txt" ] || fail "the uninstaller took the player's own files"
-  "$wineserver" -k 2>/dev/null || true
 )
 rm -rf "$installer_prefix"
 echo "windows_package: the installer installs, runs and uninstalls under wine" >&2

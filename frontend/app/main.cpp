@@ -23,7 +23,7 @@
 namespace {
 
 constexpr char kHelp[] =
-    "usage: Quellix [--help | --version]\n"
+    "usage: Quellix [--help | -h | --version | -v]\n"
     "Opens the Quellix window: set the monsters and the powerups or pick a preset, then\n"
     "GENERATE, COMPILE and PLAY!. It keeps its files (dofile.txt, config.txt, the levels) in\n"
     "its own folder, or in the user's data folder when that folder is not the user's to write.\n"

@@ -493,6 +493,7 @@ void MainWindow::Load() {
     state.pipeline.generated_map = remembered.generated_map;
     state.pipeline.compiled_level = remembered.compiled_level;
     model_.NotifyChanged();
+    pipeline_->TakeUpEarlierCompile();
     controls_.tick_timer->start();
 }
 
@@ -770,7 +771,10 @@ bool MainWindow::Unload() {
     if (!pipeline.compiled_level.isEmpty() && !prompts_->AskYesNo(this, kExitLosesCompiledMap)) {
         return false;
     }
-    if (!pipeline.compile_enabled && !prompts_->AskYesNo(this, kExitLosesCompilingMap)) {
+    // A compile written down goes on without the window and the next start takes it up.
+    if (!pipeline.compile_enabled &&
+        !prompts_->AskYesNo(
+            this, pipeline_->CompileRecorded() ? kExitCompileGoesOn : kExitLosesCompilingMap)) {
         return false;
     }
     // Its own closing stores its two folder boxes.

@@ -52,6 +52,9 @@ inline const QString kExitLosesCompiledMap = QStringLiteral(
     "Quellix will not be able to run the compiled map if you exit now. Exit anyway?");
 inline const QString kExitLosesCompilingMap = QStringLiteral(
     "Quellix will lose track of the currently compiling map if you exit now. Exit anyway?");
+inline const QString kExitCompileGoesOn = QStringLiteral(
+    "The compile goes on if you exit now, and the next start of Quellix picks it up. Exit "
+    "anyway?");
 inline const QString kExitLosesUnsavedSettings = QStringLiteral(
     "\n\nExit anyway and lose what could not be saved, or keep the window open and try again?");
 inline const QString kHelpFileName = QStringLiteral("help.txt");

@@ -14,6 +14,7 @@
 #include "frontend/pipeline/early_checks.h"
 #include "frontend/pipeline/new_level_chain.h"
 #include "frontend/pipeline/process_launcher.h"
+#include "frontend/pipeline/running_compile.h"
 
 namespace qlix {
 
@@ -64,6 +65,13 @@ StartOutcome MainWindowPipeline::WatchingLauncher::Start(const ProcessRequest& r
     const StartOutcome outcome = launcher_.Start(request);
     if (outcome.started && watcher != nullptr) watcher->WatchProcess(outcome.pid);
     return outcome;
+}
+
+// A compile taken over from an earlier window is watched for its end like one started here.
+bool MainWindowPipeline::WatchingLauncher::Adopt(qint64 pid, const QString& script) {
+    if (!launcher_.Adopt(pid, script)) return false;
+    if (watcher != nullptr) watcher->WatchProcess(pid);
+    return true;
 }
 
 MainWindowPipeline::~MainWindowPipeline() = default;
@@ -127,6 +135,13 @@ void MainWindowPipeline::PlayNewLevel() {
     qlix::PlayNewLevel(model_.MutableState(), env_);
     Refresh();
 }
+
+void MainWindowPipeline::TakeUpEarlierCompile() {
+    TakeUpRunningCompile(model_.MutableState(), env_);
+    Refresh();
+}
+
+bool MainWindowPipeline::CompileRecorded() { return RunningCompileRecorded(env_); }
 
 void MainWindowPipeline::StepMayHaveEnded() {
     // A window that has closed reports nothing more.

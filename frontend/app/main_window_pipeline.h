@@ -34,6 +34,11 @@ public:
     void PlayNewLevel();  // Play a New Level: the three one after another
     void Stop();          // Stop, beside the compile's line
     void Tick();          // the tick timer
+    // At the start: a compile an earlier window left running is shown and followed, or, ended
+    // meanwhile, judged.
+    void TakeUpEarlierCompile();
+    // Whether the running compile will be found by the next window.
+    bool CompileRecorded();
     // A step may have ended (a file came or went, a process ended): its check runs now.
     void StepMayHaveEnded();
     // The level picture of the last preview, and the log window.
@@ -69,6 +74,7 @@ private:
             return launcher_.StopProcessTree(pid);
         }
         bool HasEnded(qint64 pid) override { return launcher_.HasEnded(pid); }
+        bool Adopt(qint64 pid, const QString& script) override;
         StepWatcher* watcher = nullptr;
         // Runs the generator as a child, so that its exit is known; nullptr: the launcher
         // given starts it like any other process.

@@ -7,6 +7,7 @@
 #include "frontend/core/text_files.h"
 #include "frontend/pipeline/compile_timing.h"
 #include "frontend/pipeline/generator_end.h"
+#include "frontend/pipeline/running_compile.h"
 
 namespace qlix {
 namespace {
@@ -99,11 +100,30 @@ std::optional<QString> PlaceMarker(Compile& compile, const CompileStep& step, Pi
     return std::nullopt;
 }
 
+// The plan as the batch names its folders: a folder whose name has no form in the console's
+// code page by its 8.3 short name, where its volume keeps one. The other folders, and so every
+// line that names none of these, stay as they are.
+CompilePlan WithNameableFolders(const CompilePlan& plan, PipelineEnv& env) {
+    CompilePlan named = plan;
+    for (QString* folder : {&named.files_dir, &named.tools_dir, &named.game_dir}) {
+        if (!FirstLetterWithoutBatchForm(*folder)) continue;
+        if (const std::optional<QString> short_path = env.files.ShortPath(*folder)) {
+            *folder = *short_path;
+        }
+    }
+    return named;
+}
+
 std::optional<QString> WriteScript(const CompilePlan& plan, const CompileStep& step,
                                    PipelineEnv& env) {
-    const std::optional<QByteArray> bytes = ScriptBytes(plan.platform, CompileScriptText(plan));
+    std::optional<QByteArray> bytes = ScriptBytes(plan.platform, CompileScriptText(plan));
+    if (!bytes && plan.platform == Platform::Windows) {
+        const CompilePlan named = WithNameableFolders(plan, env);
+        bytes = ScriptBytes(plan.platform, CompileScriptText(named));
+    }
     if (!bytes) {
-        for (const QString& folder : {plan.files_dir, plan.tools_dir, plan.game_dir}) {
+        const CompilePlan named = WithNameableFolders(plan, env);
+        for (const QString& folder : {named.files_dir, named.tools_dir, named.game_dir}) {
             if (const std::optional<QChar> letter = FirstLetterWithoutBatchForm(folder)) {
                 return UnreadableFolderInBatchText(CompileScriptName(plan.platform), folder,
                                                    *letter);
@@ -319,6 +339,11 @@ QString CompilingLevel(const PipelineState& state) {
 
 void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     if (!env.host.EnsureFolders()) return;
+    // Two compiles in one folder would share its marker, script and log.
+    if (const std::optional<QString> busy = CompileRunningElsewhere(state, env)) {
+        Report(state, env, *busy);
+        return;
+    }
     CompileFolders folders{state.folders, env.files_dir};
     // A set without one of its tools would fail at that tool, the player told only that its
     // work is missing: the tool is named now, before anything runs.
@@ -355,6 +380,9 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     compile.progress.delay_ticks = kCompileDelayTicks;
     ReportStep(env, compile.progress.step, StepEvent::Started);
     pipeline.compile = std::move(compile);
+    // The next window finds it there if this one closes first. Unrecorded, the exit question
+    // says this window loses track of it.
+    RecordRunningCompile(*pipeline.compile, env);
     env.host.ShowState(state);
     ShowLogWhenUsed(env, started);
 }
@@ -460,6 +488,7 @@ void CompileMadeNoLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd script
 }  // namespace
 
 void FinishCompile(FrontEndState& state, PipelineEnv& env, ScriptEnd script) {
+    ForgetRunningCompile(env);
     Compile& compile = *state.pipeline.compile;
     const std::optional<std::vector<ToolOutput>> tools = CompileToolsSoFar(compile, env);
     // The script's steps are behind it: the judging is the runner's again, the level and its
@@ -492,6 +521,7 @@ void StopCompile(FrontEndState& state, PipelineEnv& env) {
     if (!CompileRunning(state.pipeline)) return;
     Compile& compile = *state.pipeline.compile;
     UndoCompile(compile, env);
+    ForgetRunningCompile(env);
     GiveBack(state, compile, env);
     compile.progress.delay_ticks = 0;
     compile.outcome = Ended(env, CompileEnd::Stopped);

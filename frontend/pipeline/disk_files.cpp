@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -97,6 +101,21 @@ std::optional<QDateTime> DiskFiles::LastModified(const QString& path) {
     if (::stat(NativePath(path).c_str(), &info) != 0) return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(info.st_mtim.tv_sec) * 1000 +
                                           info.st_mtim.tv_nsec / 1000000);
+#endif
+}
+
+std::optional<QString> DiskFiles::ShortPath(const QString& path) {
+#ifdef Q_OS_WIN
+    const std::wstring wide = QDir::toNativeSeparators(path).toStdWString();
+    const DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (needed == 0) return std::nullopt;
+    std::wstring short_path(needed, L'\0');
+    const DWORD length = GetShortPathNameW(wide.c_str(), short_path.data(), needed);
+    if (length == 0 || length >= needed) return std::nullopt;
+    return QString::fromWCharArray(short_path.data(), static_cast<qsizetype>(length));
+#else
+    (void)path;
+    return std::nullopt;
 #endif
 }
 

@@ -17,6 +17,7 @@ public:
     std::optional<QByteArray> ReadEnd(const QString& path, qint64 max_bytes) override;
     std::optional<qint64> Size(const QString& path) override;
     bool Copy(const QString& from, const QString& to) override;
+    std::optional<QString> ShortPath(const QString& path) override;
 };
 
 }  // namespace qlix

@@ -84,6 +84,12 @@ public:
         (void)path;
         return std::nullopt;
     }
+    // The folder's 8.3 short name where its volume keeps one (Windows); nothing elsewhere or
+    // when it has none.
+    virtual std::optional<QString> ShortPath(const QString& path) {
+        (void)path;
+        return std::nullopt;
+    }
     // Replaces `to` with a whole copy of `from`; on failure `to` is as it was.
     virtual bool Copy(const QString& from, const QString& to) {
         (void)from;
@@ -137,6 +143,14 @@ public:
     // True once a process started stoppable is known to have ended.
     virtual bool HasEnded(qint64 pid) {
         (void)pid;
+        return false;
+    }
+    // A compile script started by an earlier window: true when the process `pid` still runs
+    // and is that script (`script`, its full path), not another process that got its id since;
+    // StopProcessTree and HasEnded then work for it as for one started here.
+    virtual bool Adopt(qint64 pid, const QString& script) {
+        (void)pid;
+        (void)script;
         return false;
     }
 };

@@ -188,6 +188,12 @@ QString CompileRunningForPlayText(const QString& compiling) {
            QStringLiteral(" once it has compiled.");
 }
 
+QString CompileStillRunningText(const QString& compiling, const QString& files_dir) {
+    return QStringLiteral("A compile of ") + compiling + QStringLiteral(" is still running in ") +
+           files_dir +
+           QStringLiteral(". Please wait for it to end (or Stop it) and COMPILE again.");
+}
+
 QString LevelNotInGameText(const QString& game_bsp) {
     return QStringLiteral("The game folder does not hold the compiled level whole: ") + game_bsp +
            QStringLiteral(". Please COMPILE a map and try again.");

@@ -123,6 +123,8 @@ QString ShellQuote(const QString& text);
 
 // PLAY! while a compile runs and no level waits: the level comes when the compile ends.
 QString CompileRunningForPlayText(const QString& compiling);
+// COMPILE while a compile (perhaps an earlier window's) still runs in the files folder.
+QString CompileStillRunningText(const QString& compiling, const QString& files_dir);
 // PLAY! with a level the game folder does not hold whole (any more).
 QString LevelNotInGameText(const QString& game_bsp);
 

@@ -11,6 +11,11 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <vector>
 #else
 #include <unistd.h>
 
@@ -105,7 +110,62 @@ bool GroupLives(pid_t group) {
 }
 #endif
 
+#ifdef __linux__
+// The arguments /proc gives for the process, NUL-separated there.
+QStringList ProcessArguments(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList arguments;
+    for (const QByteArray& argument : file.read(64 * 1024).split('\0')) {
+        arguments << QString::fromLocal8Bit(argument);
+    }
+    return arguments;
+}
+#endif
+
 #ifdef Q_OS_WIN
+// The name of the job a stoppable process runs in, so that a later window finds it by the
+// process's id.
+std::wstring JobName(qint64 pid) {
+    return (QStringLiteral("Local\\QuellixCompile-") + QString::number(pid)).toStdWString();
+}
+
+// The file name of a running process's program, in lower case; empty when it cannot be asked.
+QString ProgramFileName(HANDLE process) {
+    wchar_t image[MAX_PATH * 4];
+    DWORD length = MAX_PATH * 4;
+    if (!QueryFullProcessImageNameW(process, 0, image, &length)) return QString();
+    const QString path = QString::fromWCharArray(image, static_cast<qsizetype>(length));
+    return path.mid(path.lastIndexOf(u'\\') + 1).toLower();
+}
+
+// Ends the process and every process below it, found by their parents' ids: a process
+// taken over from an earlier window whose job could not be opened.
+void TerminateDescendants(HANDLE process, DWORD pid) {
+    std::vector<DWORD> to_end{pid};
+    for (std::size_t i = 0; i < to_end.size(); ++i) {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) break;
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more;
+             more = Process32NextW(snapshot, &entry)) {
+            if (entry.th32ParentProcessID == to_end[i] &&
+                std::find(to_end.begin(), to_end.end(), entry.th32ProcessID) == to_end.end()) {
+                to_end.push_back(entry.th32ProcessID);
+            }
+        }
+        CloseHandle(snapshot);
+    }
+    TerminateProcess(process, 1);
+    for (std::size_t i = 1; i < to_end.size(); ++i) {
+        HANDLE child = OpenProcess(PROCESS_TERMINATE, FALSE, to_end[i]);
+        if (child == nullptr) continue;
+        TerminateProcess(child, 1);
+        CloseHandle(child);
+    }
+}
+
 // One argument on a Windows command line, as the C runtime splits it again.
 QString WindowsArgument(const QString& argument) {
     if (!argument.isEmpty() && !argument.contains(u' ') && !argument.contains(u'\t') &&
@@ -193,7 +253,11 @@ bool QtProcessLauncher::StopProcessTree(qint64 pid) {
     const auto found = trees_.find(pid);
     if (found == trees_.end()) return false;
 #ifdef Q_OS_WIN
-    TerminateJobObject(found->second.job, 1);
+    if (found->second.job != nullptr) {
+        TerminateJobObject(found->second.job, 1);
+    } else {
+        TerminateDescendants(found->second.process, static_cast<DWORD>(pid));
+    }
     WaitForSingleObject(found->second.process, static_cast<DWORD>(kStopGraceMs));
     return true;
 #else
@@ -223,6 +287,35 @@ bool QtProcessLauncher::HasEnded(qint64 pid) {
 #endif
 }
 
+bool QtProcessLauncher::Adopt(qint64 pid, const QString& script) {
+    if (pid <= 0) return false;
+    if (trees_.count(pid) != 0) return !HasEnded(pid);
+#ifdef Q_OS_WIN
+    (void)script;
+    HANDLE process =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE,
+                    static_cast<DWORD>(pid));
+    if (process == nullptr) return false;
+    if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT ||
+        ProgramFileName(process) != QStringLiteral("cmd.exe")) {
+        CloseHandle(process);
+        return false;
+    }
+    HANDLE job =
+        OpenJobObjectW(JOB_OBJECT_TERMINATE | JOB_OBJECT_QUERY, FALSE, JobName(pid).c_str());
+    trees_[pid] = Tree{0, job, process};
+    return true;
+#elif defined(__linux__)
+    if (!ProcessLives(pid) || !ProcessArguments(pid).contains(script)) return false;
+    const pid_t group = getpgid(static_cast<pid_t>(pid));
+    trees_[pid] = Tree{group > 0 ? group : 0, nullptr, nullptr};
+    return true;
+#else
+    (void)script;
+    return false;
+#endif
+}
+
 #ifdef Q_OS_WIN
 // Started suspended, put into a job of its own and only then let run, so that nothing it starts
 // escapes the job. The handle stays: its end is asked for through it.
@@ -246,7 +339,7 @@ StartOutcome QtProcessLauncher::StartInJob(const ProcessRequest& request, const 
         outcome.error = QStringLiteral("Windows error %1").arg(GetLastError());
         return outcome;
     }
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    HANDLE job = CreateJobObjectW(nullptr, JobName(info.dwProcessId).c_str());
     if (job != nullptr && !AssignProcessToJobObject(job, info.hProcess)) {
         CloseHandle(job);
         job = nullptr;

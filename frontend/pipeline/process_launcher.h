@@ -53,6 +53,9 @@ public:
     // it); Windows: the job object it was started in.
     bool StopProcessTree(qint64 pid) override;
     bool HasEnded(qint64 pid) override;
+    // Linux: /proc names the script among the process's arguments; Windows: the process is
+    // the command interpreter, and its job is found by the name it was given at the start.
+    bool Adopt(qint64 pid, const QString& script) override;
 
 private:
     // What a stoppable start keeps: the process group (POSIX) or the job and process handles

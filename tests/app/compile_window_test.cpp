@@ -205,6 +205,65 @@ TEST_P(CompileWindowStop, AFailingRadKeepsTheGoodLevelAndSaysWhy) {
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));
 }
 
+// The window closes while VIS works (Yes to the question, which says the compile goes on); the
+// next window shows that compile running, follows it to its end and offers its level, and
+// nothing of it is left behind.
+TEST_P(CompileWindowStop, ANewWindowFollowsTheCompileTheClosedOneLeftRunning) {
+    if (GetParam() != HostPlatform()) GTEST_SKIP() << "this platform's case runs on it";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    testing_support::PlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(testing_support::MakePlayerFolders(GetParam(), root.path(), folders));
+    const bool windows = GetParam() == Platform::Windows;
+    QString level;
+    ASSERT_NO_FATAL_FAILURE(PutGoodLevel(GetParam(), folders, level));
+    const QString hang = windows ? folders.tools_dir + QStringLiteral("\\hang_hlvis")
+                                 : root.path() + QStringLiteral("/hang");
+    WriteBytes(hang, "");
+    const QString vis_began = root.path() + QStringLiteral("/vis_began");
+    if (!windows) {
+        WriteExecutable(folders.tools_dir + "/hlvis",
+                        "#!/bin/sh\ntouch '" + vis_began.toLocal8Bit() + "'\nwhile [ -f '" +
+                            hang.toLocal8Bit() +
+                            "' ]; do sleep 0.05; done\nfor base; do :; done\nprintf 'VIS' >> "
+                            "\"$base.bsp\"\n");
+    }
+    const QString previous = JoinPath(GetParam(), folders.files_dir, kPreviousLevelFile);
+
+    {
+        AnsweringPrompts prompts;
+        const std::unique_ptr<MainWindow> first =
+            testing_support::OpenPlayersWindow(GetParam(), folders, prompts);
+        const MainWindowControls& c = first->Controls();
+        ASSERT_NO_FATAL_FAILURE(GenerateTheMap(c, GetParam(), folders));
+        c.compile_button->click();
+        ASSERT_TRUE(EventsUntil(
+            [&] { return windows ? ProgramRuns(L"hlvis.exe") : QFile::exists(vis_began); }));
+        EXPECT_TRUE(first->close());
+        EXPECT_EQ(prompts.questions, QStringList{kExitCompileGoesOn});
+        EXPECT_TRUE(QFile::exists(previous));
+    }
+
+    AnsweringPrompts prompts;
+    const std::unique_ptr<MainWindow> next =
+        testing_support::OpenPlayersWindow(GetParam(), folders, prompts);
+    const MainWindowControls& c = next->Controls();
+    EXPECT_TRUE(CompileRunning(next->Model().State().pipeline));
+    EXPECT_FALSE(c.compile_button->isEnabled());
+    EXPECT_TRUE(c.stop_compile_button->isVisible());
+    EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling"))
+        << c.compile_progress->text().toStdString();
+    QFile::remove(hang);
+    ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    EXPECT_EQ(c.compiled_level_box->text(), QStringLiteral("quellix.bsp"));
+    EXPECT_NE(ReadWhole(level), GoodLevelBytes());
+    EXPECT_FALSE(QFile::exists(previous));
+    EXPECT_FALSE(QFile::exists(JoinPath(GetParam(), folders.files_dir, kCompileMarkerFile)));
+    EXPECT_FALSE(QFile::exists(
+        JoinPath(GetParam(), folders.files_dir, QStringLiteral("compile_running.txt"))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Platforms, CompileWindowStop,
                          testing::Values(Platform::Posix, Platform::Windows),
                          [](const testing::TestParamInfo<Platform>& param_info) {

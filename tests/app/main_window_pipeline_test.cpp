@@ -28,6 +28,7 @@
 #include "tests/pipeline/stand_ins.h"
 #include "tests/pipeline/windows_stand_ins.h"
 #include "tests/support/case_names.h"
+#include "tests/support/platform_notes.h"
 #include "window_fixture.h"
 
 namespace qlix {
@@ -370,6 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Platforms, WindowEndToEnd,
 }  // namespace qlix
 
 int main(int argc, char** argv) {
+    qlix::test::LeaveOutPlatformNotes();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -32,6 +32,7 @@
 #include "frontend/core/app_info.h"
 #include "frontend/core/presets.h"
 #include "frontend/core/text_files.h"
+#include "tests/support/platform_notes.h"
 
 namespace qlix {
 namespace {
@@ -532,8 +533,8 @@ TEST(ProgramTest, VersionAndHelpAnswerWithoutAWindow) {
     const std::vector<std::pair<QString, QString>> cases = {
         {"--version", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
         {"-v", QStringLiteral("Quellix %1\n").arg(QString::fromLatin1(kVersion))},
-        {"--help", "usage: Quellix [--help | --version]\n"},
-        {"-h", "usage: Quellix [--help | --version]\n"}};
+        {"--help", "usage: Quellix [--help | -h | --version | -v]\n"},
+        {"-h", "usage: Quellix [--help | -h | --version | -v]\n"}};
     for (const auto& [argument, answer_start] : cases) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -704,6 +705,7 @@ TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
 }  // namespace qlix
 
 int main(int argc, char** argv) {
+    qlix::test::LeaveOutPlatformNotes();
     // No display is needed: the windows are drawn offscreen unless told otherwise.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

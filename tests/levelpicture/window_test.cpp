@@ -16,6 +16,7 @@
 #include "frontend/levelpicture/level_picture_window.h"
 #include "preview_fixtures.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/platform_notes.h"
 
 namespace qlix {
 namespace {
@@ -153,6 +154,7 @@ TEST_F(LevelPictureWindowTest, AMissingPreviewShowsAnEmptyPictureAndSaysSo) {
 }  // namespace qlix
 
 int main(int argc, char* argv[]) {
+    qlix::test::LeaveOutPlatformNotes();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (at build time) needs no display.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();

@@ -9,8 +9,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "frontend/pipeline/compile_runner.h"
 #include "frontend/pipeline/compiled_level.h"
+#include "frontend/pipeline/disk_files.h"
 #include "frontend/pipeline/pipeline_texts.h"
+#include "frontend/pipeline/process_launcher.h"
+#include "pipeline_fakes.h"
 #include "process_test_support.h"
 #include "stand_ins.h"
 #include "windows_stand_ins.h"
@@ -86,6 +90,60 @@ TEST(BatchCodePage, AccentedFoldersAndToolsOnAnotherDriveCompileAndCopyTheLevel)
     EXPECT_FALSE(QFile::exists(tools_dir + QStringLiteral("\\cp.rad")));
     // The last cd /d found the program folder again, where the marker goes.
     EXPECT_FALSE(QFile::exists(files_dir + QStringLiteral("\\batch.tmp")));
+}
+
+// A player whose user name (and game folder) hold letters the console's code page has no
+// form for: compile.bat names those folders by their 8.3 short names, its other lines stay as
+// they are, and the real cmd.exe compiles and copies the level into the game.
+TEST(BatchCodePage, FoldersWithoutAFormAreNamedByTheirShortNames) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = QDir::toNativeSeparators(root.path());
+    const QString user = QStringLiteral("\u03a9\u0416ukasz");
+    const QString files_dir =
+        base + QStringLiteral("\\Users\\") + user + QStringLiteral("\\Quellix");
+    const QString game_dir =
+        base + QStringLiteral("\\Gry\\") + user + QStringLiteral("\\Half-Life");
+    const QString tools_dir = base + QStringLiteral("\\zhlt");
+    for (const QString& dir : {files_dir, game_dir, tools_dir}) ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_NO_FATAL_FAILURE(testing_support::CopyWindowsStandIns(tools_dir, game_dir));
+    WriteBytes(files_dir + QStringLiteral("\\cp.map"), "{ map }");
+    ASSERT_TRUE(FirstLetterWithoutBatchForm(files_dir));
+    DiskFiles files;
+    const std::optional<QString> short_files = files.ShortPath(files_dir);
+    ASSERT_TRUE(short_files) << "the volume keeps no short names";
+    EXPECT_FALSE(FirstLetterWithoutBatchForm(*short_files)) << short_files->toStdString();
+
+    testing_support::FakeHost host;
+    QtProcessLauncher launcher(QString(), files_dir + QStringLiteral("\\quellix.log"),
+                               Platform::Windows);
+    PipelineEnv env{host, files, launcher, files_dir, Platform::Windows};
+    std::optional<CompilePlan> plan =
+        PlanCompile(Platform::Windows, QStringLiteral("cp.map"),
+                    CompileFolders{game_dir, tools_dir, files_dir}, CompileProfile::Normal);
+    ASSERT_TRUE(plan);
+    Compile compile{*plan, {}, std::nullopt};
+    StartOutcome started;
+    const std::optional<QString> failure = RunStepsBeforeScript(compile, env, started);
+    ASSERT_FALSE(failure) << failure->toStdString();
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] { return !QFile::exists(files_dir + QStringLiteral("\\batch.tmp")); }));
+
+    const QByteArray bsp = ReadWhole(game_dir + QStringLiteral("\\valve\\maps\\cp.bsp"));
+    EXPECT_EQ(CheckCompiledLevel(bsp.left(kBspHeaderBytes), bsp.size()), LevelVerdict::Complete);
+    // The lines that name no such folder are the batch's own.
+    const QList<QByteArray> lines =
+        ReadWhole(files_dir + QStringLiteral("\\compile.bat")).split('\n');
+    const QStringList planned = CompileBatLinesOf(*plan);
+    ASSERT_EQ(lines.size(), planned.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = planned[i];
+        if (line.contains(user)) {
+            EXPECT_FALSE(QString::fromLatin1(lines[i]).contains(user.mid(2)));
+        } else {
+            EXPECT_EQ(QString::fromLatin1(lines[i]).trimmed(), line) << i;
+        }
+    }
 }
 #endif
 

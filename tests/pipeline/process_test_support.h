@@ -13,6 +13,12 @@
 #include <QThread>
 #include <functional>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
 namespace qlix::testing_support {
 
 // A started program gets this long to do its part before the test gives up on it.
@@ -59,6 +65,22 @@ inline void WriteExecutable(const QString& path, const QByteArray& text) {
     file.write(text);
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+inline bool ProcessAlive(qint64 pid) {
+#ifdef _WIN32
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return false;
+    const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return alive;
+#else
+    // One that has ended but is not yet reaped counts as ended.
+    if (kill(static_cast<pid_t>(pid), 0) != 0) return false;
+    const QByteArray stat = ReadWhole(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name_end = stat.lastIndexOf(')');
+    return name_end < 0 || stat.mid(name_end + 2, 1) != "Z";
+#endif
 }
 
 }  // namespace qlix::testing_support

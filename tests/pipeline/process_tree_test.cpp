@@ -10,35 +10,14 @@
 #include "pipeline_test_programs.h"
 #include "process_test_support.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <csignal>
-#endif
-
 namespace qlix {
 namespace {
 
+using testing_support::ProcessAlive;
 using testing_support::ReadWhole;
 using testing_support::WaitForFile;
 using testing_support::WaitUntil;
 using testing_support::WriteBytes;
-
-bool ProcessAlive(qint64 pid) {
-#ifdef _WIN32
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (process == nullptr) return false;
-    const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return alive;
-#else
-    // One that has ended but is not yet reaped counts as ended.
-    if (kill(static_cast<pid_t>(pid), 0) != 0) return false;
-    const QByteArray stat = ReadWhole(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype name_end = stat.lastIndexOf(')');
-    return name_end < 0 || stat.mid(name_end + 2, 1) != "Z";
-#endif
-}
 
 // A script that starts a tool which hangs, as VIS can, and waits for it.
 ProcessRequest HangingScript(const QString& work) {

@@ -8,7 +8,8 @@
 //   hlvis B     adds the visibility to B.bsp's header
 //   hlrad ... B copies B.rad, the light file it finds, to light_seen.txt, and adds the light
 //   every tool  with a file fail_<name> in its folder writes "<name>: Error: " and that file's
-//               text to B.err and ends with status 1 instead; with hang_<name>, waits a minute
+//               text to B.err and ends with status 1 instead; with hang_<name>, waits while
+//               that file is there, a minute at most
 //   hl          writes the folder it runs in and each argument, one per line, to
 //               game_args.txt beside itself (whole, by rename)
 #include <windows.h>
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     }
     if (arguments.empty()) return 0;
     const std::string& base = arguments.back();
-    if (fs::exists("hang_" + name)) Sleep(60000);
+    for (int waited = 0; fs::exists("hang_" + name) && waited < 60000; waited += 50) Sleep(50);
     if (fs::exists("fail_" + name)) {
         std::ofstream(base + ".err", std::ios::binary)
             << name << ": Error: " << ReadBytes("fail_" + name) << "\r\n";
