@@ -49,6 +49,13 @@ void GeneratorProcess::WaitForEnd(int timeout_ms) {
     if (Running()) process_->waitForFinished(timeout_ms);
 }
 
+bool GeneratorProcess::Stop(qint64 pid, int timeout_ms) {
+    if (!Running() || process_->processId() != pid) return false;
+    process_->kill();
+    WaitForEnd(timeout_ms);
+    return true;
+}
+
 std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& request, Platform flavour,
                                                     const QString& terminal,
                                                     const QString& output_log) {

@@ -7,6 +7,7 @@
 #include "frontend/core/text_files.h"
 #include "frontend/pipeline/compile_outcome.h"
 #include "frontend/pipeline/generator_end.h"
+#include "frontend/pipeline/new_level_chain.h"
 #include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {
@@ -168,6 +169,7 @@ void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
                                                     settings.console_preview, env.install_dir);
     const StartOutcome outcome = env.launcher.Start(request);
     state.pipeline.generator_exit_expected = outcome.started && outcome.exit_reported;
+    if (state.pipeline.chain) state.pipeline.chain->generator_pid = outcome.pid;
     if (!outcome.started) {
         // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
         state.pipeline.preview_pending = false;
@@ -208,6 +210,7 @@ void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit&
     if (!pipeline.preview_pending || !pipeline.generator_exit_expected) return;
     pipeline.generator_exit = exit;
     CheckPreviewReady(state, env);
+    AdvanceChain(state, env);
 }
 
 namespace {
@@ -283,7 +286,9 @@ void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
     pipeline.generator_exit_expected = false;
     pipeline.generator_exit.reset();
     pipeline.generated_map = name;
-    if (state.settings.notepad_preview) OpenPreviewDocument(state, env);
+    // Play a New Level shows the preview in the level picture only: no editor opens while the
+    // game starts.
+    if (state.settings.notepad_preview && !pipeline.chain) OpenPreviewDocument(state, env);
     pipeline.generate_enabled = true;
     env.host.ShowState(state);
     env.host.PreviewArrived(preview);
@@ -381,11 +386,13 @@ void TimerTick(FrontEndState& state, PipelineEnv& env) {
     if (state.pipeline.temp_script_ticks != 0) CleanUpTempScript(state, env);
     if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
     CheckOfferedLevel(state, env);
-    if (!CompileRunning(state.pipeline)) return;
-    // The compile's end is looked for from the tick that ends its delay on.
-    std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
-    if (delay > 0) --delay;
-    if (delay == 0) CheckCompileDone(state, env);
+    if (CompileRunning(state.pipeline)) {
+        // The compile's end is looked for from the tick that ends its delay on.
+        std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
+        if (delay > 0) --delay;
+        if (delay == 0) CheckCompileDone(state, env);
+    }
+    AdvanceChain(state, env);
 }
 
 }  // namespace qlix
