@@ -59,6 +59,7 @@ int main(int argc, char* argv[]) {
     environment.install_dir = QDir::toNativeSeparators(folder.install_dir);
     environment.shipped_dir = QDir::toNativeSeparators(folder.shipped_dir);
     environment.home_dir = QDir::homePath();
+    environment.processor_count = qlix::SystemProcessorCount;
     // One window per folder: a second one would share, and undo, the first one's files.
     qlix::FolderLock lock(folder.files_dir);
     {

@@ -12,6 +12,7 @@
 #include "frontend/core/window_placement.h"
 #include "frontend/levelpicture/level_picture_window.h"
 #include "frontend/pipeline/early_checks.h"
+#include "frontend/pipeline/new_level_chain.h"
 #include "frontend/pipeline/process_launcher.h"
 #include "frontend/pipeline/running_compile.h"
 
@@ -40,6 +41,7 @@ MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
            HostPlatform(),
            window.Environment().install_dir},
       watcher_(window.Environment().files_dir, [this] { StepMayHaveEnded(); }) {
+    env_.processor_count = window.Environment().processor_count;
     watching_launcher_.watcher = &watcher_;
     if (own_launcher_) {
         generator_process_ = std::make_unique<GeneratorProcess>(
@@ -124,7 +126,13 @@ void MainWindowPipeline::Refresh() {
 }
 
 void MainWindowPipeline::Stop() {
-    StopCompile(model_.MutableState(), env_);
+    StopRunningStep(model_.MutableState(), env_);
+    Refresh();
+}
+
+void MainWindowPipeline::PlayNewLevel() {
+    // Nothing after the chain's start: its steps go on from the pipeline's events.
+    qlix::PlayNewLevel(model_.MutableState(), env_);
     Refresh();
 }
 
