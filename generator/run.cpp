@@ -94,12 +94,8 @@ bool AsksForVersion(const std::vector<std::string>& arguments) {
 
 std::string VersionText() { return std::string("qlix_gen ") + kVersion + "\n"; }
 
-std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes) {
-    // A failure part-way keeps the previous file whole instead of leaving a truncated one.
-    if (auto reason = ReplaceWholeFile(name, bytes)) {
-        return "qlix_gen: cannot write " + name + ": " + *reason;
-    }
-    return std::nullopt;
+std::string CannotWriteText(const std::string& name, const std::string& reason) {
+    return "qlix_gen: cannot write " + name + ": " + reason;
 }
 
 LevelTexts GenerateLevelTexts(const std::string& wad, const DoFileSettings& settings,
@@ -133,13 +129,16 @@ int ShowAndWriteLevel(const LevelTexts& texts, bool pause_at_end) {
         return kExitNoStartCell;
     }
     WriteConsolePreview(texts.console_preview);
-    // The preview first, then the map, as a run has always written them. Each file appears
-    // whole or not at all, so the front end, which waits for map_prev.txt, never reads a part.
+    // The two files are one level: both are written whole before either is put into place,
+    // so a full disk or a failed write leaves the previous map and its preview as a pair. The
+    // map goes into place first and the preview last, so the front end, which waits for
+    // map_prev.txt, finds the map it names already there.
+    const std::vector<std::optional<std::string>> failures = ReplaceWholeFiles(
+        {{texts.output_name, texts.map_file}, {kPreviewFileName, texts.preview_file}});
+    // Told preview first, then map, as a run has always told them.
     std::vector<std::string> errors;
-    if (auto error = WriteOutputFile(kPreviewFileName, texts.preview_file)) {
-        errors.push_back(*error);
-    }
-    if (auto error = WriteOutputFile(texts.output_name, texts.map_file)) errors.push_back(*error);
+    if (failures[1]) errors.push_back(CannotWriteText(kPreviewFileName, *failures[1]));
+    if (failures[0]) errors.push_back(CannotWriteText(texts.output_name, *failures[0]));
 
     // Before the pause, so a console kept open shows why the level is missing.
     for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());

@@ -48,10 +48,8 @@ bool AsksForVersion(const std::vector<std::string>& arguments);
 // "qlix_gen 1.0.0" and a line end.
 std::string VersionText();
 
-// Replaces the named file by one holding exactly the bytes, or keeps the old file whole: the
-// new file appears only once complete, so no reader sees a part of it. Returns the message for
-// the error stream when the new file cannot be written completely.
-std::optional<std::string> WriteOutputFile(const std::string& name, std::string_view bytes);
+// The error stream's line for a file that could not be written.
+std::string CannotWriteText(const std::string& name, const std::string& reason);
 
 // A fresh run: every layer and table zeroed, the random source seeded.
 std::unique_ptr<RunState> StartRun(const std::string& wad, const DoFileSettings& settings,

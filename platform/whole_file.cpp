@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -42,6 +43,13 @@ constexpr std::size_t kReadPiece = 64 * 1024;
 // that a later run can tell one left by a killed writer from one still being written.
 constexpr std::string_view kTemporaryPrefix = ".qlix-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// A new copy of a file, written whole and not yet in the file's place.
+struct StagedFile {
+    std::filesystem::path target;     // the file it replaces (where a link leads)
+    std::filesystem::path temporary;  // the copy; empty when it is written in place
+    bool in_place = false;            // a device or a FIFO: written into, never replaced
+};
 
 long long ThisProcess() {
 #ifdef _WIN32
@@ -227,49 +235,56 @@ std::optional<std::string> WriteInPlace(const std::wstring& path, std::string_vi
     return std::nullopt;
 }
 
-std::optional<std::string> ReplaceByRename(const std::filesystem::path& target,
-                                           std::string_view bytes) {
-    RemoveStaleTemporaries(target.parent_path());
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
-        temporary = TemporaryBeside(target, attempt);
-        fd = _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                    _S_IREAD | _S_IWRITE);
-        if (fd < 0 && errno != EEXIST) return Reason(errno);
-    }
-    if (fd < 0) return Reason(EEXIST);
-    const int error = WriteAndClose(fd, bytes);
-    if (error != 0) {
-        _wunlink(temporary.c_str());
-        return Reason(error);
-    }
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const int move_error = ErrorFromWindows(GetLastError());
-        _wunlink(temporary.c_str());
-        return Reason(move_error);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
-                                            std::string_view bytes) {
+// Checks the target and writes the new copy whole to a temporary beside it; the file itself
+// is not touched yet.
+std::optional<std::string> StageFile(const std::filesystem::path& path, std::string_view bytes,
+                                     StagedFile& staged) {
+    staged.target = path;
     switch (WhatIsThere(path.native())) {
         case Existing::Folder:
             return Reason(EACCES);  // what Windows itself says of a folder opened as a file
         case Existing::ReadOnlyFile:
             return Reason(EACCES);  // kept as Windows keeps it, wherever the rename would not
         case Existing::Other:
-            return WriteInPlace(path.native(), bytes);
+            staged.in_place = true;
+            return std::nullopt;
         case Existing::None:
         case Existing::RegularFile:
             break;
     }
-    return ReplaceByRename(path, bytes);
+    RemoveStaleTemporaries(path.parent_path());
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
+        staged.temporary = TemporaryBeside(path, attempt);
+        fd = _wopen(staged.temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                    _S_IREAD | _S_IWRITE);
+        if (fd < 0 && errno != EEXIST) return Reason(errno);
+    }
+    if (fd < 0) return Reason(EEXIST);
+    const int error = WriteAndClose(fd, bytes);
+    if (error != 0) {
+        _wunlink(staged.temporary.c_str());
+        return Reason(error);
+    }
+    return std::nullopt;
 }
+
+void DiscardFile(const StagedFile& staged) {
+    if (!staged.temporary.empty()) _wunlink(staged.temporary.c_str());
+}
+
+std::optional<std::string> CommitFile(const StagedFile& staged, std::string_view bytes) {
+    if (staged.in_place) return WriteInPlace(staged.target.native(), bytes);
+    if (!MoveFileExW(staged.temporary.c_str(), staged.target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const int move_error = ErrorFromWindows(GetLastError());
+        DiscardFile(staged);
+        return Reason(move_error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 FileStart ReadFileStart(const std::filesystem::path& path, std::size_t most_bytes) {
     FileStart start;
@@ -354,43 +369,10 @@ std::optional<std::string> WriteInPlace(const std::string& path, std::string_vie
     return std::nullopt;
 }
 
-std::optional<std::string> ReplaceByRename(const std::string& target, std::string_view bytes,
-                                           const struct stat* old_file) {
-    const std::filesystem::path target_path(target);
-    RemoveStaleTemporaries(target_path.parent_path());
-    std::string temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
-        temporary = TemporaryBeside(target_path, attempt).native();
-        // 0666 under the umask, as a new file made by fopen gets.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return Reason(errno);
-    }
-    if (fd < 0) return Reason(EEXIST);
-    if (old_file != nullptr) {
-        // The new copy keeps who may read it; an owner we cannot give it stays ours.
-        if (old_file->st_uid != ::geteuid() || old_file->st_gid != ::getegid()) {
-            [[maybe_unused]] const int owned = ::fchown(fd, old_file->st_uid, old_file->st_gid);
-        }
-        ::fchmod(fd, old_file->st_mode & 07777);
-    }
-    const int error = WriteAndClose(fd, bytes);
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return Reason(error);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int rename_error = errno;
-        ::unlink(temporary.c_str());
-        return Reason(rename_error);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
-                                            std::string_view bytes) {
+// Checks the target and writes the new copy whole to a temporary beside it; the file itself
+// is not touched yet.
+std::optional<std::string> StageFile(const std::filesystem::path& path, std::string_view bytes,
+                                     StagedFile& staged) {
     std::string target = path.native();
     struct stat link {};
     if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -399,20 +381,62 @@ std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
         if (::realpath(target.c_str(), resolved) == nullptr) return Reason(errno);
         target = resolved;
     }
+    staged.target = target;
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0) {
-        if (errno != ENOENT) return Reason(errno);
-        return ReplaceByRename(target, bytes, nullptr);
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return Reason(errno);
+    if (exists) {
+        if (S_ISDIR(info.st_mode)) return Reason(EISDIR);
+        if (!S_ISREG(info.st_mode)) {
+            staged.in_place = true;
+            return std::nullopt;
+        }
+        // A file made read-only stays as it is, as on Windows: renaming over it would bypass
+        // that.
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::access(target.c_str(), W_OK) != 0) {
+            return Reason(EACCES);
+        }
     }
-    if (S_ISDIR(info.st_mode)) return Reason(EISDIR);
-    if (!S_ISREG(info.st_mode)) return WriteInPlace(target, bytes);
-    // A file made read-only stays as it is, as on Windows: renaming over it would bypass that.
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        ::access(target.c_str(), W_OK) != 0) {
-        return Reason(EACCES);
+    RemoveStaleTemporaries(staged.target.parent_path());
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
+        staged.temporary = TemporaryBeside(staged.target, attempt);
+        // 0666 under the umask, as a new file made by fopen gets.
+        fd = ::open(staged.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return Reason(errno);
     }
-    return ReplaceByRename(target, bytes, &info);
+    if (fd < 0) return Reason(EEXIST);
+    if (exists) {
+        // The new copy keeps who may read it; an owner we cannot give it stays ours.
+        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+            [[maybe_unused]] const int owned = ::fchown(fd, info.st_uid, info.st_gid);
+        }
+        ::fchmod(fd, info.st_mode & 07777);
+    }
+    const int error = WriteAndClose(fd, bytes);
+    if (error != 0) {
+        ::unlink(staged.temporary.c_str());
+        return Reason(error);
+    }
+    return std::nullopt;
 }
+
+void DiscardFile(const StagedFile& staged) {
+    if (!staged.temporary.empty()) ::unlink(staged.temporary.c_str());
+}
+
+std::optional<std::string> CommitFile(const StagedFile& staged, std::string_view bytes) {
+    if (staged.in_place) return WriteInPlace(staged.target.native(), bytes);
+    if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+        const int rename_error = errno;
+        DiscardFile(staged);
+        return Reason(rename_error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 FileStart ReadFileStart(const std::filesystem::path& path, std::size_t most_bytes) {
     FileStart start;
@@ -460,5 +484,37 @@ FileStart ReadFileStart(const std::filesystem::path& path, std::size_t most_byte
 }
 
 #endif
+
+std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
+                                            std::string_view bytes) {
+    StagedFile staged;
+    if (std::optional<std::string> failure = StageFile(path, bytes, staged)) return failure;
+    return CommitFile(staged, bytes);
+}
+
+std::vector<std::optional<std::string>> ReplaceWholeFiles(const std::vector<WholeFile>& files) {
+    std::vector<std::optional<std::string>> failures(files.size());
+    std::vector<StagedFile> staged(files.size());
+    bool all_staged = true;
+    // Every copy is tried, so that each file that cannot be written is named.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        failures[i] = StageFile(files[i].path, files[i].bytes, staged[i]);
+        all_staged = all_staged && !failures[i];
+    }
+    if (!all_staged) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!failures[i]) DiscardFile(staged[i]);
+        }
+        return failures;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        failures[i] = CommitFile(staged[i], files[i].bytes);
+        if (!failures[i]) continue;
+        // The files after it stay as they were.
+        for (std::size_t rest = i + 1; rest < files.size(); ++rest) DiscardFile(staged[rest]);
+        break;
+    }
+    return failures;
+}
 
 }  // namespace qlix

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qlix {
 
@@ -25,6 +26,20 @@ namespace qlix {
 // temporaries there that a writer killed part-way left behind (its process no longer runs).
 std::optional<std::string> ReplaceWholeFile(const std::filesystem::path& path,
                                             std::string_view bytes);
+
+// One file's new bytes, for ReplaceWholeFiles.
+struct WholeFile {
+    std::filesystem::path path;
+    std::string_view bytes;
+};
+
+// Gives files that belong together their new bytes, all or none: each new copy is written whole
+// beside its file, as ReplaceWholeFile writes one, and only when every copy is whole are they
+// put into place, in the order given. One entry per file: nothing where it was written, else
+// why not. When a copy cannot be written, no file is touched; when putting one into place
+// fails, the files after it stay as they were. A process killed between two renames leaves
+// the first files new and the rest old: a reader that needs them to match checks that they do.
+std::vector<std::optional<std::string>> ReplaceWholeFiles(const std::vector<WholeFile>& files);
 
 // The start of a file, read without waiting.
 struct FileStart {

@@ -78,6 +78,13 @@ rm -rf "$installer_prefix"
     fail "the installer made no Start-menu entry"
   answer=$("$wine" 'C:\Program Files\Quellix\Quellix.exe' --version 2>/dev/null | tr -d '\r')
   [ "$answer" = "Quellix $version" ] || fail "the installed Quellix.exe answered '$answer'"
+  # Quellix.com beside Quellix.exe, in the zip and installed: a command prompt runs it for a
+  # typed "Quellix" and has its answer before the prompt goes on.
+  [ -f "$folder/Quellix.com" ] || fail "the zip has no Quellix.com"
+  answer=$(cd "$installed" && "$wine" cmd /c 'Quellix --version & echo AFTER' 2>/dev/null |
+           tr -d '\r' | tr '\n' ' ')
+  [ "$answer" = "Quellix $version AFTER " ] ||
+    fail "Quellix typed in a command prompt in Program Files\\Quellix answered '$answer'"
   # Its first start (offscreen; it waits on its question for the folders until it is ended,
   # here once it wrote dofile.txt and config.txt, or after 20 s): its files go to the user's
   # AppData, none into Program Files.

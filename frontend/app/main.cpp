@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,29 +16,11 @@
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
 #include "frontend/app/second_start.h"
+#include "frontend/console/console_answer.h"
 #include "frontend/core/app_info.h"
 #include "frontend/core/working_folder.h"
 
 namespace {
-
-constexpr char kHelp[] =
-    "usage: Quellix [--help | -h | --version | -v]\n"
-    "Opens the Quellix window: set the monsters and the powerups or pick a preset, then\n"
-    "GENERATE, COMPILE and PLAY!. It keeps its files (dofile.txt, config.txt, the levels) in\n"
-    "its own folder, or in the user's data folder when that folder is not the user's to write.\n"
-    "  -h, --help     show this text\n"
-    "  -v, --version  show the version\n";
-
-// What the program writes instead of opening its window; empty when it opens the window.
-std::string ConsoleAnswer(int argc, char* argv[]) {
-    if (argc != 2) return {};
-    const std::string_view argument = argv[1];
-    if (argument == "--version" || argument == "-v") {
-        return std::string("Quellix ") + qlix::kVersion + "\n";
-    }
-    if (argument == "--help" || argument == "-h") return kHelp;
-    return {};
-}
 
 // A Windows program with a window has no console of its own: its output reaches a pipe or a
 // file it was given, else the console of the command prompt that started it.
@@ -58,7 +39,7 @@ void WriteToConsole(const std::string& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (const std::string answer = ConsoleAnswer(argc, argv); !answer.empty()) {
+    if (const std::string answer = qlix::ConsoleAnswer(argc, argv); !answer.empty()) {
         WriteToConsole(answer);
         return 0;
     }
@@ -78,6 +59,7 @@ int main(int argc, char* argv[]) {
     environment.install_dir = QDir::toNativeSeparators(folder.install_dir);
     environment.shipped_dir = QDir::toNativeSeparators(folder.shipped_dir);
     environment.home_dir = QDir::homePath();
+    environment.processor_count = qlix::SystemProcessorCount;
     // One window per folder: a second one would share, and undo, the first one's files.
     qlix::FolderLock lock(folder.files_dir);
     {

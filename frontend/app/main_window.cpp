@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/app/main_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,6 +39,7 @@
 #include "frontend/core/text_files.h"
 #include "frontend/pipeline/compile_status.h"
 #include "frontend/pipeline/level_keeping.h"
+#include "frontend/pipeline/new_level_chain.h"
 #include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {
@@ -186,6 +189,11 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenus() {
     QMenu* file_menu = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* new_level = file_menu->addAction(QStringLiteral("Play a &New Level"));
+    new_level->setObjectName(object_names::kNewLevelCommand);
+    new_level->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(new_level, &QAction::triggered, this, [this] { PlayNewLevelClicked(); });
+    controls_.new_level_command = new_level;
     QAction* settings = file_menu->addAction(QStringLiteral("&Settings"));
     settings->setObjectName(object_names::kSettingsCommand);
     connect(settings, &QAction::triggered, this, [this] { OpenSettingsDialog(); });
@@ -196,8 +204,10 @@ void MainWindow::BuildMenus() {
             this, environment_.files_dir,
             ToolSetInFolder(model_.State().folders.tools_dir, environment_.platform)
                 .value_or(kClassicToolSet),
-            ToolThreadArguments(environment_.platform, environment_.processor_count(),
-                                ToolsMayRiseAboveDesktop()),
+            environment_.processor_count
+                ? ToolThreadArguments(environment_.platform, environment_.processor_count(),
+                                      ToolsMayRiseAboveDesktop())
+                : ToolArguments(),
             *prompts_);
     });
     QAction* enter_code = file_menu->addAction(QStringLiteral("Enter Level &Code…"));
@@ -352,8 +362,17 @@ void MainWindow::BuildControls() {
     c.play_button = new QPushButton(QStringLiteral(" PLAY!"), client);
     c.play_button->setObjectName(object_names::kPlayButton);
     twips.Place(c.play_button, 6840, 6960, 1815, 375);
+    // In the room right of GENERATE, inside the frames' column.
+    c.new_level_button = new QPushButton(QStringLiteral("\u25B6"), client);
+    c.new_level_button->setObjectName(object_names::kNewLevelButton);
+    c.new_level_button->setToolTip(
+        QStringLiteral("Play a New Level (Ctrl+N): generate, compile and play"));
+    c.new_level_button->setAccessibleName(QStringLiteral("Play a New Level"));
+    twips.Place(c.new_level_button, 8745, 4800, 480, 375);
+    connect(c.new_level_button, &QPushButton::clicked, this, [this] { PlayNewLevelClicked(); });
     auto* enter_presses = new EnterPressesButton(this);
-    for (QPushButton* button : {c.generate_button, c.compile_button, c.play_button}) {
+    for (QPushButton* button :
+         {c.generate_button, c.compile_button, c.play_button, c.new_level_button}) {
         button->installEventFilter(enter_presses);
     }
     connect(c.generate_button, &QPushButton::clicked, this, [this] { GenerateClicked(); });
@@ -393,7 +412,7 @@ void MainWindow::BuildControls() {
     c.compile_progress->setObjectName(object_names::kCompileProgress);
     c.compile_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.compile_progress->setMinimumWidth(c.compile_progress->fontMetrics().horizontalAdvance(
-        QStringLiteral("Compiling: hlrad_x64 (4 of 4), 10:00 since COMPILE")));
+        QStringLiteral("Compiling: hlrad_x64 (4 of 4), 10:00 since COMPILE, about 10:00 left")));
     // Its last character kept off the window's edge.
     const int edge = c.compile_progress->fontMetrics().averageCharWidth();
     c.compile_progress->setContentsMargins(0, 0, edge, 0);
@@ -545,6 +564,8 @@ void MainWindow::ShowState(const FrontEndState& state) {
     c.generate_button->setEnabled(pipeline.generate_enabled);
     c.compile_button->setEnabled(pipeline.compile_enabled);
     c.play_button->setEnabled(pipeline.play_enabled);
+    c.new_level_button->setEnabled(NewLevelAvailable(pipeline));
+    c.new_level_command->setEnabled(NewLevelAvailable(pipeline));
     if (c.generated_map_box->text() != pipeline.generated_map) {
         c.generated_map_box->setText(pipeline.generated_map);
     }
@@ -713,13 +734,16 @@ void MainWindow::CompileClicked() { pipeline_->Compile(); }
 // The last thing it does may be closing the window.
 void MainWindow::PlayClicked() { pipeline_->Play(); }
 
+// The last thing it does may be closing the window, when the game starts.
+void MainWindow::PlayNewLevelClicked() { pipeline_->PlayNewLevel(); }
+
 void MainWindow::TimerTicked() { pipeline_->Tick(); }
 
 void MainWindow::ShowCompileStatus(const PipelineState& pipeline) {
     const CompileStatus status = CompileStatusOf(pipeline, pipeline_->NowMs());
     controls_.compile_progress->SetWholeText(status.text);
     controls_.compile_progress_bar->setVisible(status.running);
-    controls_.stop_compile_button->setVisible(status.running);
+    controls_.stop_compile_button->setVisible(StopOffered(pipeline));
     if (status.running) controls_.compile_progress_bar->setValue(status.bar);
 }
 

@@ -26,6 +26,7 @@
 #include "frontend/pipeline/front_end_model.h"
 #include "settings/frontend_dofile.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -75,8 +76,9 @@ struct MainWindowEnvironment {
     // The pipeline's file operations and process start; nullptr: the real ones.
     PipelineFiles* pipeline_files = nullptr;
     ProcessLauncher* launcher = nullptr;
-    // The processors the compile tools may use.
-    ProcessorCount processor_count = SystemProcessorCount;
+    // The processors the compile tools may use (SystemProcessorCount); empty: Quellix gives the
+    // tools no thread count and their lines are their profile's alone.
+    ProcessorCount processor_count;
 };
 
 struct MainWindowControls {
@@ -104,6 +106,9 @@ struct MainWindowControls {
     QPushButton* compile_button = nullptr;
     QLineEdit* compiled_level_box = nullptr;  // the compiled level's file name
     QPushButton* play_button = nullptr;
+    // Play a New Level: the File menu's command (Ctrl+N) and the small button beside GENERATE.
+    QAction* new_level_command = nullptr;
+    QPushButton* new_level_button = nullptr;
     std::array<QFrame*, 10> arrow_strokes{};  // two arrows, a shaft and four head strokes each
     QTimer* tick_timer = nullptr;             // the pipeline's tick, from Load to close
     // The status bar's line on the running compile: its tool, its time, how it ended.
@@ -156,6 +161,7 @@ public:
     void GenerateClicked();
     void CompileClicked();
     void PlayClicked();
+    void PlayNewLevelClicked();
     void TimerTicked();
     // The level picture of the last preview, and the pipeline log.
     void ShowLastPreview();

@@ -13,6 +13,7 @@
 #include "frontend/levelpicture/level_picture_window.h"
 #include "frontend/pipeline/early_checks.h"
 #include "frontend/pipeline/level_keeping.h"
+#include "frontend/pipeline/new_level_chain.h"
 #include "frontend/pipeline/process_launcher.h"
 #include "frontend/pipeline/running_compile.h"
 
@@ -41,6 +42,7 @@ MainWindowPipeline::MainWindowPipeline(MainWindow& window, FrontEndModel& model,
            HostPlatform(),
            window.Environment().install_dir},
       watcher_(window.Environment().files_dir, [this] { StepMayHaveEnded(); }) {
+    env_.processor_count = window.Environment().processor_count;
     watching_launcher_.watcher = &watcher_;
     if (own_launcher_) {
         generator_process_ = std::make_unique<GeneratorProcess>(
@@ -125,7 +127,13 @@ void MainWindowPipeline::Refresh() {
 }
 
 void MainWindowPipeline::Stop() {
-    StopCompile(model_.MutableState(), env_);
+    StopRunningStep(model_.MutableState(), env_);
+    Refresh();
+}
+
+void MainWindowPipeline::PlayNewLevel() {
+    // Nothing after the chain's start: its steps go on from the pipeline's events.
+    qlix::PlayNewLevel(model_.MutableState(), env_);
     Refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "frontend/pipeline/front_end_model.h"
 #include "frontend/pipeline/generator_process.h"
 #include "frontend/pipeline/pipeline.h"
+#include "frontend/pipeline/process_launcher.h"
 #include "frontend/pipeline/step_watcher.h"
 
 namespace qlix {
@@ -32,8 +33,9 @@ public:
     void Play();      // PLAY!
     // Play in the Levels window: the kept level into the game, which starts as PLAY! starts it.
     void PlayKept(const KeptLevel& level);
-    void Stop();  // Stop, beside the compile's line
-    void Tick();  // the tick timer
+    void PlayNewLevel();  // Play a New Level: the three one after another
+    void Stop();          // Stop, beside the compile's line
+    void Tick();          // the tick timer
     // At the start: a compile an earlier window left running is shown and followed, or, ended
     // meanwhile, judged.
     void TakeUpEarlierCompile();
@@ -70,9 +72,15 @@ private:
     public:
         explicit WatchingLauncher(ProcessLauncher& launcher) : launcher_(launcher) {}
         StartOutcome Start(const ProcessRequest& request) override;
-        bool StopProcessTree(qint64 pid) override { return launcher_.StopProcessTree(pid); }
+        bool StopProcessTree(qint64 pid) override {
+            if (generator != nullptr && generator->Stop(pid, kStopGraceMs)) return true;
+            return launcher_.StopProcessTree(pid);
+        }
         bool HasEnded(qint64 pid) override { return launcher_.HasEnded(pid); }
         bool Adopt(qint64 pid, const QString& script) override;
+        bool ProgramFound(const QString& program) override {
+            return launcher_.ProgramFound(program);
+        }
         StepWatcher* watcher = nullptr;
         // Runs the generator as a child, so that its exit is known; nullptr: the launcher
         // given starts it like any other process.

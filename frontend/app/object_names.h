@@ -34,6 +34,9 @@ inline const QString kGeneratedMapBox = QStringLiteral("Text5");
 inline const QString kCompileButton = QStringLiteral("Command2");
 inline const QString kCompiledLevelBox = QStringLiteral("Text6");
 inline const QString kPlayButton = QStringLiteral("Command3");
+// Play a New Level: the File menu's command and its button beside GENERATE.
+inline const QString kNewLevelCommand = QStringLiteral("mnuPlayNewLevel");
+inline const QString kNewLevelButton = QStringLiteral("cmdPlayNewLevel");
 inline const QString kArrowStroke = QStringLiteral("Line");  // numbered, Line1 to Line10
 inline const QString kTickTimer = QStringLiteral("Timer1");
 inline const QString kCompileProgress = QStringLiteral("CompileProgress");

@@ -18,7 +18,7 @@ constexpr std::size_t kRecordsEstimatedFrom = 6;
 // Below this a tool's time is noise, and relative errors mean nothing.
 constexpr double kShortestTime = 0.05;
 
-bool SameKind(const CompileRecord& a, const CompileRecord& b) {
+bool SameKind(const CompileTimeRecord& a, const CompileTimeRecord& b) {
     return a.profile == b.profile && a.threads == b.threads;
 }
 
@@ -31,10 +31,10 @@ double Median(std::vector<double> values) {
 
 // One tool's time in a compile of this size, from these records: their median time, or their
 // median time per byte times the bytes.
-double Predict(const std::vector<const CompileRecord*>& records, CompileTool tool,
+double Predict(const std::vector<const CompileTimeRecord*>& records, CompileTool tool,
                qint64 level_bytes, bool scaled) {
     std::vector<double> values;
-    for (const CompileRecord* record : records) {
+    for (const CompileTimeRecord* record : records) {
         const double seconds = record->seconds[tool];
         values.push_back(scaled ? seconds / static_cast<double>(record->level_bytes) : seconds);
     }
@@ -43,23 +43,23 @@ double Predict(const std::vector<const CompileRecord*>& records, CompileTool too
 }
 
 // How far each record's time is from what the others predict, on average, relative to it.
-double LeaveOneOutError(const std::vector<const CompileRecord*>& records, CompileTool tool,
+double LeaveOneOutError(const std::vector<const CompileTimeRecord*>& records, CompileTool tool,
                         bool scaled) {
     double error = 0;
     for (std::size_t left_out = 0; left_out < records.size(); ++left_out) {
-        std::vector<const CompileRecord*> others = records;
+        std::vector<const CompileTimeRecord*> others = records;
         others.erase(others.begin() + static_cast<std::ptrdiff_t>(left_out));
-        const CompileRecord& record = *records[left_out];
+        const CompileTimeRecord& record = *records[left_out];
         const double actual = std::max(record.seconds[tool], kShortestTime);
         error += std::abs(Predict(others, tool, record.level_bytes, scaled) - actual) / actual;
     }
     return error / static_cast<double>(records.size());
 }
 
-std::optional<CompileRecord> ParseRecord(const QByteArray& line) {
+std::optional<CompileTimeRecord> ParseRecord(const QByteArray& line) {
     const QList<QByteArray> words = line.trimmed().split(' ');
     if (words.size() != 3 + kCompileTools.size()) return std::nullopt;
-    CompileRecord record;
+    CompileTimeRecord record;
     const std::optional<CompileProfile> profile =
         CompileProfileNamed(QString::fromLatin1(words[0]));
     bool threads_ok = false;
@@ -84,7 +84,7 @@ std::optional<CompileRecord> ParseRecord(const QByteArray& line) {
 
 QByteArray CompileHistoryBytes(const CompileHistory& history) {
     QByteArray bytes;
-    for (const CompileRecord& record : history) {
+    for (const CompileTimeRecord& record : history) {
         QByteArray line = CompileProfileName(record.profile).toLatin1() + ' ' +
                           QByteArray::number(record.threads) + ' ' +
                           QByteArray::number(record.level_bytes);
@@ -99,16 +99,16 @@ QByteArray CompileHistoryBytes(const CompileHistory& history) {
 CompileHistory ParseCompileHistory(const QByteArray& bytes) {
     CompileHistory history;
     for (const QByteArray& line : bytes.split('\n')) {
-        if (const std::optional<CompileRecord> record = ParseRecord(line)) {
+        if (const std::optional<CompileTimeRecord> record = ParseRecord(line)) {
             history = WithRecord(std::move(history), *record);
         }
     }
     return history;
 }
 
-CompileHistory WithRecord(CompileHistory history, const CompileRecord& record) {
+CompileHistory WithRecord(CompileHistory history, const CompileTimeRecord& record) {
     history.push_back(record);
-    const auto same = [&](const CompileRecord& other) { return SameKind(other, record); };
+    const auto same = [&](const CompileTimeRecord& other) { return SameKind(other, record); };
     if (static_cast<std::size_t>(std::count_if(history.begin(), history.end(), same)) >
         kRecordsPerProfile) {
         history.erase(std::find_if(history.begin(), history.end(), same));
@@ -125,7 +125,7 @@ CompileHistory ReadCompileHistory(const QString& files_dir) {
     return ParseCompileHistory(bytes);
 }
 
-std::optional<QString> RecordCompile(const QString& files_dir, const CompileRecord& record) {
+std::optional<QString> RecordCompile(const QString& files_dir, const CompileTimeRecord& record) {
     const CompileHistory history = WithRecord(ReadCompileHistory(files_dir), record);
     const std::optional<QString> reason = SaveWholeFile(
         JoinPath(HostPlatform(), files_dir, kCompileHistoryFile), CompileHistoryBytes(history));
@@ -136,10 +136,10 @@ std::optional<QString> RecordCompile(const QString& files_dir, const CompileReco
 std::optional<PerTool<double>> EstimateCompile(const CompileHistory& history,
                                                CompileProfile profile, int threads,
                                                qint64 level_bytes) {
-    CompileRecord kind;
+    CompileTimeRecord kind;
     kind.profile = profile;
     kind.threads = threads;
-    std::vector<const CompileRecord*> records;
+    std::vector<const CompileTimeRecord*> records;
     for (auto record = history.rbegin();
          record != history.rend() && records.size() < kRecordsEstimatedFrom; ++record) {
         if (SameKind(*record, kind)) records.push_back(&*record);

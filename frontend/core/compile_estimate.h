@@ -15,16 +15,16 @@
 namespace qlix {
 
 // One finished compile.
-struct CompileRecord {
+struct CompileTimeRecord {
     CompileProfile profile = CompileProfile::Normal;
     int threads = 1;
     // The .map's size in bytes.
     qint64 level_bytes = 0;
     PerTool<double> seconds;
-    friend bool operator==(const CompileRecord&, const CompileRecord&) = default;
+    friend bool operator==(const CompileTimeRecord&, const CompileTimeRecord&) = default;
 };
 // Oldest first.
-using CompileHistory = std::vector<CompileRecord>;
+using CompileHistory = std::vector<CompileTimeRecord>;
 
 inline const QString kCompileHistoryFile = QStringLiteral("compile_times.txt");
 // The history keeps this many compiles of one profile on one thread count, and this many in
@@ -39,13 +39,13 @@ QByteArray CompileHistoryBytes(const CompileHistory& history);
 CompileHistory ParseCompileHistory(const QByteArray& bytes);
 
 // The history with the record added last, the oldest records dropped past the limits.
-CompileHistory WithRecord(CompileHistory history, const CompileRecord& record);
+CompileHistory WithRecord(CompileHistory history, const CompileTimeRecord& record);
 
 // The file in files_dir; empty when it is missing, unreadable or too large to be one.
 CompileHistory ReadCompileHistory(const QString& files_dir);
 // Adds a finished compile to the file. Nothing when saved; otherwise why not (the old file
 // kept).
-std::optional<QString> RecordCompile(const QString& files_dir, const CompileRecord& record);
+std::optional<QString> RecordCompile(const QString& files_dir, const CompileTimeRecord& record);
 
 // Each tool's seconds for a compile of this profile, thread count and level size; nothing
 // when the history holds no such compile.

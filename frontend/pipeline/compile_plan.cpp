@@ -14,35 +14,22 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The compile tools and the options the profile gives each, in the order they run.
-struct ToolAndOptions {
-    const char* tool;
-    const char* options;
-};
-
-std::array<ToolAndOptions, 4> ToolsInOrder(const ToolSet& tools, CompileProfile profile) {
-    const ToolOptions options = CompileProfileOptions(profile);
-    return {{{tools.csg, options.csg},
-             {tools.bsp, options.bsp},
-             {tools.vis, options.vis},
-             {tools.rad, options.rad}}};
-}
-
 // One tool's step: its program as the script calls it (the batch by its name from the tools
-// folder it works in, compile.sh by its full path) and its arguments, its options before the
-// map's base name.
-CompileStep ToolStep(Platform platform, const CompileFolders& folders, const ToolAndOptions& tool,
+// folder it works in, compile.sh by its full path) and its arguments: Quellix's own (the thread
+// count, the priority), the profile's options, then the map's base name.
+CompileStep ToolStep(Platform platform, const CompileFolders& folders, CompileTool tool,
+                     const ToolArguments& added, const ToolArguments& options,
                      const QString& base) {
     CompileStep step;
     step.kind = CompileStepKind::RunTool;
-    step.tool = QString::fromLatin1(tool.tool);
+    step.tool = QString::fromLatin1(ToolName(folders.tools, tool));
     // A tools folder typed without its leading / counts from the program folder, where the
     // script starts out.
     step.program = platform == Platform::Windows
                        ? step.tool
                        : QDir(folders.files_dir)
                              .filePath(JoinPath(Platform::Posix, folders.tools_dir, step.tool));
-    step.arguments = QString::fromLatin1(tool.options).split(u' ', Qt::SkipEmptyParts);
+    step.arguments = added[tool] + options[tool];
     step.arguments << base;
     return step;
 }
@@ -57,7 +44,7 @@ CompileStep FileStep(CompileStepKind kind, const QString& file, const QString& s
 
 // The steps around the tools, with the files each makes, keeps or judges.
 std::vector<CompileStep> PlanSteps(const CompilePlan& plan, const CompileFolders& folders,
-                                   CompileProfile profile) {
+                                   const ToolArguments& added, const ToolArguments& options) {
     const Platform p = plan.platform;
     const QString in_files = JoinPath(p, plan.files_dir, plan.map);
     const QString built = JoinPath(p, plan.compile_dir, CompiledLevelName(plan));
@@ -79,8 +66,8 @@ std::vector<CompileStep> PlanSteps(const CompilePlan& plan, const CompileFolders
         FileStep(CompileStepKind::WriteScript, JoinPath(p, plan.files_dir, CompileScriptName(p))));
     steps.push_back(
         FileStep(CompileStepKind::StartScript, JoinPath(p, plan.files_dir, CompileScriptName(p))));
-    for (const ToolAndOptions& tool : ToolsInOrder(folders.tools, profile)) {
-        steps.push_back(ToolStep(p, folders, tool, plan.base));
+    for (const CompileTool tool : kCompileTools) {
+        steps.push_back(ToolStep(p, folders, tool, added, options, plan.base));
     }
     steps.push_back(FileStep(CompileStepKind::CopyIntoGame, game, built));
     steps.push_back(FileStep(CompileStepKind::JudgeLevel, built));
@@ -144,7 +131,9 @@ StepPlace PlaceOf(CompileStepKind kind) {
 }
 
 std::optional<CompilePlan> PlanCompile(Platform platform, const QString& map,
-                                       const CompileFolders& folders, CompileProfile profile) {
+                                       const CompileFolders& folders, CompileProfile profile,
+                                       const ToolArguments& added,
+                                       const CompileOptionsTable& options) {
     const std::optional<QString> base = WithoutExtension(map);
     if (!base) return std::nullopt;
     CompilePlan plan;
@@ -166,7 +155,7 @@ std::optional<CompilePlan> PlanCompile(Platform platform, const QString& map,
     plan.error_file = JoinPath(platform, plan.compile_dir, plan.base + QStringLiteral(".err"));
     plan.tools_log = JoinPath(platform, plan.compile_dir, plan.base + QStringLiteral(".log"));
     plan.profile = profile;
-    plan.steps = PlanSteps(plan, folders, profile);
+    plan.steps = PlanSteps(plan, folders, added, CompileProfileOptions(options, profile));
     return plan;
 }
 
@@ -288,6 +277,55 @@ QString TimeText(const std::optional<QDateTime>& time) {
     return time ? QString::number(time->toMSecsSinceEpoch()) : QString();
 }
 
+QString EstimateText(const std::optional<PerTool<double>>& estimate) {
+    if (!estimate) return {};
+    QStringList numbers;
+    for (const double seconds : estimate->of_tool) numbers << QString::number(seconds, 'g', 17);
+    return numbers.join(u',');
+}
+
+QString NumbersText(const std::vector<qint64>& numbers) {
+    QStringList texts;
+    for (const qint64 number : numbers) texts << QString::number(number);
+    return texts.join(u',');
+}
+
+// The timing's fields, which a compile written by an earlier version does not have.
+CompileTiming TimingFrom(const Fields& fields, bool& ok) {
+    CompileTiming timing;
+    const auto text = [&](const char* name) {
+        const auto found = fields.find(name);
+        return found == fields.end() ? QString() : found->second;
+    };
+    bool number = true;
+    if (!text("profile").isEmpty()) {
+        const std::optional<CompileProfile> profile = CompileProfileNamed(text("profile"));
+        ok = ok && profile.has_value();
+        timing.profile = profile.value_or(CompileProfile::Normal);
+    }
+    if (!text("threads").isEmpty()) timing.threads = text("threads").toInt(&number);
+    ok = ok && number;
+    if (!text("level_bytes").isEmpty())
+        timing.level_bytes = text("level_bytes").toLongLong(&number);
+    ok = ok && number;
+    const QStringList estimate = text("estimate").split(u',', Qt::SkipEmptyParts);
+    if (estimate.size() == 4) {
+        PerTool<double> seconds;
+        for (std::size_t i = 0; i < 4; ++i) {
+            seconds.of_tool[i] = estimate[static_cast<qsizetype>(i)].toDouble(&number);
+            ok = ok && number;
+        }
+        timing.estimate = seconds;
+    } else if (!estimate.isEmpty()) {
+        ok = false;
+    }
+    for (const QString& start : text("tool_started_ms").split(u',', Qt::SkipEmptyParts)) {
+        timing.tool_started_ms.push_back(start.toLongLong(&number));
+        ok = ok && number;
+    }
+    return timing;
+}
+
 Fields FieldsOf(const Compile& compile) {
     const CompilePlan& plan = compile.plan;
     const CompileProgress& progress = compile.progress;
@@ -320,6 +358,11 @@ Fields FieldsOf(const Compile& compile) {
         {"tools_begun", progress.tools_begun ? QString::number(*progress.tools_begun) : QString()},
         {"bar", QString::number(progress.bar)},
         {"clicked_ms", QString::number(progress.clicked_ms)},
+        {"profile", CompileProfileName(progress.timing.profile)},
+        {"threads", QString::number(progress.timing.threads)},
+        {"level_bytes", QString::number(progress.timing.level_bytes)},
+        {"estimate", EstimateText(progress.timing.estimate)},
+        {"tool_started_ms", NumbersText(progress.timing.tool_started_ms)},
     };
     if (const std::optional<CompileOutcome>& outcome = compile.outcome) {
         fields["end"] = QString::number(static_cast<int>(outcome->end));
@@ -452,6 +495,7 @@ std::optional<Compile> ParseCompile(const QByteArray& text) {
     FieldReader read(fields);
     Compile compile{PlanFrom(read), ProgressFrom(read), OutcomeFrom(read)};
     compile.plan.steps = std::move(steps);
+    compile.progress.timing = TimingFrom(fields, read.ok);
     if (!read.ok) return std::nullopt;
     return compile;
 }

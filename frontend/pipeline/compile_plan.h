@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/core/compile_options.h"
 #include "frontend/core/compile_profile.h"
 #include "frontend/core/paths.h"
 #include "frontend/pipeline/pipeline_texts.h"
@@ -86,9 +87,13 @@ inline const QString kPreviousLevelFile = QStringLiteral("previous_level.bsp");
 inline const QString kCompiledPreviewFile = QStringLiteral("compiled_prev.txt");
 
 // The plan for compiling `map` (the name GENERATE showed) with the tools of folders.tools in
-// the profile's way. Nothing when the name has no base (four characters or fewer).
+// the profile's way: each tool gets `added` (Quellix's own arguments: ToolThreadArguments),
+// then the profile's options from the player's table. Nothing when the name has no base (four
+// characters or fewer).
 std::optional<CompilePlan> PlanCompile(Platform platform, const QString& map,
-                                       const CompileFolders& folders, CompileProfile profile);
+                                       const CompileFolders& folders, CompileProfile profile,
+                                       const ToolArguments& added = {},
+                                       const CompileOptionsTable& options = ShippedOptionsTable());
 
 // The plan's first step of a kind; nullptr when it has none.
 const CompileStep* FindStep(const CompilePlan& plan, CompileStepKind kind);
@@ -100,6 +105,19 @@ QString CompiledLevelName(const CompilePlan& plan);  // base + ".bsp"
 QStringList CompileBatLinesOf(const CompilePlan& plan);
 QString CompileShTextOf(const CompilePlan& plan);
 QString CompileScriptText(const CompilePlan& plan);
+
+// What the compile's time left is told from, and what its record in the history is made of.
+struct CompileTiming {
+    CompileProfile profile = CompileProfile::Normal;
+    int threads = 1;         // the processors the tools were given
+    qint64 level_bytes = 0;  // the map's size
+    // Each tool's seconds, from the compiles of this profile before; nothing before the first.
+    std::optional<PerTool<double>> estimate;
+    // The clock when each tool was seen to begin, in order (the first: COMPILE's click).
+    std::vector<qint64> tool_started_ms;
+
+    bool operator==(const CompileTiming&) const = default;
+};
 
 // How far a compile has come, and what the way back needs to know.
 struct CompileProgress {
@@ -127,6 +145,7 @@ struct CompileProgress {
     std::optional<int> tools_begun;
     int bar = 0;
     qint64 clicked_ms = 0;  // the clock when COMPILE was clicked
+    CompileTiming timing;
 
     bool operator==(const CompileProgress&) const = default;
 };

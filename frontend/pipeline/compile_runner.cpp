@@ -6,6 +6,7 @@
 
 #include "frontend/core/text_files.h"
 #include "frontend/pipeline/compile_folder.h"
+#include "frontend/pipeline/compile_timing.h"
 #include "frontend/pipeline/generator_end.h"
 #include "frontend/pipeline/level_keeping.h"
 #include "frontend/pipeline/running_compile.h"
@@ -363,8 +364,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     PipelineState& pipeline = state.pipeline;
     // Fewer than five characters leave no name once the extension is taken off: such a box
     // holds nothing to compile, like an empty one.
-    std::optional<CompilePlan> plan =
-        PlanCompile(env.platform, pipeline.generated_map, folders, state.compile_profile);
+    std::optional<CompilePlan> plan = PlanCompileHere(state, env, folders);
     if (!plan) {
         Report(state, env, QStringLiteral("No map in queue, please GENERATE a map and try again."));
         return;
@@ -373,6 +373,7 @@ void ClickCompile(FrontEndState& state, PipelineEnv& env) {
     Compile compile{std::move(*plan), {}, std::nullopt};
     compile.progress.previous_level = pipeline.compiled_level;
     compile.progress.clicked_ms = env.now_ms();
+    StartTiming(compile, state.compile_profile, env);
     pipeline.compile_enabled = false;
     pipeline.compiled_level.clear();
     pipeline.generated_map.clear();
@@ -438,6 +439,7 @@ void FollowCompile(FrontEndState& state, PipelineEnv& env) {
         tools ? std::optional<int>(static_cast<int>(tools->size())) : std::nullopt;
     progress.bar = tools ? CompileProgressSteps(*tools) : 0;
     if (!tools || tools->empty()) return;
+    NoteToolsBegun(progress.timing, static_cast<int>(tools->size()), env.now_ms());
     // The tool that began last is under way; those before it are done.
     const std::size_t first_tool = StepIndex(compile.plan, CompileStepKind::RunTool);
     const std::size_t step =
@@ -465,6 +467,7 @@ void CompileMadeTheLevel(FrontEndState& state, PipelineEnv& env, ScriptEnd scrip
     GiveBackMap(state.pipeline, compile);
     state.pipeline.compiled_level = CompiledLevelName(compile.plan);
     compile.outcome = Ended(env, CompileEnd::Compiled, script);
+    RecordCompileTimes(compile, env);
     env.host.ShowState(state);
     // The level is in the game: a level that cannot be kept is only a word to the player.
     const std::size_t keep = StepIndex(compile.plan, CompileStepKind::KeepInLibrary);

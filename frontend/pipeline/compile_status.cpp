@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/pipeline/compile_status.h"
 
+#include "frontend/pipeline/compile_timing.h"
+
 namespace qlix {
 namespace {
 
@@ -54,6 +56,9 @@ CompileStatus CompileStatusOf(const PipelineState& state, qint64 now_ms) {
         status.bar = compile.progress.bar;
         status.elapsed_ms = now_ms - clicked;
         status.text = CompileRunningText(ToolsBegun(compile), status.elapsed_ms);
+        if (const std::optional<QString> left = TimeLeftOf(compile, now_ms)) {
+            status.text += QStringLiteral(", ") + *left;
+        }
         return status;
     }
     status.elapsed_ms = compile.outcome->ended_ms - clicked;

@@ -8,12 +8,16 @@
 #include <QString>
 #include <optional>
 
+#include "settings/frontend_dofile.h"
+
 namespace qlix {
 
 // How the generator's process ended, as the window saw it end.
 struct GeneratorExit {
-    bool crashed = false;     // killed or crashed: no exit status of its own
-    int status = 0;           // its exit status when it ended by itself
+    bool crashed = false;  // killed or crashed: no exit status of its own
+    // Its exit status when it ended by itself; when it crashed, the signal (POSIX) or the
+    // exception code (Windows) that ended it, 0 where unknown.
+    int status = 0;
     QByteArray error_output;  // what it wrote to its error stream
     // What it wrote to its console, where the window kept it (its fatal message is there).
     QByteArray console_output = {};
@@ -30,6 +34,18 @@ inline constexpr int kGeneratorCouldNotWrite = 2;
 // bytes, each line ended (CR LF or LF).
 bool PreviewIsComplete(const QByteArray& preview);
 
+// The seed a preview was drawn from, its second line's "seed: 1234"; nothing when it has none.
+std::optional<QByteArray> PreviewSeedText(const QByteArray& preview);
+// The seed a map was made from, its worldspawn's "chaptertitle" "Seed: 1234"; nothing when it
+// has none.
+std::optional<QByteArray> MapSeed(const QByteArray& map);
+
+// Whether the preview is this map's picture: both complete and drawn from one seed. The
+// picture follows from the seed alone (the settings place only monsters and items, which it
+// does not show), so a preview and a map left by two runs of different seeds, as a run killed
+// between putting its two files into place leaves them, are told apart.
+bool PreviewShowsMap(const QByteArray& preview, const QByteArray& map);
+
 // A level is well under a few megabytes; this bounds what a stray file can make us read.
 inline constexpr qint64 kMostMapBytes = 64 * 1024 * 1024;
 
@@ -42,12 +58,16 @@ bool MapIsComplete(const QByteArray& map);
 // its first brush. The map's other bytes stay as they are.
 std::optional<QByteArray> MapWithWad(const QByteArray& map, const QByteArray& wad);
 
-// Why no level is offered after the generator ended, in words for the user; the generator's
-// own error lines where it gave any. Nothing when it ended well (status 0).
-std::optional<QString> GeneratorFailureText(const GeneratorExit& exit);
+// Why no level is offered after the generator ended, in words for the user: a crash by the
+// name of its signal ("Segmentation fault") or exception code ("Access violation"), the
+// generator's own error lines where it gave any, what to do, and `kept_map` when the level before
+// it is still there, whole with its preview. Nothing when it ended well (status 0).
+std::optional<QString> GeneratorFailureText(const GeneratorExit& exit,
+                                            const QString& kept_map = QString(),
+                                            Platform platform = HostPlatform());
 
-// The message when the generator ended well but a file it should have written is not
-// complete; `file` is its name.
-QString IncompleteLevelText(const QString& file);
+// The message when the generator ended well but its files are not one complete level;
+// `problem` says which ("quellix.map is not complete").
+QString IncompleteLevelText(const QString& problem, const QString& kept_map = QString());
 
 }  // namespace qlix

@@ -49,6 +49,13 @@ void GeneratorProcess::WaitForEnd(int timeout_ms) {
     if (Running()) process_->waitForFinished(timeout_ms);
 }
 
+bool GeneratorProcess::Stop(qint64 pid, int timeout_ms) {
+    if (!Running() || process_->processId() != pid) return false;
+    process_->kill();
+    WaitForEnd(timeout_ms);
+    return true;
+}
+
 std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& request, Platform flavour,
                                                     const QString& terminal,
                                                     const QString& output_log) {
@@ -109,7 +116,8 @@ std::optional<StartOutcome> GeneratorProcess::Start(const ProcessRequest& reques
 void GeneratorProcess::Ended(bool crashed, int status) {
     GeneratorExit exit;
     exit.crashed = crashed;
-    exit.status = crashed ? -1 : status;
+    // Qt gives the signal (POSIX) or the exception code (Windows) of a crash as its status.
+    exit.status = status;
     exit.console_output = process_->readAllStandardOutput().right(kMostKeptOutput);
     exit.error_output = process_->readAllStandardError().right(kMostKeptOutput);
     AppendToLog(output_log_, last_request_, exit.console_output + exit.error_output);

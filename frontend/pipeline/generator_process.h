@@ -36,6 +36,9 @@ public:
     bool Running() const;
     // Waits at most this long for the running generator to end; its end is reported first.
     void WaitForEnd(int timeout_ms);
+    // Ends the running generator when it is this process, waiting at most this long for its
+    // end (reported first). False when it is not the one running.
+    bool Stop(qint64 pid, int timeout_ms);
 
 private:
     void Ended(bool crashed, int status);

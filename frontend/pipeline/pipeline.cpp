@@ -8,6 +8,8 @@
 #include "frontend/pipeline/compile_outcome.h"
 #include "frontend/pipeline/generator_end.h"
 #include "frontend/pipeline/level_keeping.h"
+#include "frontend/pipeline/new_level_chain.h"
+#include "frontend/pipeline/remembered_levels.h"
 
 namespace qlix {
 namespace {
@@ -158,15 +160,9 @@ void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
 
     const QStringList arguments = GeneratorArguments(settings);
 
-    // An old preview left in place would be taken for the new one; better not to start.
-    const QString preview = InFilesDir(env, kMapPreviewFile);
-    if (env.files.Exists(preview) && !env.files.Remove(preview)) {
-        state.pipeline.generate_enabled = true;
-        state.pipeline.generated_map = waiting;
-        Report(state, env, QStringLiteral("Could not delete ") + preview + u'.');
-        return;
-    }
-
+    // The old preview stays with its map until the generator puts a new pair in their place:
+    // a generation that fails keeps the level before it whole. What is older than the
+    // settings written above is not taken for the new level.
     state.pipeline.preview_pending = true;
     state.pipeline.generating_settings = settings;
     state.pipeline.generator_exit.reset();
@@ -175,6 +171,7 @@ void ClickGenerate(FrontEndState& state, PipelineEnv& env) {
                                                     settings.console_preview, env.install_dir);
     const StartOutcome outcome = env.launcher.Start(request);
     state.pipeline.generator_exit_expected = outcome.started && outcome.exit_reported;
+    if (state.pipeline.chain) state.pipeline.chain->generator_pid = outcome.pid;
     if (!outcome.started) {
         // Nothing will write the preview: waiting for it would keep GENERATE disabled for good.
         state.pipeline.preview_pending = false;
@@ -215,28 +212,28 @@ void GeneratorEnded(FrontEndState& state, PipelineEnv& env, const GeneratorExit&
     if (!pipeline.preview_pending || !pipeline.generator_exit_expected) return;
     pipeline.generator_exit = exit;
     CheckPreviewReady(state, env);
+    AdvanceChain(state, env);
 }
 
 namespace {
 
-// No level from this generation: nothing is offered for COMPILE, GENERATE works again, and
-// the user reads why.
-void GenerationFailed(FrontEndState& state, PipelineEnv& env, const QString& text) {
+// No level from this generation: GENERATE works again, and the user reads why. The level
+// before it is offered again when it is still there whole, with its own preview.
+void GenerationFailed(FrontEndState& state, PipelineEnv& env,
+                      const std::function<QString(const QString& kept_map)>& text) {
     PipelineState& pipeline = state.pipeline;
     pipeline.preview_pending = false;
     pipeline.generator_exit_expected = false;
     pipeline.generator_exit.reset();
-    pipeline.generated_map.clear();
+    // A pair this generation wrote before it was stopped is not the level before it.
+    QString kept = FindGeneratedMap(env.platform, env.files_dir, env.files);
+    if (!kept.isEmpty() &&
+        WrittenSince(env.files, InFilesDir(env, kept), pipeline.generate_started)) {
+        kept.clear();
+    }
+    pipeline.generated_map = kept;
     pipeline.generate_enabled = true;
-    Report(state, env, text);
-}
-
-// The map the preview names, complete and written by this generation (the generator writes
-// it whole, after the preview, so an older one may still lie there).
-bool MapWrittenWhole(const PipelineState& pipeline, PipelineEnv& env, const QString& map) {
-    if (!WrittenSince(env.files, map, pipeline.generate_started)) return false;
-    const std::optional<QByteArray> bytes = env.files.ReadStart(map, kMostMapBytes);
-    return bytes && MapIsComplete(*bytes);
+    Report(state, env, text(pipeline.generated_map));
 }
 
 }  // namespace
@@ -247,23 +244,43 @@ void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
     if (pipeline.generator_exit_expected && !pipeline.generator_exit) return;
     const bool ended = pipeline.generator_exit.has_value();
     if (ended) {
-        if (const std::optional<QString> failure = GeneratorFailureText(*pipeline.generator_exit)) {
-            GenerationFailed(state, env, *failure);
+        const GeneratorExit exit = *pipeline.generator_exit;
+        if (GeneratorFailureText(exit, QString(), env.platform)) {
+            GenerationFailed(state, env, [&](const QString& kept) {
+                return *GeneratorFailureText(exit, kept, env.platform);
+            });
             return;
         }
     }
-    // Without its end, the files alone tell: a later tick looks again until both are whole.
+    // Without its end, the files alone tell: a later tick looks again until both are whole,
+    // written by this generation and of one run.
+    const auto failed = [&](const QString& problem) {
+        if (!ended) return;
+        GenerationFailed(state, env,
+                         [&](const QString& kept) { return IncompleteLevelText(problem, kept); });
+    };
     const QString preview = InFilesDir(env, kMapPreviewFile);
     const std::optional<QByteArray> bytes =
-        env.files.Exists(preview) ? env.files.ReadStart(preview, kPreviewStartBytes) : std::nullopt;
+        WrittenSince(env.files, preview, pipeline.generate_started)
+            ? env.files.ReadStart(preview, kPreviewStartBytes)
+            : std::nullopt;
     const std::optional<QByteArray> line = bytes ? FirstCompleteLine(*bytes) : std::nullopt;
     if (!bytes || !PreviewIsComplete(*bytes) || !line) {
-        if (ended) GenerationFailed(state, env, IncompleteLevelText(kMapPreviewFile));
+        failed(kMapPreviewFile + QStringLiteral(" is not complete"));
         return;
     }
     const QString name = QString::fromLocal8Bit(*line);
-    if (!MapWrittenWhole(pipeline, env, InFilesDir(env, name))) {
-        if (ended) GenerationFailed(state, env, IncompleteLevelText(name));
+    const QString map = InFilesDir(env, name);
+    const std::optional<QByteArray> map_bytes =
+        WrittenSince(env.files, map, pipeline.generate_started)
+            ? env.files.ReadStart(map, kMostMapBytes)
+            : std::nullopt;
+    if (!map_bytes || !MapIsComplete(*map_bytes)) {
+        failed(name + QStringLiteral(" is not complete"));
+        return;
+    }
+    if (!PreviewShowsMap(*bytes, *map_bytes)) {
+        failed(kMapPreviewFile + QStringLiteral(" is not the picture of ") + name);
         return;
     }
 
@@ -272,7 +289,9 @@ void CheckPreviewReady(FrontEndState& state, PipelineEnv& env) {
     pipeline.generator_exit.reset();
     pipeline.generated_map = name;
     pipeline.generated_code = GeneratedLevelCode(pipeline.generating_settings, *bytes);
-    if (state.settings.notepad_preview) OpenPreviewDocument(state, env);
+    // Play a New Level shows the preview in the level picture only: no editor opens while the
+    // game starts.
+    if (state.settings.notepad_preview && !pipeline.chain) OpenPreviewDocument(state, env);
     pipeline.generate_enabled = true;
     env.host.ShowState(state);
     env.host.PreviewArrived(preview);
@@ -330,6 +349,13 @@ void ClickPlay(FrontEndState& state, PipelineEnv& env) {
 void OpenDocument(FrontEndState& state, PipelineEnv& env, const QString& document) {
     const QString script_name = TempScriptName(env.platform);
     const QString script = InFilesDir(env, script_name);
+    // Without the desktop's opener the script would fail unseen; the user is told instead, and
+    // no script is left behind.
+    if (env.platform == Platform::Posix && !env.launcher.ProgramFound(kDocumentOpener)) {
+        env.files.Remove(script);
+        Report(state, env, NoDocumentOpenerText(InFilesDir(env, document)));
+        return;
+    }
     const QString text = env.platform == Platform::Windows
                              ? TempBatText(OpenDocumentCommand(document))
                              : TempShText(document);
@@ -363,11 +389,13 @@ void TimerTick(FrontEndState& state, PipelineEnv& env) {
     if (state.pipeline.temp_script_ticks != 0) CleanUpTempScript(state, env);
     if (state.pipeline.preview_pending) CheckPreviewReady(state, env);
     CheckOfferedLevel(state, env);
-    if (!CompileRunning(state.pipeline)) return;
-    // The compile's end is looked for from the tick that ends its delay on.
-    std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
-    if (delay > 0) --delay;
-    if (delay == 0) CheckCompileDone(state, env);
+    if (CompileRunning(state.pipeline)) {
+        // The compile's end is looked for from the tick that ends its delay on.
+        std::int16_t& delay = state.pipeline.compile->progress.delay_ticks;
+        if (delay > 0) --delay;
+        if (delay == 0) CheckCompileDone(state, env);
+    }
+    AdvanceChain(state, env);
 }
 
 }  // namespace qlix

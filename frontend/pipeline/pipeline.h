@@ -14,6 +14,7 @@
 
 #include "frontend/core/compile_profile.h"
 #include "frontend/core/folders.h"
+#include "frontend/core/processors.h"
 #include "frontend/pipeline/compile_plan.h"
 #include "frontend/pipeline/compile_progress.h"
 #include "frontend/pipeline/generator_end.h"
@@ -22,6 +23,17 @@
 #include "settings/frontend_dofile.h"
 
 namespace qlix {
+
+// Play a New Level: the three steps run one after another, each as its button runs it.
+enum class ChainStep : std::uint8_t { Starting, Generating, Compiling, Playing };
+struct NewLevelChain {
+    ChainStep step = ChainStep::Starting;
+    // The map that waited for COMPILE before the generation, back there if it is stopped.
+    QString previous_map;
+    qint64 generator_pid = 0;  // the generation's process, to stop it
+
+    bool operator==(const NewLevelChain&) const = default;
+};
 
 // The three steps as the window shows them, and the counters and flags that drive them.
 struct PipelineState {
@@ -46,6 +58,8 @@ struct PipelineState {
     std::optional<QDateTime> generate_started;
     // The running compile, or the last one with how it ended; nothing before the first.
     std::optional<Compile> compile;
+    // Play a New Level while it runs.
+    std::optional<NewLevelChain> chain;
 
     bool operator==(const PipelineState&) const = default;
 };
@@ -79,6 +93,11 @@ struct PipelineEnv {
     QString install_dir = QString();
     // The clock the compile's times are taken on, in milliseconds.
     std::function<qint64()> now_ms = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    // The processors the compile tools may use, and whether they could rise above the
+    // desktop's priority: they set the arguments Quellix adds to each tool (ToolThreadArguments).
+    // Without a count Quellix adds none, and the tools' lines are their profile's alone.
+    ProcessorCount processor_count = nullptr;
+    std::function<bool()> tools_may_rise_above_desktop = ToolsMayRiseAboveDesktop;
 };
 
 // The pipeline ticks this often; the tick counts below are counted in these ticks.

@@ -181,6 +181,11 @@ public:
         (void)script;
         return false;
     }
+    // Whether a program named without a folder (xdg-open) is found on the search path.
+    virtual bool ProgramFound(const QString& program) {
+        (void)program;
+        return true;
+    }
 };
 
 }  // namespace qlix

@@ -143,8 +143,16 @@ QString TempBatText(const QString& command) {
 
 QByteArray ReadablePreview(const QByteArray& preview) { return LogText(preview).toUtf8(); }
 
+QString NoDocumentOpenerText(const QString& path) {
+    return QStringLiteral("Could not open ") + path +
+           QStringLiteral(
+               ": no program opens text files here (xdg-open, which opens them on a Linux "
+               "desktop, was not found). Install xdg-utils, or open the file with a text "
+               "editor.");
+}
+
 QString TempShText(const QString& document) {
-    return QStringLiteral("#!/bin/sh\nxdg-open ") + ShellQuote(document) + u'\n';
+    return QStringLiteral("#!/bin/sh\n") + kDocumentOpener + u' ' + ShellQuote(document) + u'\n';
 }
 
 QStringList GameArguments(const QString& map) {

@@ -106,6 +106,9 @@ QByteArray ReadablePreview(const QByteArray& preview);
 
 // temp.sh: opens the document with xdg-open.
 QString TempShText(const QString& document);
+inline const QString kDocumentOpener = QStringLiteral("xdg-open");
+// The message when no program opens documents (xdg-open is missing); `path` is the document.
+QString NoDocumentOpenerText(const QString& path);
 
 // The game's arguments after its program: -console +map map.
 QStringList GameArguments(const QString& map);

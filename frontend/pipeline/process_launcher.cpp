@@ -277,6 +277,10 @@ bool QtProcessLauncher::StopProcessTree(qint64 pid) {
 #endif
 }
 
+bool QtProcessLauncher::ProgramFound(const QString& program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 bool QtProcessLauncher::HasEnded(qint64 pid) {
     const auto found = trees_.find(pid);
     if (found == trees_.end()) return false;

@@ -56,6 +56,7 @@ public:
     // Linux: /proc names the script among the process's arguments; Windows: the process is
     // the command interpreter, and its job is found by the name it was given at the start.
     bool Adopt(qint64 pid, const QString& script) override;
+    bool ProgramFound(const QString& program) override;
 
 private:
     // What a stoppable start keeps: the process group (POSIX) or the job and process handles

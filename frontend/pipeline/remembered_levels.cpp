@@ -12,22 +12,29 @@ constexpr qint64 kPreviewBytes = 64 * 1024;
 
 }  // namespace
 
-RememberedLevels FindRememberedLevels(Platform platform, const QString& files_dir,
-                                      const QString& game_dir, PipelineFiles& files) {
-    RememberedLevels found;
+QString FindGeneratedMap(Platform platform, const QString& files_dir, PipelineFiles& files) {
     const std::optional<QByteArray> preview =
         files.ReadStart(JoinPath(platform, files_dir, kMapPreviewFile), kPreviewBytes);
-    if (!preview || !PreviewIsComplete(*preview)) return found;
+    if (!preview || !PreviewIsComplete(*preview)) return QString();
     const std::optional<QByteArray> line = FirstCompleteLine(*preview);
-    if (!line) return found;
+    if (!line) return QString();
     const QString map_name = QString::fromLocal8Bit(*line);
     const std::optional<QString> base = WithoutExtension(map_name);
     // Only a plain file name of ours: the preview's line names a file in the program folder.
-    if (!base || map_name != CleanMapName(*base) + QStringLiteral(".map")) return found;
-    const QString map = JoinPath(platform, files_dir, map_name);
-    const std::optional<QByteArray> bytes = files.ReadStart(map, kMostMapBytes);
-    if (!bytes || !MapIsComplete(*bytes)) return found;
-    found.generated_map = map_name;
+    if (!base || map_name != CleanMapName(*base) + QStringLiteral(".map")) return QString();
+    const std::optional<QByteArray> bytes =
+        files.ReadStart(JoinPath(platform, files_dir, map_name), kMostMapBytes);
+    if (!bytes || !PreviewShowsMap(*preview, *bytes)) return QString();
+    return map_name;
+}
+
+RememberedLevels FindRememberedLevels(Platform platform, const QString& files_dir,
+                                      const QString& game_dir, PipelineFiles& files) {
+    RememberedLevels found;
+    found.generated_map = FindGeneratedMap(platform, files_dir, files);
+    if (found.generated_map.isEmpty()) return found;
+    const QString map = JoinPath(platform, files_dir, found.generated_map);
+    const std::optional<QString> base = WithoutExtension(found.generated_map);
 
     if (game_dir.isEmpty()) return found;
     const QString bsp = GameMapsBsp(platform, game_dir, *base);

@@ -295,7 +295,7 @@ protected:
 
 TEST_F(CompileWindowTest, ARestartShowsTheWaitingMapAndItsLevelSoPlayStartsIt) {
     WriteBytes(File("map_prev.txt"), testing_support::PreviewBytes("quellix.map"));
-    WriteBytes(File("quellix.map"), "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n");
+    WriteBytes(File("quellix.map"), testing_support::CompleteMapBytes());
     ASSERT_TRUE(QDir().mkpath(Maps()));
     QThread::msleep(20);
     WriteBytes(JoinPath(testing_support::kPlatform, Maps(), "quellix.bsp"), LevelBytes());

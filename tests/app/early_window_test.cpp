@@ -257,9 +257,9 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     const MainWindowControls& c = window.Controls();
     ASSERT_NO_FATAL_FAILURE(GenerateWithoutTicks(window, files_dir + "\\quellix.map"));
 
-    // Without its BSP tool the compile makes no level; the message has no tool lines to quote.
-    const QString bsp_tool = tools_dir + "\\hlbsp.exe";
-    ASSERT_TRUE(QFile::rename(bsp_tool, bsp_tool + ".away"));
+    // A BSP tool that fails makes no level: the message quotes its error file.
+    const QString bsp_failure = tools_dir + "\\fail_hlbsp";
+    WriteBytes(bsp_failure, "LEAK in hull 0");
     c.compile_button->click();
     // No tool has written its log yet.
     EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling: starting, 0:"))
@@ -267,14 +267,14 @@ TEST(EarlyWindowEndToEnd, WindowsStepsEndWithoutTicksAndTheStatusBarCountsTheTim
     ASSERT_TRUE(EventsUntil([&] { return c.compile_button->isEnabled(); }));
     EXPECT_TRUE(c.compiled_level_box->text().isEmpty());
     EXPECT_EQ(c.generated_map_box->text(), QStringLiteral("quellix.map"));  // offered again
-    EXPECT_EQ(prompts.messages, QStringList({"The compile did not make " + game_dir +
-                                             "\\valve\\maps\\quellix.bsp. hlcsg or hlbsp "
-                                             "failed."}));
-    EXPECT_TRUE(c.compile_progress->text().startsWith("No level: hlcsg or hlbsp failed after 0:"))
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("hlbsp failed.\n\nError: LEAK in hull 0"))
+        << prompts.messages[0].toStdString();
+    EXPECT_TRUE(c.compile_progress->text().startsWith("No level: hlbsp failed after 0:"))
         << c.compile_progress->text().toStdString();
     prompts.messages.clear();
 
-    ASSERT_TRUE(QFile::rename(bsp_tool + ".away", bsp_tool));
+    ASSERT_TRUE(QFile::remove(bsp_failure));
     c.compile_button->click();
     EXPECT_TRUE(c.compile_progress->text().startsWith("Compiling: starting, 0:"))
         << c.compile_progress->text().toStdString();

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -312,6 +313,52 @@ TEST_P(WindowEndToEnd, GenerateCompileAndPlayThroughTheButtons) {
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
     EXPECT_EQ(ReadWhole(in(folders.files_dir, "config.txt")),
               (folders.game_dir + "\r\n" + folders.tools_dir).toLocal8Bit());
+}
+
+// Ctrl+N from a fresh start: the level is generated, compiled into the game and played, the
+// preview in the level picture only (no editor opens though "In Notepad" is ticked).
+TEST_P(WindowEndToEnd, PlayANewLevelWithCtrlN) {
+    const EndToEndCase& e2e = GetParam();
+    if (e2e.platform != kPlatform) {
+        GTEST_SKIP() << "the stand-ins and the scripts run on their own platform";
+    }
+    const Platform platform = e2e.platform;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    testing_support::PlayerFolders folders;
+    ASSERT_NO_FATAL_FAILURE(testing_support::MakePlayerFolders(platform, root.path(), folders));
+    const auto in = [&](const QString& dir, const char* name) {
+        return JoinPath(platform, dir, QString::fromLatin1(name));
+    };
+    AnsweringPrompts prompts;
+    const std::unique_ptr<MainWindow> window =
+        testing_support::OpenPlayersWindow(platform, folders, prompts);
+    const MainWindowControls& c = window->Controls();
+    c.notepad_preview_box->setChecked(true);
+    ASSERT_NE(c.new_level_command, nullptr);
+    EXPECT_EQ(c.new_level_command->text(), QStringLiteral("Play a &New Level"));
+    EXPECT_EQ(c.new_level_command->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_TRUE(c.new_level_button->isEnabled());
+
+    c.new_level_command->trigger();
+    EXPECT_FALSE(c.new_level_button->isEnabled());
+    EXPECT_FALSE(c.generate_button->isEnabled());
+    const QString game_args = in(folders.game_dir, "game_args.txt");
+    ASSERT_TRUE(WaitUntil([&] {
+        QCoreApplication::processEvents();
+        if (window->isVisible()) window->TimerTicked();
+        return QFile::exists(game_args);
+    }));
+    ASSERT_TRUE(WaitForFile(game_args));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(ReadWhole(game_args).endsWith("\n-console\n+map\nquellix\n"));
+    const QString maps = in(in(folders.game_dir, "valve"), "maps");
+    EXPECT_TRUE(testing_support::AfterTheLevel(ReadWhole(in(maps, "quellix.bsp")))
+                    .startsWith("compiled {"));
+    auto* picture = window->findChild<LevelPictureWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_NE(picture, nullptr);
+    EXPECT_FALSE(QFile::exists(in(folders.files_dir, kWindows ? "temp.bat" : "temp.sh")));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, WindowEndToEnd,

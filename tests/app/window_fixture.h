@@ -51,8 +51,11 @@ inline QByteArray PreviewBytes(const QByteArray& name) {
     return bytes;
 }
 
-// A .map text as complete as the window needs it: every block closed, the last entity ended.
-inline QByteArray CompleteMapBytes() { return "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n"; }
+// A .map text as complete as the window needs it: every block closed, the last entity ended,
+// and made from the seed of PreviewBytes.
+inline QByteArray CompleteMapBytes() {
+    return "{\r\n\"classname\" \"worldspawn\"\r\n\"chaptertitle\" \"Seed: 5\"\r\n}\r\n";
+}
 
 // A loaded, shown main window whose program folder holds the shipped settings and also the
 // game and the tools, so EnsureFolders passes without asking. Processes go to a fake launcher.

@@ -17,8 +17,8 @@ constexpr CompileProfile kNormal = CompileProfile::Normal;
 
 PerTool<double> Same(double seconds) { return {{seconds, seconds, seconds, seconds}}; }
 
-CompileRecord Record(qint64 bytes, PerTool<double> seconds, CompileProfile profile = kNormal,
-                     int threads = 15) {
+CompileTimeRecord Record(qint64 bytes, PerTool<double> seconds, CompileProfile profile = kNormal,
+                         int threads = 15) {
     return {profile, threads, bytes, seconds};
 }
 
@@ -106,7 +106,7 @@ class RecordedCompiles : public ::testing::TestWithParam<RecordedSequence> {};
 TEST_P(RecordedCompiles, AreEstimatedWithinThirtyPercentOnceOneWasMade) {
     const RecordedSequence& c = GetParam();
     CompileHistory history;
-    for (const CompileRecord& compile : c.compiles) {
+    for (const CompileTimeRecord& compile : c.compiles) {
         const std::optional<PerTool<double>> estimate =
             EstimateCompile(history, c.profile, c.threads, compile.level_bytes);
         EXPECT_EQ(estimate.has_value(), !history.empty());

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "frontend/core/processors.h"
 #include "tests/support/case_names.h"
 
 namespace qlix {
@@ -256,6 +257,41 @@ INSTANTIATE_TEST_SUITE_P(Plans, PlanTable,
                                                   {"-extra", "-bounce", "2", "quellix"}}),
                          test::NameByField());
 
+// Quellix's own arguments go before the profile's options, and the player's edited options
+// replace the shipped ones.
+TEST(Plan, ToolsGetTheThreadCountBeforeTheProfilesOptions) {
+    CompileOptionsTable edited = ShippedOptionsTable();
+    edited[CompileProfile::Normal][CompileTool::Rad] = QStringLiteral("-bounce 4 -low");
+    const std::optional<CompilePlan> posix =
+        PlanCompile(Platform::Posix, QStringLiteral("quellix.map"), kPosix, CompileProfile::Normal,
+                    ToolThreadArguments(Platform::Posix, 15), edited);
+    ASSERT_TRUE(posix);
+    std::vector<QStringList> arguments;
+    for (const CompileStep* tool : ToolSteps(*posix)) arguments.push_back(tool->arguments);
+    EXPECT_EQ(arguments, (std::vector<QStringList>{
+                             {"-threads", "15", "-high", "quellix"},
+                             {"-high", "quellix"},
+                             {"-threads", "15", "-high", "quellix"},
+                             {"-threads", "15", "-high", "-bounce", "4", "-low", "quellix"}}));
+    EXPECT_TRUE(CompileScriptText(*posix).contains(
+        QStringLiteral("'/opt/zhlt/hlvis' -threads 15 -high 'quellix' ||")));
+
+    // Windows: the tools count the processors themselves up to 32; above, they are told.
+    const auto bat = [](int processors) {
+        return CompileBatLinesOf(*PlanCompile(Platform::Windows, QStringLiteral("quellix.map"),
+                                              kWindows, CompileProfile::Normal,
+                                              ToolThreadArguments(Platform::Windows, processors)));
+    };
+    EXPECT_EQ(bat(32),
+              CompileBatLinesOf(*PlanCompile(Platform::Windows, QStringLiteral("quellix.map"),
+                                             kWindows, CompileProfile::Normal)));
+    const QStringList many = bat(48);
+    EXPECT_TRUE(many.contains(QStringLiteral("hlcsg -threads 48 quellix")));
+    EXPECT_TRUE(many.contains(QStringLiteral("hlbsp quellix")));
+    EXPECT_TRUE(many.contains(QStringLiteral("hlvis -threads 48 quellix")));
+    EXPECT_TRUE(many.contains(QStringLiteral("hlrad -threads 48 -bounce 2 quellix")));
+}
+
 TEST(Plan, NoPlanForABoxWithoutAName) {
     EXPECT_FALSE(PlanCompile(Platform::Windows, QString(), kWindows, CompileProfile::Normal));
     EXPECT_FALSE(
@@ -299,6 +335,11 @@ TEST(CompileText, ReadsBackWhatItWrote) {
         compile.progress.tools_begun = 3;
         compile.progress.bar = 500;
         compile.progress.clicked_ms = 1767268800000;
+        compile.progress.timing = {CompileProfile::Final,
+                                   15,
+                                   482133,
+                                   PerTool<double>{{0.5, 0.25, 1.125, 9.75}},
+                                   {1767268800000, 1767268800500}};
         EXPECT_EQ(ParseCompile(CompileText(compile)), compile);
 
         compile.outcome =

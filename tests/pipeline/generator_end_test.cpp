@@ -101,8 +101,14 @@ TEST(GeneratorFailure, SaysWhatHappenedInTheGeneratorsOwnWords) {
             .value_or(QString());
     EXPECT_TRUE(full.contains("could not write the level")) << full.toStdString();
     EXPECT_TRUE(full.contains("qlix_gen: cannot write quellix.map: No space left on device"));
-    EXPECT_TRUE(full.endsWith("Please GENERATE again."));
-    EXPECT_TRUE(GeneratorFailureText({true, -1, {}})->contains("stopped before it finished"));
+    // A full disk is said so, with what to do: GENERATE alone would fail the same way.
+    EXPECT_TRUE(full.endsWith("The disk is full: make room on it, then GENERATE again."))
+        << full.toStdString();
+    EXPECT_TRUE(GeneratorFailureText({false, 2, "qlix_gen: cannot write x.map: Is a directory\n"})
+                    ->endsWith("GENERATE again once the file named above can be written."));
+    // The level before it, when it is still whole, is named.
+    EXPECT_TRUE(GeneratorFailureText({false, 2, {}}, "quellix.map")
+                    ->contains("The level before it, quellix.map, is kept with its preview"));
     EXPECT_TRUE(
         GeneratorFailureText({false, 1, {}, "FATAL ERROR!Failed to generate homing zone!\r\n"})
             ->contains("found no place to start"));
@@ -116,6 +122,63 @@ TEST(GeneratorFailure, SaysWhatHappenedInTheGeneratorsOwnWords) {
     EXPECT_FALSE(cut.contains("line 93"));
     EXPECT_TRUE(cut.contains("line 94\nline 95"));
 }
+
+struct CrashCase {
+    const char* name;
+    Platform platform;
+    GeneratorExit exit;
+    const char* headline;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
+
+class GeneratorCrash : public testing::TestWithParam<CrashCase> {};
+
+// A crash is told by its signal's or exception code's name, not by a bare number.
+TEST_P(GeneratorCrash, IsToldByItsName) {
+    const CrashCase& c = GetParam();
+    const std::optional<QString> text = GeneratorFailureText(c.exit, QString(), c.platform);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->startsWith(QString::fromUtf8(c.headline))) << text->toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GeneratorCrash,
+    testing::Values(CrashCase{"Segfault",
+                              Platform::Posix,
+                              {true, 11, {}},
+                              "The generator crashed (Segmentation fault): no new level was made."},
+                    CrashCase{"Killed",
+                              Platform::Posix,
+                              {true, 9, {}},
+                              "The generator was stopped before it finished (Killed)"},
+                    CrashCase{"UnknownSignal",
+                              Platform::Posix,
+                              {true, 0, {}},
+                              "The generator crashed: no new level was made."},
+                    // Through a shell, whose status is 128 and the signal.
+                    CrashCase{"SegfaultThroughAShell",
+                              Platform::Posix,
+                              {false, 139, {}},
+                              "The generator crashed (Segmentation fault, exit status 139)"},
+                    CrashCase{
+                        "AccessViolation",
+                        Platform::Windows,
+                        {true, static_cast<int>(0xC0000005u), {}},
+                        "The generator crashed (Access violation, exception code 0xc0000005)"},
+                    CrashCase{"StackOverflow",
+                              Platform::Windows,
+                              {true, static_cast<int>(0xC00000FDu), {}},
+                              "The generator crashed (Stack overflow, exception code 0xc00000fd)"},
+                    CrashCase{"UnknownException",
+                              Platform::Windows,
+                              {true, static_cast<int>(0xC0000135u), {}},
+                              "The generator crashed (exception code 0xc0000135)"},
+                    CrashCase{"StoppedOnWindows",
+                              Platform::Windows,
+                              {true, 0xf291, {}},
+                              "The generator was stopped before it finished"}),
+    test::NameByField());
 
 // The real generator, run as the window runs it: its status and its error lines arrive.
 class GeneratorProcessTest : public testing::Test {
@@ -166,6 +229,16 @@ TEST_F(GeneratorProcessTest, AKilledGeneratorIsSeenKilled) {
     const auto ended = Run(QStringLiteral("/bin/sh"), {"-c", "kill -9 $$"});
     ASSERT_TRUE(ended.has_value());
     EXPECT_TRUE(ended->crashed);
+    EXPECT_EQ(ended->status, 9);
+}
+
+TEST_F(GeneratorProcessTest, ACrashArrivesWithItsSignal) {
+    if (HostPlatform() != Platform::Posix) GTEST_SKIP() << "a POSIX signal";
+    const auto ended = Run(QStringLiteral("/bin/sh"), {"-c", "kill -SEGV $$"});
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(ended->crashed);
+    EXPECT_TRUE(GeneratorFailureText(*ended)->startsWith(
+        "The generator crashed (Segmentation fault): no new level was made."));
 }
 
 // On Windows the console the user watches is the generator's own window, shown normally; its

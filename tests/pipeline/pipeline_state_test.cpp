@@ -68,7 +68,9 @@ protected:
         for (int row = 0; row < 64; ++row) preview += QByteArray(64, ' ') + "\r\n";
         return preview;
     }
-    static QByteArray CompleteMap() { return "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n"; }
+    static QByteArray CompleteMap() {
+        return "{\r\n\"classname\" \"worldspawn\"\r\n\"chaptertitle\" \"Seed: 1234\"\r\n}\r\n";
+    }
     void GeneratorWrote(const QString& map) {
         files.WriteWhole(Preview(), CompletePreview(map));
         files.WriteWhole(InProgram(map), CompleteMap());
@@ -83,15 +85,16 @@ protected:
 
 // ---- GENERATE ----
 
-TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGenerator) {
+// The old preview stays beside its map: a generation that fails keeps that level whole.
+TEST_F(PipelineTest, GenerateSavesTheSettingsKeepsTheOldPreviewAndStartsTheGenerator) {
     files.files[Preview()] = "old.map\r\n";
     state.pipeline.generated_map = QStringLiteral("old.map");
     state.settings.map_name = " my map ";
     FrontEndState saved;
     host.on_save_dofile = [&] { saved = host.shown.back(); };
-    bool preview_gone_at_start = false;
+    bool preview_kept_at_start = false;
     launcher.on_start = [&](const ProcessRequest&) {
-        preview_gone_at_start = !files.Exists(Preview());
+        preview_kept_at_start = files.Exists(Preview());
     };
 
     ClickGenerate(state, env);
@@ -101,7 +104,7 @@ TEST_F(PipelineTest, GenerateSavesTheSettingsDeletesTheOldPreviewAndStartsTheGen
     EXPECT_EQ(saved.settings.map_name, "my");
     EXPECT_FALSE(saved.pipeline.generate_enabled);
     EXPECT_TRUE(saved.pipeline.generated_map.isEmpty());
-    EXPECT_TRUE(preview_gone_at_start);
+    EXPECT_TRUE(preview_kept_at_start);
     ASSERT_EQ(launcher.requests.size(), 1u);
     const ProcessRequest& request = launcher.requests[0];
     EXPECT_EQ(request.program, QStringLiteral("C:\\Quellix\\qlix_gen.exe"));
@@ -314,8 +317,13 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, GeneratorEndTest,
     testing::Values(
         GeneratorEndCase{"Sound", {false, 0, {}}, true, true, ""},
-        GeneratorEndCase{"KilledMidLevel", {true, -1, {}}, true, false, "stopped before"},
-        GeneratorEndCase{"KilledAfterBoth", {true, -1, {}}, true, true, "stopped before"},
+        GeneratorEndCase{"KilledMidLevel", {true, 0xf291, {}}, true, false, "stopped before"},
+        GeneratorEndCase{"KilledAfterBoth", {true, 0xf291, {}}, true, true, "stopped before"},
+        GeneratorEndCase{"Crashed",
+                         {true, static_cast<int>(0xC0000005u), {}},
+                         true,
+                         true,
+                         "crashed (Access violation, exception code 0xc0000005)"},
         GeneratorEndCase{
             "DiskFull",
             {false, 2, "qlix_gen: cannot write quellix.map: No space left on device\n"},
@@ -331,6 +339,53 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratorEndCase{
             "GoodEndButPreviewCut", {false, 0, {}}, false, true, "map_prev.txt is not"}),
     test::NameByField());
+
+// A full disk keeps the level before it with its preview: it waits for COMPILE again, and the
+// message says the disk is full. A preview of another run is not taken for a map's.
+TEST_F(PipelineTest, AGenerationThatCouldNotWriteKeepsTheLevelBeforeIt) {
+    launcher.report_exit = true;
+    state.settings.notepad_preview = false;
+    GeneratorWrote(QStringLiteral("quellix.map"));
+    state.pipeline.generated_map = QStringLiteral("quellix.map");
+    files.now = files.now.addSecs(60);
+    files.WriteWhole(InProgram("dofile.txt"), "settings");  // what SaveDoFile writes
+    ClickGenerate(state, env);
+    GeneratorEnded(state, env,
+                   {false, 2, "qlix_gen: cannot write quellix.map: No space left on device\n"});
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0],
+              "The generator could not write the level: no new level was made.\n"
+              "qlix_gen: cannot write quellix.map: No space left on device\n"
+              "The level before it, quellix.map, is kept with its preview and waits for "
+              "COMPILE.\n"
+              "The disk is full: make room on it, then GENERATE again.");
+
+    // The next run is killed between its two files: the new map beside the old preview.
+    files.now = files.now.addSecs(60);
+    files.WriteWhole(InProgram("dofile.txt"), "settings");
+    ClickGenerate(state, env);
+    files.WriteWhole(InProgram("quellix.map"),
+                     QByteArray(CompleteMap()).replace("Seed: 1234", "Seed: 99"));
+    GeneratorEnded(state, env, {true, 0xf291, {}});
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    EXPECT_FALSE(host.messages.back().contains("is kept")) << host.messages.back().toStdString();
+}
+
+// Without the generator's end, a preview of another run is not this map's picture.
+TEST_F(PipelineTest, APreviewOfAnotherRunIsNotTakenForTheMapsPicture) {
+    state.settings.notepad_preview = false;
+    ClickGenerate(state, env);
+    files.WriteWhole(InProgram("quellix.map"),
+                     QByteArray(CompleteMap()).replace("Seed: 1234", "Seed: 99"));
+    files.WriteWhole(Preview(), CompletePreview(QStringLiteral("quellix.map")));
+    Ticks(2);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    files.WriteWhole(InProgram("quellix.map"), CompleteMap());
+    Ticks(1);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
+}
 
 TEST_F(PipelineTest, PreviewOpensThroughTempBatWhichGoesOnTheSecondTick) {
     ClickGenerate(state, env);
@@ -377,16 +432,20 @@ TEST_F(PipelineTest, GeneratorThatCannotStartIsReportedAndGenerateIsBack) {
     EXPECT_TRUE(host.shown.back().pipeline.generate_enabled);  // shown before the message
 }
 
-TEST_F(PipelineTest, OldPreviewThatCannotBeDeletedStopsTheGeneration) {
-    files.files[Preview()] = "old.map\r\n";
-    files.undeletable << Preview();
-    state.pipeline.generated_map = QStringLiteral("waiting.map");
+// An old preview is not taken for the new one: only files written since GENERATE count.
+TEST_F(PipelineTest, AnOldPairIsNotTakenForTheNewLevel) {
+    state.settings.notepad_preview = false;
+    GeneratorWrote(QStringLiteral("quellix.map"));
+    files.now = files.now.addSecs(60);
+    files.WriteWhole(InProgram("dofile.txt"), "settings");  // what SaveDoFile writes
     ClickGenerate(state, env);
-    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("waiting.map"));
-    EXPECT_TRUE(launcher.requests.empty());
-    EXPECT_EQ(host.messages, QStringList({"Could not delete C:\\Quellix\\map_prev.txt."}));
-    EXPECT_FALSE(state.pipeline.preview_pending);
-    EXPECT_TRUE(state.pipeline.generate_enabled);
+    Ticks(2);
+    EXPECT_TRUE(state.pipeline.preview_pending);
+    EXPECT_TRUE(state.pipeline.generated_map.isEmpty());
+    files.now = files.now.addSecs(1);
+    GeneratorWrote(QStringLiteral("quellix.map"));
+    Ticks(1);
+    EXPECT_EQ(state.pipeline.generated_map, QStringLiteral("quellix.map"));
 }
 
 TEST_F(PipelineTest, SettingsThatCannotBeSavedStopTheGeneration) {

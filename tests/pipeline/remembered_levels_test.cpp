@@ -16,6 +16,11 @@ using testing_support::FakeFiles;
 
 QByteArray CompleteLevel() { return testing_support::LevelBytes(); }
 
+// A whole map made from the seed `seed`.
+QByteArray Map(const QByteArray& seed = "42") {
+    return "{\r\n\"classname\" \"worldspawn\"\r\n\"chaptertitle\" \"Seed: " + seed + "\"\r\n}\r\n";
+}
+
 // A whole preview: the name, the seed, 64 picture lines of 64 cells.
 QByteArray Preview(const QByteArray& name) {
     QByteArray bytes = name + "\r\nseed: 42\r\n";
@@ -31,7 +36,7 @@ protected:
 
 TEST_F(RememberedLevelsTest, TheWaitingMapAndItsCompiledLevelAreShownAgain) {
     files.files["/q/map_prev.txt"] = Preview("quellix.map");
-    files.files["/q/quellix.map"] = "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n";
+    files.files["/q/quellix.map"] = Map();
     files.times["/q/quellix.map"] = files.now.addSecs(-60);
     files.files["/hl/valve/maps/quellix.bsp"] = CompleteLevel();
     RememberedLevels found = Find();
@@ -52,15 +57,28 @@ TEST_F(RememberedLevelsTest, TheWaitingMapAndItsCompiledLevelAreShownAgain) {
 TEST_F(RememberedLevelsTest, NothingWaitsWithoutAFinishedMapOfAPlainName) {
     EXPECT_TRUE(Find().generated_map.isEmpty());
     files.files["/q/map_prev.txt"] = "quellix.map\r\nseed: 4";  // a preview cut short
-    files.files["/q/quellix.map"] = "{\r\n}\r\n";
+    files.files["/q/quellix.map"] = Map();
     EXPECT_TRUE(Find().generated_map.isEmpty());
     files.files["/q/map_prev.txt"] = Preview("quellix.map");
     EXPECT_EQ(Find().generated_map, QStringLiteral("quellix.map"));
     files.files["/q/quellix.map"] = "{\r\n\"classname\" \"worldspawn\"\r\n{\r\n( 0 0 0 )";
     EXPECT_TRUE(Find().generated_map.isEmpty());
     files.files["/q/map_prev.txt"] = Preview("../elsewhere.map");
-    files.files["/q/../elsewhere.map"] = "{\r\n}\r\n";
+    files.files["/q/../elsewhere.map"] = Map();
     EXPECT_TRUE(Find().generated_map.isEmpty());
+}
+
+// A run killed between putting its map and its preview into place leaves one file of each run:
+// the map is not offered with another level's picture.
+TEST_F(RememberedLevelsTest, AMapIsOfferedOnlyWithItsOwnPreview) {
+    files.files["/q/map_prev.txt"] = Preview("quellix.map");
+    files.files["/q/quellix.map"] = Map("77");
+    EXPECT_TRUE(Find().generated_map.isEmpty());
+    // A map without its seed (an older or a hand-made one) has no picture of its own either.
+    files.files["/q/quellix.map"] = "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n";
+    EXPECT_TRUE(Find().generated_map.isEmpty());
+    files.files["/q/quellix.map"] = Map("42");
+    EXPECT_EQ(Find().generated_map, QStringLiteral("quellix.map"));
 }
 
 }  // namespace

@@ -64,6 +64,27 @@ TEST_F(WholeFileTest, NewAndReplacedFilesHoldExactlyTheBytes) {
     EXPECT_EQ(test::FolderListing(folder_), "map_prev.txt\n");
 }
 
+// Files that belong together: all new, or all as they were, whichever of them fails.
+TEST_F(WholeFileTest, FilesThatBelongTogetherAreReplacedAllOrNone) {
+    const fs::path map = folder_ / "quellix.map";
+    const fs::path preview = folder_ / "map_prev.txt";
+    Put(map, "old map");
+    Put(preview, "old preview");
+    EXPECT_EQ(ReplaceWholeFiles({{map, "new map"}, {preview, "new preview"}}),
+              (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt}));
+    EXPECT_EQ(ReadFileBytes(map), "new map");
+    EXPECT_EQ(ReadFileBytes(preview), "new preview");
+
+    // The second cannot be written: the first is not touched either, and each is told.
+    const fs::path missing = folder_ / "no-such-folder" / "map_prev.txt";
+    const auto failures = ReplaceWholeFiles({{map, "newer map"}, {missing, "x"}});
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0], std::nullopt);
+    EXPECT_EQ(failures[1], "No such file or directory");
+    EXPECT_EQ(ReadFileBytes(map), "new map");
+    EXPECT_EQ(test::FolderListing(folder_), "map_prev.txt\nquellix.map\n");
+}
+
 TEST_F(WholeFileTest, AMissingFolderIsReportedInWords) {
     const auto reason = ReplaceWholeFile(folder_ / "no-such-folder" / "dofile.txt", "x");
     ASSERT_TRUE(reason.has_value());

@@ -304,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OnlyArgumentCase{"VersionShort", "-v", "qlix_gen 1.0.0\n"}),
     qlix::test::NameByField());
 
-TEST_F(GeneratorProgram, AMapInAMissingFolderIsReportedAndThePreviewStays) {
+// The map and its preview are one level: when the map cannot be written, the preview of the
+// level before stays, naming the map it belongs to.
+TEST_F(GeneratorProgram, AMapInAMissingFolderIsReportedAndThePreviousPreviewStays) {
     UseDefaultSettings();
     ASSERT_EQ(Run("5 sound.map"), 0);
     const std::string sound_console = Console();
@@ -314,10 +316,7 @@ TEST_F(GeneratorProgram, AMapInAMissingFolderIsReportedAndThePreviewStays) {
     EXPECT_EQ(Errors(),
               "qlix_gen: cannot write /nonexistent/dir/x.map: No such file or directory\n");
     EXPECT_EQ(Console(), sound_console);
-    // The preview names the map it could not write, exactly as a sound run would.
-    const std::string preview = ReadBytes(folder_ / "map_prev.txt");
-    EXPECT_EQ(SplitCrLf(preview).at(0), "/nonexistent/dir/x.map");
-    EXPECT_EQ(preview.substr(preview.find('\n')), sound_preview.substr(sound_preview.find('\n')));
+    EXPECT_EQ(ReadBytes(folder_ / "map_prev.txt"), sound_preview);
 }
 
 TEST_F(GeneratorProgram, AFailedWriteIsReportedBeforeThePause) {
@@ -335,23 +334,23 @@ TEST_F(GeneratorProgram, AFullDiskIsReported) {
     EXPECT_EQ(Errors(), "qlix_gen: cannot write /dev/full: No space left on device\n");
 }
 
-TEST_F(GeneratorProgram, AnUnwritablePreviewIsReportedAndTheMapStays) {
+// A preview that cannot be written keeps the map of the level before as well.
+TEST_F(GeneratorProgram, AnUnwritablePreviewIsReportedAndThePreviousMapStays) {
     UseDefaultSettings();
     ASSERT_EQ(Run("5"), 0);
     const std::string sound_map = ReadBytes(folder_ / "gen5.map");
     const std::string sound_console = Console();
-    fs::remove(folder_ / "gen5.map");
     fs::remove(folder_ / "map_prev.txt");
     fs::create_directory(folder_ / "map_prev.txt");  // a folder in its place: it cannot be created
 
-    EXPECT_EQ(Run("5"), 2);
+    // Another level under the same name.
+    EXPECT_EQ(Run("6 gen5.map"), 2);
 #ifdef _WIN32
     const std::string reason = "Permission denied";  // what Windows says of a folder
 #else
     const std::string reason = "Is a directory";
 #endif
     EXPECT_EQ(Errors(), "qlix_gen: cannot write map_prev.txt: " + reason + "\n");
-    EXPECT_EQ(Console(), sound_console);
     EXPECT_EQ(ReadBytes(folder_ / "gen5.map"), sound_map);
 }
 
