@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -16,10 +17,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "frontend/app/levels_window.h"
 #include "frontend/app/log_window.h"
 #include "frontend/app/main_window.h"
 #include "frontend/app/prompts.h"
+#include "frontend/core/level_library.h"
 #include "frontend/levelpicture/level_picture_window.h"
+#include "frontend/pipeline/level_keeping.h"
 #include "pipeline_test_programs.h"
 #include "player_window.h"
 #include "test_paths.h"
@@ -103,6 +107,45 @@ TEST_F(PipelineWindowTest, GenerateThenTheTickThatFindsThePreview) {
     Ticks(2);
     EXPECT_FALSE(QFile::exists(File(kWindows ? "temp.bat" : "temp.sh")));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// After GENERATE the new level's seed is on the status bar and its code in the File menu.
+TEST_F(PipelineWindowTest, TheGeneratedLevelsSeedShowsAndItsCodeIsCopied) {
+    const QAction* copy = window->findChild<QAction*>(object_names::kCopyGeneratedCodeCommand);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isEnabled());
+    Controls().notepad_preview_box->setChecked(false);
+    Controls().generate_button->click();
+    WriteBytes(File("map_prev.txt"), PreviewBytes("quellix.map"));
+    WriteBytes(File("quellix.map"), CompleteMapBytes());
+    Ticks(1);
+    ASSERT_EQ(Controls().generated_map_box->text(), QStringLiteral("quellix.map"));
+    EXPECT_EQ(Controls().generated_level_line->text(), QStringLiteral("Seed 5"));
+    const QString code = window->Model().State().pipeline.generated_code;
+    EXPECT_TRUE(code.startsWith(QStringLiteral("QLX1-")));
+    ASSERT_TRUE(copy->isEnabled());
+    window->CopyGeneratedLevelCode();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), code);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// Play in the Levels window: the kept level goes into the game under its name and the game
+// starts on it, the window closing as PLAY! closes it.
+TEST_F(PipelineWindowTest, PlayInTheLevelsWindowStartsTheGameOnTheKeptLevel) {
+    WriteBytes(File("kept.bsp"), testing_support::LevelBytes());
+    WriteBytes(File("kept_prev.txt"), PreviewBytes("castle.map"));
+    const auto kept = KeepLevel(
+        LevelsDir(files_dir),
+        {File("kept.bsp"), File("kept_prev.txt"), QStringLiteral("castle"), SettingsTexts{},
+         LevelSeed{std::uint32_t{5}}, CompileProfile::Normal, QDateTime::currentDateTimeUtc()});
+    ASSERT_TRUE(std::holds_alternative<KeptLevel>(kept));
+    LevelsWindow& levels = window->ShowLevels();
+    emit levels.PlayRequested(std::get<KeptLevel>(kept).folder);
+    EXPECT_EQ(ReadWhole(File("valve/maps/castle.bsp")), testing_support::LevelBytes());
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].arguments, GameArguments(QStringLiteral("castle")));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
 // A preview still being written shows no name and no picture; the whole one shows both.
