@@ -300,7 +300,8 @@ void MainWindow::BuildControls() {
         auto* label = new QLabel(QString::fromLatin1(kMonsterLabels[index]), c.monsters_frame);
         label->setObjectName(IndexedName(object_names::kMonsterLabel, i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        twips.Place(label, 120, top, 1620, 315);
+        // From the frame's edge: the longest label with its underlined letter needs every pixel.
+        twips.Place(label, 30, top, 1710, 315);
         auto* box = NumberBox(c.monsters_frame, IndexedName(object_names::kMonsterBox, i),
                               i == 0 ? "100" : "0");
         twips.Place(box, 1800, top, 975, 315);
