@@ -112,24 +112,24 @@ std::vector<CompileStep> ExpectedSteps(const PlanCase& c) {
     const QStringList map{QStringLiteral("quellix")};
     if (c.platform == Platform::Windows) {
         const char* game = "C:\\Sierra\\Half-Life\\valve\\maps\\quellix.bsp";
-        return {Files(CompileStepKind::SetWadLine, "C:\\Quellix\\quellix.map",
-                      "C:\\Quellix\\quellix.map"),
-                Files(CompileStepKind::KeepPreview, "C:\\Quellix\\compiled_prev.txt",
-                      "C:\\Quellix\\map_prev.txt"),
-                Files(CompileStepKind::WriteLightFile, "D:\\zhlt\\quellix.rad"),
-                Files(CompileStepKind::KeepGameLevel, "C:\\Quellix\\previous_level.bsp", game),
-                Files(CompileStepKind::PlaceMarker, "C:\\Quellix\\batch.tmp"),
-                Files(CompileStepKind::WriteScript, "C:\\Quellix\\compile.bat"),
-                Files(CompileStepKind::StartScript, "C:\\Quellix\\compile.bat"),
-                Tool("hlcsg", "hlcsg", map),
-                Tool("hlbsp", "hlbsp", map),
-                Tool("hlvis", "hlvis", c.vis),
-                Tool("hlrad", "hlrad", c.rad),
-                Files(CompileStepKind::CopyIntoGame, game, "D:\\zhlt\\quellix.bsp"),
-                Files(CompileStepKind::JudgeLevel, "D:\\zhlt\\quellix.bsp"),
-                Files(CompileStepKind::JudgeCopy, game),
-                Files(CompileStepKind::KeepInLibrary, "C:\\Quellix\\levels",
-                      "D:\\zhlt\\quellix.bsp")};
+        return {
+            Files(CompileStepKind::SetWadLine, "C:\\Quellix\\quellix.map",
+                  "C:\\Quellix\\quellix.map"),
+            Files(CompileStepKind::KeepPreview, "C:\\Quellix\\compiled_prev.txt",
+                  "C:\\Quellix\\map_prev.txt"),
+            Files(CompileStepKind::WriteLightFile, "D:\\zhlt\\quellix.rad"),
+            Files(CompileStepKind::KeepGameLevel, "C:\\Quellix\\previous_level.bsp", game),
+            Files(CompileStepKind::PlaceMarker, "C:\\Quellix\\batch.tmp"),
+            Files(CompileStepKind::WriteScript, "C:\\Quellix\\compile.bat"),
+            Files(CompileStepKind::StartScript, "C:\\Quellix\\compile.bat"),
+            Tool("hlcsg", "hlcsg", map),
+            Tool("hlbsp", "hlbsp", map),
+            Tool("hlvis", "hlvis", c.vis),
+            Tool("hlrad", "hlrad", c.rad),
+            Files(CompileStepKind::CopyIntoGame, game, "D:\\zhlt\\quellix.bsp"),
+            Files(CompileStepKind::JudgeLevel, "D:\\zhlt\\quellix.bsp"),
+            Files(CompileStepKind::JudgeCopy, game),
+            Files(CompileStepKind::KeepInLibrary, "C:\\Quellix\\levels", "D:\\zhlt\\quellix.bsp")};
     }
     const char* game = "/games/hl/valve/maps/quellix.bsp";
     return {Files(CompileStepKind::MakeWorkFolder, "/home/u/quellix/compile"),
