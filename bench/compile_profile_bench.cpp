@@ -22,12 +22,15 @@
 #include <memory>
 #include <utility>
 
+#include "bench_processes.h"
 #include "frontend/core/compile_options.h"
 #include "frontend/core/processors.h"
 #include "frontend/core/tool_sets.h"
 #include "frontend/pipeline/pipeline_texts.h"
 
 namespace {
+
+using qlix::Run;
 
 using qlix::CompileProfile;
 using qlix::CompileTool;
@@ -43,16 +46,6 @@ struct Setup {
 std::unique_ptr<Setup> setup;
 // Mean seconds of each tool, by profile and thread count.
 std::map<std::pair<CompileProfile, int>, qlix::PerTool<double>> seconds_of;
-
-bool Run(const QString& program, const QStringList& arguments, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // The default level of seed 1234 in the work folder, its wad line pointing at the test wad.
 std::unique_ptr<Setup> MakeSetup(const QString& tools_dir, const QString& wad) {

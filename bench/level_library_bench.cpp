@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench_processes.h"
 #include "frontend/app/level_pictures.h"
 #include "frontend/app/levels_window.h"
 #include "frontend/core/level_library.h"
@@ -24,6 +25,8 @@
 #include "frontend/pipeline/pipeline_texts.h"
 
 namespace {
+
+using qlix::Run;
 
 constexpr int kKeptLevels = 1000;
 
@@ -89,16 +92,6 @@ void BM_ListThousandKeptLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListThousandKeptLevels)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-bool Run(const QString& program, const QStringList& arguments, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // Bytes of the files, and bytes of the disk blocks they take.
 std::pair<qint64, qint64> FolderBytes(const QString& folder) {
