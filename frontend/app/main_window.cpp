@@ -816,9 +816,8 @@ void MainWindow::PlayKeptLevel(const QString& level_folder) {
 
 bool MainWindow::Unload() {
     const PipelineState& pipeline = model_.State().pipeline;
-    if (!pipeline.compiled_level.isEmpty() && !prompts_->AskYesNo(this, kExitLosesCompiledMap)) {
-        return false;
-    }
+    // A compiled level waiting for PLAY! is not asked about: it stays in the game, among the
+    // player's levels, and the next start offers it again.
     // A compile written down goes on without the window and the next start takes it up.
     if (!pipeline.compile_enabled &&
         !prompts_->AskYesNo(

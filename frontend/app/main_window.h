@@ -49,8 +49,6 @@ class ProcessLauncher;
 class WindowPrompts;
 
 inline const QString kMainWindowCaption = QStringLiteral("Quellix Front-End");
-inline const QString kExitLosesCompiledMap = QStringLiteral(
-    "Quellix will not be able to run the compiled map if you exit now. Exit anyway?");
 inline const QString kExitLosesCompilingMap = QStringLiteral(
     "Quellix will lose track of the currently compiling map if you exit now. Exit anyway?");
 inline const QString kExitCompileGoesOn = QStringLiteral(

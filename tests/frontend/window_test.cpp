@@ -321,29 +321,31 @@ TEST_F(WindowTest, ClosingDuringACompileAsksAndNoKeepsEverythingUnwritten) {
     EXPECT_EQ(FileBytes(File("config.txt")), (files_dir_ + "\r\n" + files_dir_).toLocal8Bit());
 }
 
-TEST_F(WindowTest, ClosingWithACompiledMapWaitingAsksFirst) {
+// The level stays in the game and among the player's levels, and the next start offers it
+// again: nothing to ask about. A compile running still asks.
+TEST_F(WindowTest, ClosingWithACompiledMapWaitingAsksNothingButARunningCompileDoes) {
     auto window = MakeWindow();
     window->Load();
     window->show();
-    Arrange(*window, [](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
+    Arrange(*window, [](FrontEndState& state) {
+        state.pipeline.compiled_level = "quellix.bsp";
+        state.pipeline.compile_enabled = false;
+    });
     prompts_.answers = {false};
     EXPECT_FALSE(window->close());
-    EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompiledMap});
+    EXPECT_EQ(prompts_.questions, std::vector<QString>{kExitLosesCompilingMap});
 
-    // Both states at once: Yes to the first still asks the second.
-    Arrange(*window, [](FrontEndState& state) { state.pipeline.compile_enabled = false; });
+    Arrange(*window, [](FrontEndState& state) { state.pipeline.compile_enabled = true; });
     prompts_.questions.clear();
-    prompts_.answers = {true, false};
-    EXPECT_FALSE(window->close());
-    EXPECT_EQ(prompts_.questions,
-              (std::vector<QString>{kExitLosesCompiledMap, kExitLosesCompilingMap}));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompts_.questions.empty());
 }
 
 TEST_F(WindowTest, ExitMenuClosesThroughTheSameQuestions) {
     auto window = MakeWindow();
     window->Load();
     window->show();
-    Arrange(*window, [](FrontEndState& state) { state.pipeline.compiled_level = "quellix.bsp"; });
+    Arrange(*window, [](FrontEndState& state) { state.pipeline.compile_enabled = false; });
     prompts_.answers = {false};
     window->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     EXPECT_TRUE(window->isVisible());
