@@ -25,6 +25,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true; "$wineserver" -w' EXIT
 failures=0
+retried=0
+# The Windows run, its output kept to tell a program that failed from one wine never started.
+run_windows() {
+  (cd "$work/windows" && "$wine" "$build/generator/qlix_gen.exe" "$seed" out.map </dev/null \
+    >"$work/windows.out" 2>"$work/windows.err")
+}
 for settings in data/dofile.txt tests/data/settings/nothing.txt tests/data/settings/realistic.txt \
                 tests/data/settings/garbage.txt missing; do
   for seed in 1 42 777 123456789 4000000000; do
@@ -33,8 +39,25 @@ for settings in data/dofile.txt tests/data/settings/nothing.txt tests/data/setti
       rm -f "$work/$side"/*
       [ "$settings" = missing ] || cp "$settings" "$work/$side/dofile.txt"
     done
-    (cd "$work/linux" && "$root/build-release/generator/qlix_gen" "$seed" out.map </dev/null >/dev/null)
-    (cd "$work/windows" && "$wine" "$build/generator/qlix_gen.exe" "$seed" out.map </dev/null >/dev/null 2>&1)
+    if ! (cd "$work/linux" && "$root/build-release/generator/qlix_gen" "$seed" out.map \
+          </dev/null >/dev/null 2>"$work/linux.err"); then
+      echo "qlix_gen failed for seed $seed with $settings:"
+      cat "$work/linux.err"
+      failures=$((failures + 1))
+    fi
+    if ! run_windows; then
+      # Only a program wine did not start at all (no output whatever) runs once more.
+      if [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ]; then
+        echo "compare_windows: wine did not start qlix_gen.exe for seed $seed with $settings" \
+          "(no output); running it once more"
+        retried=$((retried + 1))
+        run_windows || { echo "qlix_gen.exe failed again:"; cat "$work/windows.err"; failures=$((failures + 1)); }
+      else
+        echo "qlix_gen.exe failed for seed $seed with $settings:"
+        cat "$work/windows.out" "$work/windows.err"
+        failures=$((failures + 1))
+      fi
+    fi
     for file in map_prev.txt out.map; do
       if ! cmp -s "$work/linux/$file" "$work/windows/$file"; then
         echo "DIFFERENT: $file for seed $seed with $settings"
@@ -48,3 +71,4 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 echo "Linux and Windows builds wrote the same bytes"
+[ "$retried" -eq 0 ] || echo "compare_windows: $retried runs started a second time because wine did not start them"
