@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -32,7 +32,6 @@
 #include "tests/pipeline/stand_ins.h"
 #include "tests/pipeline/windows_stand_ins.h"
 #include "tests/support/case_names.h"
-#include "tests/support/platform_notes.h"
 #include "window_fixture.h"
 
 namespace qlix {
@@ -412,11 +411,3 @@ INSTANTIATE_TEST_SUITE_P(Platforms, WindowEndToEnd,
 
 }  // namespace
 }  // namespace qlix
-
-int main(int argc, char** argv) {
-    qlix::test::LeaveOutPlatformNotes();
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

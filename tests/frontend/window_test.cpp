@@ -32,7 +32,6 @@
 #include "frontend/core/app_info.h"
 #include "frontend/core/presets.h"
 #include "frontend/core/text_files.h"
-#include "tests/support/platform_notes.h"
 
 namespace qlix {
 namespace {
@@ -705,12 +704,3 @@ TEST_F(WindowTest, SettingsDialogClosesOnEnterAndEscAndStoresBoth) {
 
 }  // namespace
 }  // namespace qlix
-
-int main(int argc, char** argv) {
-    qlix::test::LeaveOutPlatformNotes();
-    // No display is needed: the windows are drawn offscreen unless told otherwise.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

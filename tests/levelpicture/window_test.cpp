@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,7 +15,6 @@
 #include "frontend/levelpicture/level_picture_window.h"
 #include "preview_fixtures.h"
 #include "tests/support/full_disk.h"
-#include "tests/support/platform_notes.h"
 
 namespace qlix {
 namespace {
@@ -152,12 +150,3 @@ TEST_F(LevelPictureWindowTest, AMissingPreviewShowsAnEmptyPictureAndSaysSo) {
 
 }  // namespace
 }  // namespace qlix
-
-int main(int argc, char* argv[]) {
-    qlix::test::LeaveOutPlatformNotes();
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests (at build time) needs no display.
-    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
