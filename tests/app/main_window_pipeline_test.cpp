@@ -9,8 +9,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
